@@ -1,0 +1,79 @@
+#include "cli/ConsoleHost.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_bInterrupted = 0;
+
+void OnInterrupt(int) { g_bInterrupted = 1; }
+
+// Redrawing the progress line more often than this only slows the run.
+constexpr std::chrono::milliseconds kRedrawInterval{100};
+
+} // namespace
+
+CConsoleHost::CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, bool bShowProgress)
+    : m_doc(doc), m_strSettingsFile(std::move(strSettingsFile)), m_bShowProgress(bShowProgress) {}
+
+void CConsoleHost::InstallInterruptHandler() {
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+bool CConsoleHost::WasInterrupted() { return g_bInterrupted != 0; }
+
+void CConsoleHost::SetStatusText(int nPane, std::string_view text) {
+    if (nPane >= 0 && nPane < 3)
+        m_arrPanes[nPane].assign(text);
+}
+
+void CConsoleHost::PumpMessages() {
+    // Ctrl+C acts like the double-click on the list: it aborts only a run
+    // that is under way.
+    if (g_bInterrupted && m_doc.m_bSearching)
+        m_doc.m_bAbort = true;
+    if (!m_bShowProgress)
+        return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - m_lastDraw >= kRedrawInterval) {
+        m_lastDraw = now;
+        DrawProgress();
+    }
+}
+
+void CConsoleHost::DrawProgress() {
+    std::string line = "\r" + m_arrPanes[0];
+    for (int pane = 1; pane < 3; ++pane) {
+        if (!m_arrPanes[pane].empty())
+            line += "  |  " + m_arrPanes[pane];
+    }
+    line += "\x1b[K";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    m_bProgressShown = true;
+}
+
+void CConsoleHost::ClearProgress() {
+    if (m_bProgressShown) {
+        std::fputs("\r\x1b[K", stderr);
+        std::fflush(stderr);
+        m_bProgressShown = false;
+    }
+}
+
+void CConsoleHost::ShowMessage(std::string_view text, EMessageIcon) {
+    ClearProgress();
+    std::fprintf(stderr, "lorvane-find: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+bool CConsoleHost::ShowStartDirDialog(SStartDirChoice& choice) {
+    choice.strStartDir = m_startDir.strStartDir;
+    choice.strFilter = m_startDir.strFilter;
+    choice.bSubDirs = m_startDir.bSubDirs;
+    return true;
+}

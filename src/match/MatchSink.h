@@ -1,0 +1,33 @@
+// What a matcher reports to the search run it works for.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+class IMatchSink {
+  public:
+    virtual ~IMatchSink() = default;
+    // Stores one listing line (the file's line goes ahead of its first hit).
+    virtual void AddLine(std::string_view text) = 0;
+    // Records a failure of the current file with `reason`.
+    virtual void AddFailure(std::string_view reason) = 0;
+    // Shows how far the scan of `fileName` is; pumps events, so an abort can
+    // arrive here.
+    virtual void ShowProgress(std::string_view fileName, int nPercent) = 0;
+    // True once the run must end early (aborted by the user, or stopped).
+    virtual bool ShouldStop() const = 0;
+};
+
+// One file's text as the matchers receive it.
+struct SMatchInput {
+    std::string_view strFileName;  // the file name part, for progress texts
+    const char* pStart = nullptr;  // first byte of the text
+    const char* pEnd = nullptr;    // one past the last byte; pEnd[0] and pEnd[1] are NUL
+    std::string_view strFind;      // the prepared (or compiled) Find String, not empty
+    std::size_t nLength = 0;       // the file's length as measured before reading
+    bool bMatchCase = false;
+    int nExpandTab = 4;
+};
+
+inline constexpr std::size_t kMaxListedLine = 2047;  // bytes of one stored matched line
+inline constexpr int kProgressLines = 300;           // lines between progress reports

@@ -1,0 +1,50 @@
+// Owned file descriptors and the whole-file reads built on them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+// A file descriptor closed when the handle goes away.
+class CFileHandle {
+  public:
+    CFileHandle() = default;
+    explicit CFileHandle(int fd) : m_fd(fd) {}
+    ~CFileHandle() { Close(); }
+    CFileHandle(CFileHandle&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    CFileHandle& operator=(CFileHandle&& other) noexcept;
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+    // Closes the descriptor; returns false when close reported an error.
+    bool Close();
+
+  private:
+    int m_fd = -1;
+};
+
+// Opens `path` for reading without blocking (a FIFO never waits for a writer)
+// and without handing the descriptor to child programs. The handle is closed
+// when the open failed.
+CFileHandle OpenForReading(const std::string& path);
+
+// Reads up to `count` bytes into `dest`, going on after short reads and EINTR
+// until `count` bytes are in or the file ends. Returns the number of bytes read,
+// or -1 on a read error.
+ssize_t ReadFully(int fd, char* dest, std::size_t count);
+
+// Writes all `count` bytes, going on after short writes and EINTR. Returns false
+// on a write error.
+bool WriteFully(int fd, const char* src, std::size_t count);
+
+// Reads a whole regular file into `out`. Returns false (and leaves `out` empty)
+// when the file is missing, not a regular file, or cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Writes `content` to `path` through a temporary file in the same folder that
+// is renamed over the target, so a failure leaves the old file intact. On
+// failure returns false and puts the system's reason into `reason`.
+bool WriteFileAtomically(const std::string& path, const std::string& content,
+                         std::string& reason);

@@ -1,0 +1,28 @@
+// Path helpers: absolute, lexically normalised paths and the settings folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The process's current directory, or "/" when it cannot be read.
+std::string CurrentDirectory();
+
+// `path` made absolute against `base` (when relative) and lexically normalised:
+// "." segments, ".." segments and doubled slashes removed, no trailing slash
+// except for "/" itself. Symbolic links are not resolved.
+std::string MakeAbsolutePath(std::string_view path, std::string_view base);
+
+// The folder of the default settings file: $XDG_CONFIG_HOME/lorvane, or
+// ~/.config/lorvane when XDG_CONFIG_HOME is unset or not absolute.
+std::string SettingsFolder();
+
+// The default settings file: SettingsFolder() + "/lorvane.ini".
+std::string DefaultSettingsFile();
+
+// A path split at its last "/": the directory part is everything before it
+// (empty for a file in the root), the name part everything after it.
+struct SSplitPath {
+    std::string strDir;
+    std::string strName;
+};
+SSplitPath SplitAtLastSlash(std::string_view path);

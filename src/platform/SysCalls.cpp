@@ -1,0 +1,24 @@
+#include "platform/SysCalls.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int RealFstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+ssize_t RealRead(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
+ssize_t RealWrite(int fd, const void* buf, size_t count) { return ::write(fd, buf, count); }
+int RealFsync(int fd) { return ::fsync(fd); }
+int RealClose(int fd) { return ::close(fd); }
+int RealRename(const char* from, const char* to) { return std::rename(from, to); }
+int RealUnlink(const char* path) { return ::unlink(path); }
+
+} // namespace
+
+SSysCalls& SysCalls() {
+    static SSysCalls table{RealOpen,  RealFstat, RealRead,   RealWrite,
+                           RealFsync, RealClose, RealRename, RealUnlink};
+    return table;
+}

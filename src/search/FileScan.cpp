@@ -1,0 +1,106 @@
+// The scan of one Search File list entry: the refusals, the read, the text
+// test and the hand-over to the matcher.
+#include "search/SearchRun.h"
+
+#include "match/LiteralFinder.h"
+#include "match/PlainMatcher.h"
+#include "platform/FileHandle.h"
+#include "platform/SysCalls.h"
+
+#include <cstring>
+
+namespace {
+
+bool EqualsUpper(std::string_view ext, const char* upper) {
+    if (ext.size() != std::strlen(upper))
+        return false;
+    for (std::size_t i = 0; i < ext.size(); ++i) {
+        char c = ext[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+        if (c != upper[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CSearchRun::IsSearchableFile(std::string_view strName) {
+    std::size_t dot = strName.rfind('.');
+    if (dot == std::string_view::npos)
+        return true;
+    std::string_view ext = strName.substr(dot + 1);
+    for (const char* refused : {"EXE", "COM", "SYS", "BIN", "OBJ", "DLL"}) {
+        if (EqualsUpper(ext, refused))
+            return false;
+    }
+    return true;
+}
+
+int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
+                         const SPreparedFindString& prepared) {
+    m_bFilePending = true;
+    m_szCurrentFile = strDir + "/" + strName;
+    if (!IsSearchableFile(strName)) {
+        AddFailure("Couldn't Search file");
+        return 0;
+    }
+    CFileHandle file = OpenForReading(m_szCurrentFile);
+    struct stat st {};
+    // Only regular files are read: a directory, FIFO or device given as a
+    // file cannot be opened as one.
+    if (!file.IsOpen() || SysCalls().Fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        AddFailure("Couldn't Open this file");
+        return 0;
+    }
+    const long long length = st.st_size;
+    if (length > kMaxFileSize) {
+        AddFailure("File to large, " + std::to_string(kMaxFileSize) + " bytes max size !");
+        return 0;
+    }
+    char* text = m_buffer.Reserve(static_cast<std::size_t>(length) + 2);
+    if (text == nullptr) {
+        AddFailure("Failed to allocate enough memory to read file!");
+        return 0;
+    }
+    ShowProgress(strName, 0);
+    ssize_t nRead = ReadFully(file.Fd(), text, static_cast<std::size_t>(length));
+    if (nRead < 0) {
+        AddFailure("Failed to read this file!");
+        return 0;
+    }
+    const char* end = text + nRead;
+    text[nRead] = '\0';
+    text[nRead + 1] = '\0';
+
+    // A text file has a line feed before its first NUL byte.
+    const std::size_t nTextBytes = std::strlen(text);
+    if (std::memchr(text, '\n', nTextBytes) == nullptr) {
+        AddFailure("Is NOT a text file!");
+        return 0;
+    }
+    const std::string_view find = prepared.strBytes;
+    if (find.empty()) {
+        AddFailure("No match Found!");
+        return 1;
+    }
+    SMatchInput input;
+    input.strFileName = strName;
+    input.pStart = text;
+    input.pEnd = end;
+    input.strFind = find;
+    input.nLength = static_cast<std::size_t>(length);
+    input.bMatchCase = m_doc.m_bMatchCase;
+    input.nExpandTab = m_doc.m_nExpandTab;
+
+    // A case-sensitive plain search skips the matcher when the Find String
+    // does not occur at all.
+    if (m_doc.m_bMatchCase && !m_doc.m_bWildCards && !m_doc.m_bRegExp &&
+        CLiteralFinder(find, true).Find(text, end, end) == nullptr) {
+        AddFailure("No match Found!");
+        return 1;
+    }
+    MatchPlain(*this, input);
+    return 1;
+}

@@ -1,0 +1,65 @@
+// One search: what it is about, the listing it produced, and the copy of the
+// user's preferences taken when it was created.
+#pragma once
+
+#include "search/LineStore.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using CStringArray = std::vector<std::string>;
+
+inline constexpr int kLineLimit = 128000;  // ordinary lines one listing holds
+inline constexpr const char* kDefaultEditor = "xdg-open";
+
+class CLorvaneDoc {
+  public:
+    CLorvaneDoc();
+    CLorvaneDoc(const CLorvaneDoc&) = delete;
+    CLorvaneDoc& operator=(const CLorvaneDoc&) = delete;
+
+    // Copies the preferences, filters, recent Find Strings and last choices
+    // from the settings file at `strSettingsFile` into the fields; missing
+    // or unreadable values leave the initial values. `strCurrentDir` stands
+    // in for a missing "LastPath". Always returns true. Does not pump events.
+    bool OnNewDocument(const std::string& strSettingsFile, const std::string& strCurrentDir);
+
+    // Frees every stored line and empties the store.
+    void DeleteLines();
+
+    void SetModifiedFlag(bool bModified) { m_bModified = bModified; }
+    bool IsModified() const { return m_bModified; }
+
+    bool m_bAbort = false;
+    bool m_bSelectFiles = true;
+    bool m_bClosing = false;
+    bool m_bStarted = false;
+    bool m_bSearching = false;
+    bool m_bWholeWord = false;
+    bool m_bMatchCase = false;
+    bool m_bFramePending = false;
+    bool m_bRegExp = false;
+    bool m_bUnixFile = false;
+    bool m_bWildCards = false;
+    std::string m_strFindString;
+    std::string m_strLastFilter;
+    std::string m_strLastPath;
+    std::string m_strEditor = kDefaultEditor;
+    CStringArray m_arrFilters;
+    CStringArray m_arrFindStrings;
+    CStringArray m_arrFailures;
+    CStringArray m_arrSearchFiles;
+    std::unique_ptr<CLineStore> m_pLines;
+    int m_nLastFilterIndex = 1;
+    int m_nBorder = 3;
+    int m_nExpandTab = 4;
+    int m_nLineCount = 0;
+    int m_nPrintPages = 0;
+    int m_nPrintPageLines = 60;
+    int m_nMaxLineLength = 0;
+    int m_nMaxSaveStrings = 20;
+
+  private:
+    bool m_bModified = false;
+};

@@ -1,0 +1,94 @@
+// The running search of one view: its flags, counters and working storage,
+// and the operations that take a search from its header block to its closing
+// lines. The window the run belongs to is reached only through the host.
+#pragma once
+
+#include "match/FindStringPrep.h"
+#include "match/MatchSink.h"
+#include "platform/SearchHost.h"
+#include "search/LorvaneDoc.h"
+#include "search/TextBuffer.h"
+
+#include <string>
+#include <string_view>
+
+inline constexpr long kMaxFileSize = 22500000;  // bytes of the largest file searched
+
+class CSearchRun : public IMatchSink {
+  public:
+    CSearchRun(CLorvaneDoc& doc, ISearchHost& host);
+    CSearchRun(const CSearchRun&) = delete;
+    CSearchRun& operator=(const CSearchRun&) = delete;
+
+    // Runs the document's search: stores the header block, gathers the files
+    // (asking the host for the start directory in directory mode), scans
+    // them in order and stores the closing lines. Pumps events (may re-enter).
+    void RunSearch();
+
+    // Searches one Search File list entry split into its directory part and
+    // file name part. Returns 1 when the file's text was examined, 0 when the
+    // file could not be searched (it then has its failure line). Pumps events.
+    int ScanFile(const std::string& strDir, const std::string& strName,
+                 const SPreparedFindString& prepared);
+
+    // False for names whose extension (after the last dot, any case) is EXE,
+    // COM, SYS, BIN, OBJ or DLL.
+    static bool IsSearchableFile(std::string_view strName);
+
+    // Fills the prepared Find String from the document and sets the anchor
+    // and line-end flags.
+    SPreparedFindString PrepareFindString();
+
+    // IMatchSink: stores a listing line, the pending file line first; sets
+    // m_bStop at the line limit or when memory runs out.
+    void AddLine(std::string_view text) override;
+    // IMatchSink: numbers a failure of the current file into the failure list.
+    void AddFailure(std::string_view reason) override;
+    // IMatchSink: status texts of the file loop ("Ready" clears them); pumps.
+    void ShowProgress(std::string_view text, int nPercent) override;
+    bool ShouldStop() const override { return m_doc.m_bAbort || m_bStop; }
+
+    // Gathers the files of the start directory (and its sub-directories when
+    // asked) that pass the filter, sorted, onto the Search File list. Pumps
+    // events every 100 examined files; an abort discards what was found.
+    void WalkDirectories();
+
+    // Status texts of the directory walk. Does not pump.
+    void ShowCounters();
+    // Lets waiting events through with the wait cursor lifted. May re-enter.
+    void PumpMessages();
+
+    CLorvaneDoc& Doc() { return m_doc; }
+
+    bool m_bLineLimitNote = true;
+    bool m_bAnchorLineStart = false;
+    bool m_bFilePending = false;
+    bool m_bEndsWithLineEnd = false;
+    bool m_bStop = false;
+    bool m_bSubDirs = false;
+    int m_nDirsExamined = 0;
+    int m_nFilesMatched = 0;
+    int m_nSearchFiles = 0;
+    int m_nHeaderLines = 5;
+    int m_nFailures = 0;
+    int m_nFilesExamined = 0;
+    int m_nCurrentFile = 0;
+    std::string m_szCurrentFile;
+    std::string m_strFilter;
+    std::string m_strStartDir;
+    CStringArray m_arrPatterns;
+
+  private:
+    void StoreHeader();
+    bool AskStartDirectory();
+    void ScanSearchFiles(const SPreparedFindString& prepared);
+    void StoreClosingLines();
+    void EndRunEarly(const char* message);
+    bool StoreOneLine(std::string_view text, bool bAddToList);
+    void OutOfMemory();
+
+    CLorvaneDoc& m_doc;
+    ISearchHost& m_host;
+    CTextBuffer m_buffer;  // one file's text, reused from file to file
+    std::string m_strFirstDir;
+};
