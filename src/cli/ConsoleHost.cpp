@@ -27,6 +27,8 @@ void CConsoleHost::InstallInterruptHandler() {
 
 bool CConsoleHost::WasInterrupted() { return g_bInterrupted != 0; }
 
+void CConsoleHost::ClearInterrupt() { g_bInterrupted = 0; }
+
 void CConsoleHost::SetStatusText(int nPane, std::string_view text) {
     if (nPane >= 0 && nPane < 3)
         m_arrPanes[nPane].assign(text);

@@ -34,6 +34,8 @@ class CConsoleHost : public ISearchHost {
     // Installs the Ctrl+C handler; a second Ctrl+C ends the program at once.
     static void InstallInterruptHandler();
     static bool WasInterrupted();
+    // Forgets an earlier Ctrl+C (for running several searches in one process).
+    static void ClearInterrupt();
 
   private:
     void DrawProgress();

@@ -1,0 +1,184 @@
+#include "cli/ConsoleHost.h"
+#include "cli/FindCommand.h"
+
+#include "TempDir.h"
+
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ReadAll(std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    return text;
+}
+
+struct SResult {
+    int nExit;
+    std::string out;
+    std::string err;
+};
+
+class FindCommandTest : public ::testing::Test {
+  protected:
+    SResult Find(std::vector<std::string> args) {
+        // Preferences come from a settings file of the test's own.
+        args.insert(args.begin(), "--ini=" + m_dir.Path() + "/lorvane.ini");
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        int rc = RunFindCommand(args, m_dir.Path(), out, err);
+        SResult result{rc, ReadAll(out), ReadAll(err)};
+        std::fclose(out);
+        std::fclose(err);
+        return result;
+    }
+    static std::string Header(const std::string& lorvane, bool bWhole = false, bool bCase = false) {
+        std::string indent(20, ' ');
+        return std::string(40, ' ') + "** Lorvane for Linux **\n" + indent + "Lorvane -> " + lorvane + "\n" +
+               indent + (bWhole ? "Whole Word Option -> Selected\n" : "Whole Word Option -> NOT Selected\n") +
+               indent + (bCase ? "Match Case Option -> Selected\n" : "Match Case Option -> NOT Selected\n") +
+               " \n";
+    }
+
+    CTempDir m_dir;
+};
+
+TEST_F(FindCommandTest, ListsHitsOfLfAndCrLfFilesAlike) {
+    std::string crlf = m_dir.Write("crlf.txt", "abc\r\nxabcx\r\nno\r\nabc");
+    std::string lf = m_dir.Write("lf.txt", "a\n\n\nabc\n");
+    std::string none = m_dir.Write("none.txt", "\n");
+    SResult r = Find({"abc", "crlf.txt", "lf.txt", "none.txt"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.out, Header("abc") + "     File --- " + crlf + "\n00001  abc\n00002  xabcx\n00004  abc\n \n" +
+                         "     File --- " + lf + "\n00004  abc\n \n \n" +
+                         "Didn't find a match or had a problem with the following files:\n" +
+                         "     1) --- " + none + " ... No match Found!\n \n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(FindCommandTest, MultiLineLorvaneListsEachLineOfTheHit) {
+    std::string f = m_dir.Write("m.txt", "xx abc\r\ndef yy\r\nzz abc\r\ndef\r\n");
+    SResult r = Find({"-c", "abc\\r\\ndef", f});
+    EXPECT_EQ(r.out, Header("abc\\r\\ndef", false, true) + "     File --- " + f +
+                         "\n00001  xx abc\n00002  def yy\n00003  zz abc\n00004  def\n \n");
+}
+
+TEST_F(FindCommandTest, LorvaneEndingWithALineEndListsOnlyItsLine) {
+    std::string f = m_dir.Write("e.txt", "x\r\ny\r\nabc\r\nz\r\n");
+    SResult r = Find({"abc\\r\\n", f});
+    EXPECT_EQ(r.out, Header("abc\\r\\n") + "     File --- " + f + "\n00003  abc\n \n");
+}
+
+TEST_F(FindCommandTest, TabsBecomeTheChosenNumberOfSpaces) {
+    std::string f = m_dir.Write("t.txt", "\tabc\n");
+    EXPECT_EQ(Find({"-t", "3", "abc", f}).out, Header("abc") + "     File --- " + f + "\n00001     abc\n \n");
+    m_dir.Write("lorvane.ini", "[Preferences]\r\nExpandTab=1\r\n");
+    EXPECT_EQ(Find({"abc", f}).out, Header("abc") + "     File --- " + f + "\n00001   abc\n \n");
+}
+
+TEST_F(FindCommandTest, WholeWordNeedsASpaceOnEachSide) {
+    std::string f = m_dir.Write("w.txt", "cat\na cat b\nconcat x\n");
+    SResult r = Find({"-w", "cat", f});
+    EXPECT_EQ(r.out, Header("cat", true) + "     File --- " + f + "\n00002  a cat b\n \n");
+}
+
+TEST_F(FindCommandTest, FileArgumentsAreMadeAbsoluteAndNormalised) {
+    m_dir.Write("sub/a.txt", "abc\n");
+    SResult r = Find({"abc", "./sub/../sub//a.txt"});
+    EXPECT_NE(r.out.find("     File --- " + m_dir.Path() + "/sub/a.txt\n"), std::string::npos);
+}
+
+TEST_F(FindCommandTest, DoubleDashLetsALorvaneBeginWithADash) {
+    std::string f = m_dir.Write("d.txt", "a -x b\n");
+    SResult r = Find({"--", "-x", f});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_NE(r.out.find("00001  a -x b"), std::string::npos);
+}
+
+TEST_F(FindCommandTest, RunWithoutAHitExitsWithOne) {
+    std::string f = m_dir.Write("n.txt", "nothing\n");
+    EXPECT_EQ(Find({"abc", f}).nExit, 1);
+    SResult none = Find({"abc"});
+    EXPECT_EQ(none.nExit, 1);
+    EXPECT_EQ(none.out, Header("abc") + "No Files on List!!\n");
+}
+
+TEST_F(FindCommandTest, RefusesBadCommandLinesWithExitTwo) {
+    struct SCase {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{""}, "You must specify a Lorvane!"},
+        {{}, "missing LORVANE"},
+        {{"-t", "0", "x"}, "-t needs a number from 1 to 24"},
+        {{"-t", "25", "x"}, "-t needs a number from 1 to 24"},
+        {{"--expand-tab=abc", "x"}, "-t needs a number from 1 to 24"},
+        {{"-w", "-W", "x"}, "-w cannot be combined with -W or -E"},
+        {{"-W", "-E", "x"}, "-W and -E cannot be combined"},
+        {{"-u", "x"}, "-u needs -E"},
+        {{"-s", "x"}, "-s needs -d"},
+        {{"-f", "*.c", "x"}, "-f needs -d"},
+        {{"-d", "", "x"}, "Start directory may NOT be empty!"},
+        {{"-d", "/tmp", "-f", "", "x"}, "Must define a file filter!"},
+        {{"--bogus", "x"}, "unknown option '--bogus'"},
+        {{"-Z", "x"}, "unknown option '-Z'"},
+        {{"x", "-t"}, "needs a value"},
+    };
+    for (const SCase& c : cases) {
+        SResult r = Find(c.args);
+        EXPECT_EQ(r.nExit, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.message;
+    }
+}
+
+TEST_F(FindCommandTest, OutputFileGetsCrLfLinesAndStdoutNothing) {
+    std::string f = m_dir.Write("a.txt", "abc\n");
+    SResult r = Find({"-o", "listing.txt", "abc", f});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.out, "");
+    std::FILE* saved = std::fopen((m_dir.Path() + "/listing.txt").c_str(), "rb");
+    ASSERT_NE(saved, nullptr);
+    std::string text = ReadAll(saved);
+    std::fclose(saved);
+    std::string expected = Header("abc") + "     File --- " + f + "\n00001  abc\n \n";
+    std::string crlf;
+    for (char c : expected)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(text, crlf);
+}
+
+TEST_F(FindCommandTest, UnwritableOutputFileExitsWithTwo) {
+    std::string f = m_dir.Write("a.txt", "abc\n");
+    SResult r = Find({"-o", "no/such/folder/listing.txt", "abc", f});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos);
+}
+
+TEST_F(FindCommandTest, InterruptAbortsTheRunAndExitsWith130) {
+    std::string a = m_dir.Write("a.txt", "abc\n");
+    std::string b = m_dir.Write("b.txt", "abc\n");
+    CConsoleHost::InstallInterruptHandler();
+    std::raise(SIGINT);
+    SResult r = Find({"abc", a, b});
+    CConsoleHost::ClearInterrupt();
+    EXPECT_EQ(r.nExit, 130);
+    EXPECT_EQ(r.out, Header("abc") + "     File --- " + a + "\n     *** Find Operation Aborted by customer! ***\n");
+}
+
+TEST_F(FindCommandTest, HelpAndVersionGoToStdout) {
+    SResult help = Find({"--help"});
+    EXPECT_EQ(help.nExit, 0);
+    EXPECT_NE(help.out.find("Usage: lorvane-find"), std::string::npos);
+    SResult version = Find({"--version"});
+    EXPECT_EQ(version.nExit, 0);
+    EXPECT_EQ(version.out.rfind("lorvane-find ", 0), 0u);
+}
+
+} // namespace

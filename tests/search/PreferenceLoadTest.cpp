@@ -1,0 +1,97 @@
+#include "search/LorvaneDoc.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CStringArray DefaultFilters() { return {"All Files|*.*", "Text|*.txt"}; }
+
+TEST(PreferenceLoad, MissingFileGivesEveryInitialValue) {
+    CTempDir dir;
+    CLorvaneDoc doc;
+    EXPECT_TRUE(doc.OnNewDocument(dir.Path() + "/none.ini", "/home/user/work"));
+    EXPECT_EQ(doc.m_strEditor, "xdg-open");
+    EXPECT_EQ(doc.m_nBorder, 3);
+    EXPECT_EQ(doc.m_nExpandTab, 4);
+    EXPECT_EQ(doc.m_nMaxSaveStrings, 20);
+    EXPECT_FALSE(doc.m_bSelectFiles);
+    EXPECT_EQ(doc.m_nLastFilterIndex, 1);
+    EXPECT_EQ(doc.m_strLastFilter, "");
+    EXPECT_EQ(doc.m_strLastPath, "/home/user/work");
+    EXPECT_EQ(doc.m_arrFilters, DefaultFilters());
+    EXPECT_TRUE(doc.m_arrFindStrings.empty());
+}
+
+TEST(PreferenceLoad, JunkFileReadsAsDefaults) {
+    CTempDir dir;
+    std::string ini = dir.Write("junk.ini", std::string("\0\xff[[[\n=\n[Preferences\nExpandTab\n\x01=2", 36));
+    CLorvaneDoc doc;
+    doc.OnNewDocument(ini, "/cwd");
+    EXPECT_EQ(doc.m_nExpandTab, 4);
+    EXPECT_EQ(doc.m_arrFilters, DefaultFilters());
+}
+
+struct SPrefCase {
+    const char* name;
+    const char* ini;
+    void (*check)(const CLorvaneDoc&);
+};
+
+const SPrefCase kPrefCases[] = {
+    {"EditorAndNumbers", "[Preferences]\r\nEditor=gvim +%l %f\r\nBorder=0\r\nExpandTab=8\r\n",
+     [](const CLorvaneDoc& d) {
+         EXPECT_EQ(d.m_strEditor, "gvim +%l %f");
+         EXPECT_EQ(d.m_nBorder, 0);
+         EXPECT_EQ(d.m_nExpandTab, 8);
+     }},
+    {"ExpandTabZeroOrNegativeIgnored", "[Preferences]\nExpandTab=0\n",
+     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_nExpandTab, 4); }},
+    {"ExpandTabNegativeIgnored", "[Preferences]\nExpandTab=-3\n",
+     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_nExpandTab, 4); }},
+    {"BorderNotANumberTakesZero", "[Preferences]\nBorder=wide\nLastFilterIndex=x\n",
+     [](const CLorvaneDoc& d) {
+         EXPECT_EQ(d.m_nBorder, 0);
+         EXPECT_EQ(d.m_nLastFilterIndex, 0);
+     }},
+    {"FiltersStopAtTheFirstGap", "[File Filters]\nFilter1=\"C|*.c;*.h\"\nFilter3=\"Text|*.txt\"\n",
+     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_arrFilters, CStringArray{"C|*.c;*.h"}); }},
+    {"MaxSaveStringsLimitsTheRecentStrings",
+     "[Preferences]\nMaxSaveStrings=2\n[Recent Search Strings]\nSearchStr1=\"  two blanks  \"\n"
+     "SearchStr2=b\nSearchStr3=c\n",
+     [](const CLorvaneDoc& d) {
+         EXPECT_EQ(d.m_nMaxSaveStrings, 2);
+         EXPECT_EQ(d.m_arrFindStrings, (CStringArray{"  two blanks  ", "b"}));
+     }},
+    {"MaxSaveStringsZeroLoadsNoneAndKeeps20",
+     "[Preferences]\nMaxSaveStrings=0\n[Recent Search Strings]\nSearchStr1=a\n",
+     [](const CLorvaneDoc& d) {
+         EXPECT_EQ(d.m_nMaxSaveStrings, 20);
+         EXPECT_TRUE(d.m_arrFindStrings.empty());
+     }},
+    {"SelectFilesOne", "[Preferences]\nSelect Files=1\n",
+     [](const CLorvaneDoc& d) { EXPECT_TRUE(d.m_bSelectFiles); }},
+    {"SelectFilesOther", "[Preferences]\nSelect Files=yes\n",
+     [](const CLorvaneDoc& d) { EXPECT_FALSE(d.m_bSelectFiles); }},
+    {"KeysAndSectionsInAnyCase", "[PREFERENCES]\r\nlastpath=/data\r\nlastfilter=*.log\r\n",
+     [](const CLorvaneDoc& d) {
+         EXPECT_EQ(d.m_strLastPath, "/data");
+         EXPECT_EQ(d.m_strLastFilter, "*.log");
+     }},
+};
+
+class PreferenceLoadCases : public ::testing::TestWithParam<SPrefCase> {};
+
+TEST_P(PreferenceLoadCases, LoadsWhatTheFileHolds) {
+    CTempDir dir;
+    std::string ini = dir.Write("lorvane.ini", GetParam().ini);
+    CLorvaneDoc doc;
+    doc.OnNewDocument(ini, "/cwd");
+    GetParam().check(doc);
+}
+
+INSTANTIATE_TEST_SUITE_P(PreferenceLoad, PreferenceLoadCases, ::testing::ValuesIn(kPrefCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

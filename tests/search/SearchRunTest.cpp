@@ -1,0 +1,255 @@
+#include "search/SearchRun.h"
+
+#include "RecordingHost.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kTitle = std::string(40, ' ') + "** Lorvane for Linux **";
+const std::string kIndent(20, ' ');
+
+std::vector<std::string> Header(const std::string& lorvane, bool bWhole = false, bool bCase = false) {
+    return {kTitle, kIndent + "Lorvane -> " + lorvane,
+            kIndent + (bWhole ? "Whole Word Option -> Selected" : "Whole Word Option -> NOT Selected"),
+            kIndent + (bCase ? "Match Case Option -> Selected" : "Match Case Option -> NOT Selected"),
+            " "};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class SearchRunTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> Run(const std::string& lorvane, std::vector<std::string> files) {
+        m_doc.m_strFindString = lorvane;
+        m_doc.m_arrSearchFiles = std::move(files);
+        m_run.RunSearch();
+        return Listing();
+    }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < m_doc.m_pLines->Count(); ++i)
+            lines.emplace_back(m_doc.m_pLines->Line(i));
+        return lines;
+    }
+
+    CTempDir m_dir;
+    CLorvaneDoc m_doc;
+    CRecordingHost m_host;
+    CSearchRun m_run{m_doc, m_host};
+};
+
+TEST_F(SearchRunTest, StoresFileSectionsThenNumberedFailures) {
+    std::string a = m_dir.Write("a.txt", "one cat\nno\nCAT two\n");
+    std::string b = m_dir.Write("b.txt", "nothing\n");
+    std::string c = m_dir.Write("c.exe", "cat\n");
+    m_doc.m_bMatchCase = false;
+    auto listing = Run("cat", {a, b, c});
+    auto expected = Header("cat") + std::vector<std::string>{
+        "     File --- " + a, "00001  one cat", "00003  CAT two", " ", " ",
+        "Didn't find a match or had a problem with the following files:",
+        "     1) --- " + b + " ... No match Found!",
+        "     2) --- " + c + " ... Couldn't Search file", " "};
+    EXPECT_EQ(listing, expected);
+    EXPECT_EQ(m_doc.m_nLineCount, static_cast<int>(expected.size()));
+    EXPECT_EQ(m_doc.m_strLastPath, m_dir.Path());
+    EXPECT_EQ(m_host.m_arrSettingWrites,
+              std::vector<std::string>{"Preferences/LastPath=" + m_dir.Path()});
+    EXPECT_EQ(m_host.m_arrPanes[0], "Ready");
+    EXPECT_EQ(m_host.m_arrPanes[1], "");
+    EXPECT_EQ(m_host.m_arrPanes[2], "");
+    EXPECT_FALSE(m_doc.m_bSearching);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(SearchRunTest, AllFilesMatchedEndsWithLastBlankLine) {
+    std::string a = m_dir.Write("a.txt", "cat\n");
+    std::string b = m_dir.Write("b.txt", "x\r\ncat\r\n");
+    auto listing = Run("cat", {a, b});
+    auto expected = Header("cat") + std::vector<std::string>{"     File --- " + a, "00001  cat", " ",
+                                                             "     File --- " + b, "00002  cat", " "};
+    EXPECT_EQ(listing, expected);
+}
+
+TEST_F(SearchRunTest, HeaderShowsOptionsAndCountsItsLines) {
+    struct SCase {
+        bool bWildCards, bRegExp;
+        std::vector<std::string> extra;
+        int nHeaderLines;
+    };
+    for (const SCase& c : {SCase{true, false, {kIndent + "* and ? are Wild Cards -> Selected"}, 6},
+                           SCase{false, true, {kIndent + "Regular Expression -> Selected"}, 6}}) {
+        CLorvaneDoc doc;
+        CRecordingHost host;
+        CSearchRun run(doc, host);
+        doc.m_strFindString = "x";
+        doc.m_bWholeWord = true;
+        doc.m_bMatchCase = true;
+        doc.m_bWildCards = c.bWildCards;
+        doc.m_bRegExp = c.bRegExp;
+        run.RunSearch();
+        std::vector<std::string> expected = Header("x", true, true);
+        expected.insert(expected.end() - 1, c.extra.begin(), c.extra.end());
+        expected.push_back("No Files on List!!");
+        std::vector<std::string> listing;
+        for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
+            listing.emplace_back(doc.m_pLines->Line(i));
+        EXPECT_EQ(listing, expected);
+        EXPECT_EQ(run.m_nHeaderLines, c.nHeaderLines);
+    }
+}
+
+TEST_F(SearchRunTest, LongLorvaneLineIsCutTo259Characters) {
+    std::string lorvane(400, 'q');
+    auto listing = Run(lorvane, {});
+    ASSERT_GE(listing.size(), 2u);
+    EXPECT_EQ(listing[1].size(), 259u);
+    EXPECT_EQ(listing[1], (kIndent + "Lorvane -> " + lorvane).substr(0, 259));
+}
+
+TEST_F(SearchRunTest, EmptyListEndsWithNoFilesAndLeavesStatusAlone) {
+    auto listing = Run("x", {});
+    EXPECT_EQ(listing, Header("x") + std::vector<std::string>{"No Files on List!!"});
+    EXPECT_TRUE(m_host.m_arrStatusWrites.empty());
+    EXPECT_FALSE(m_doc.m_bSearching);
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(SearchRunTest, CancelledStartDirectoryDialogEndsTheRun) {
+    m_doc.m_bSelectFiles = false;
+    m_doc.m_strLastPath = "/srv/data";
+    m_doc.m_strLastFilter = "*.c";
+    auto listing = Run("x", {});
+    EXPECT_EQ(listing, Header("x") + std::vector<std::string>{"Customer Canceled!!  No Directories Searched"});
+    ASSERT_TRUE(m_host.m_offeredStartDir.has_value());
+    EXPECT_EQ(m_host.m_offeredStartDir->strStartDir, "/srv/data");
+    EXPECT_EQ(m_host.m_offeredStartDir->strFilter, "*.c");
+    EXPECT_TRUE(m_host.m_arrSettingWrites.empty());
+}
+
+TEST_F(SearchRunTest, ConfirmedStartDirectoryIsWrittenAsLastPath) {
+    m_doc.m_bSelectFiles = false;
+    m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.txt", true, {}};
+    Run("x", {});
+    EXPECT_EQ(m_doc.m_strLastPath, m_dir.Path());
+    EXPECT_EQ(m_doc.m_strLastFilter, "*.txt");
+    EXPECT_EQ(m_run.m_strStartDir, m_dir.Path());
+    EXPECT_TRUE(m_run.m_bSubDirs);
+    ASSERT_FALSE(m_host.m_arrSettingWrites.empty());
+    EXPECT_EQ(m_host.m_arrSettingWrites[0], "Preferences/LastPath=" + m_dir.Path());
+}
+
+TEST_F(SearchRunTest, FileInTheRootGivesTheRootAsLastPath) {
+    Run("x", {"/lorvane-no-such-file"});
+    EXPECT_EQ(m_doc.m_strLastPath, "/");
+}
+
+TEST_F(SearchRunTest, AbortDuringAFileStoresItsFileLineAndTheAbortLine) {
+    std::string a = m_dir.Write("a.txt", "cat\n");
+    std::string b = m_dir.Write("b.txt", "dog\n");
+    std::string c = m_dir.Write("c.txt", "cat\n");
+    bool bSearchingSeen = false;
+    m_host.m_onPump = [&] {
+        if (m_host.m_arrPanes[0] == "Searching -> b.txt") {
+            bSearchingSeen = m_doc.m_bSearching && m_doc.IsModified();
+            m_doc.m_bAbort = true;
+        }
+    };
+    auto listing = Run("cat", {a, b, c});
+    EXPECT_TRUE(bSearchingSeen);
+    auto expected = Header("cat") + std::vector<std::string>{
+                        "     File --- " + a, "00001  cat", " ", "     File --- " + b,
+                        "     *** Find Operation Aborted by customer! ***"};
+    EXPECT_EQ(listing, expected);
+    EXPECT_EQ(m_doc.m_arrFailures.size(), 1u);  // kept, but not listed
+    EXPECT_FALSE(m_doc.m_bSearching);
+}
+
+TEST_F(SearchRunTest, ProgressCountsFilesAlreadyDone) {
+    std::vector<std::string> files = {m_dir.Write("1.txt", "a\n"), m_dir.Write("2.txt", "a\n"),
+                                      m_dir.Write("3.txt", "a\n")};
+    Run("zzz", files);
+    std::vector<std::string> first(m_host.m_arrStatusWrites.begin(), m_host.m_arrStatusWrites.begin() + 3);
+    EXPECT_EQ(first, (std::vector<std::string>{"0:Searching -> 1.txt", "1:File 0 %processed",
+                                               "2:0 out of 3 searched"}));
+}
+
+TEST_F(SearchRunTest, OnlyTheFirstDisplayFrameReachesTheList) {
+    m_host.m_nFrameSize = 8;
+    std::string a = m_dir.Write("a.txt", std::string("x\nx\nx\nx\nx\nx\n"));
+    Run("x", {a});
+    EXPECT_EQ(m_doc.m_nLineCount, 5 + 1 + 6 + 1);
+    ASSERT_EQ(m_host.m_arrListed.size(), 8u);
+    EXPECT_EQ(m_host.m_arrListed.back(), 7);
+}
+
+TEST_F(SearchRunTest, MaxLineLengthCoversHeaderAndLongestLine) {
+    std::string a = m_dir.Write("a.txt", "x" + std::string(150, 'y') + "\n");
+    Run("x", {a});
+    EXPECT_EQ(m_doc.m_nMaxLineLength, 7 + 151);
+    CLorvaneDoc doc;
+    CRecordingHost host;
+    CSearchRun run(doc, host);
+    doc.m_strFindString = "x";
+    run.RunSearch();
+    EXPECT_EQ(doc.m_nMaxLineLength, 90);
+}
+
+std::string ManyLines(int n, const std::string& line) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(n) * (line.size() + 1));
+    for (int i = 0; i < n; ++i)
+        text += line + "\n";
+    return text;
+}
+
+TEST_F(SearchRunTest, LineLimitStoresTheNoteOnceAndDropsEverythingAfter) {
+    std::string a = m_dir.Write("a.txt", ManyLines(130000, "x"));
+    std::string b = m_dir.Write("b.txt", "x\n");
+    auto listing = Run("x", {a, b});
+    ASSERT_EQ(listing.size(), static_cast<std::size_t>(kLineLimit + 1));
+    EXPECT_EQ(listing[kLineLimit - 1], "127994  x");
+    EXPECT_EQ(listing[kLineLimit], "**** Application line limit reached! ****");
+    EXPECT_TRUE(m_run.m_bStop);
+    EXPECT_EQ(m_doc.m_nLineCount, kLineLimit + 1);
+}
+
+TEST_F(SearchRunTest, FileLineMayTakeTheLastPlaceBeforeTheNote) {
+    // Header 5 + file line + 127992 hits + blank = 127999 lines.
+    std::string a = m_dir.Write("a.txt", ManyLines(127992, "x"));
+    std::string b = m_dir.Write("b.txt", "x\n");
+    auto listing = Run("x", {a, b});
+    ASSERT_EQ(listing.size(), static_cast<std::size_t>(kLineLimit + 1));
+    EXPECT_EQ(listing[kLineLimit - 2], " ");
+    EXPECT_EQ(listing[kLineLimit - 1], "     File --- " + b);
+    EXPECT_EQ(listing[kLineLimit], "**** Application line limit reached! ****");
+}
+
+TEST_F(SearchRunTest, OutOfMemoryStopsTheRunWithAMessage) {
+    std::string a = m_dir.Write("a.txt", ManyLines(50, "x"));
+    std::string b = m_dir.Write("b.txt", "x\n");
+    m_doc.m_pLines->SetByteLimit(400);
+    auto listing = Run("x", {a, b});
+    EXPECT_TRUE(m_run.m_bStop);
+    ASSERT_FALSE(m_host.m_arrMessages.empty());
+    EXPECT_EQ(m_host.m_arrMessages[0], "Memory Limit Reached!");
+    EXPECT_LT(listing.size(), 50u);
+    for (const std::string& line : listing)
+        EXPECT_EQ(line.find(b), std::string::npos);
+}
+
+TEST_F(SearchRunTest, WaitCursorIsBackOnAfterEveryPump) {
+    std::string a = m_dir.Write("a.txt", "x\n");
+    bool bLiftedDuringPump = true;
+    m_host.m_onPump = [&] { bLiftedDuringPump = bLiftedDuringPump && !m_host.m_bWaitCursor; };
+    Run("x", {a});
+    EXPECT_GT(m_host.m_nPumps, 0);
+    EXPECT_TRUE(bLiftedDuringPump);
+    EXPECT_TRUE(m_host.m_bWaitCursor);
+}
+
+} // namespace
