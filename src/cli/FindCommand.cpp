@@ -35,8 +35,6 @@ std::string CheckAvailable(const SFindOptions& o) {
         return "-W (wild cards) is not available yet";
     if (o.bRegExp)
         return "-E (regular expressions) is not available yet";
-    if (o.strDir)
-        return "-d (directory mode) is not available yet";
     return {};
 }
 

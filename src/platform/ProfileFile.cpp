@@ -1,6 +1,7 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/FileHandle.h"
+#include "platform/SysCalls.h"
 
 #include <cerrno>
 #include <climits>
@@ -200,7 +201,7 @@ bool MakeParentFolders(const std::string& path) {
     std::size_t slash = path.find('/', 1);
     while (slash != std::string::npos) {
         std::string folder = path.substr(0, slash);
-        if (!folder.empty() && folder.back() != '/' && ::mkdir(folder.c_str(), 0777) != 0 &&
+        if (!folder.empty() && folder.back() != '/' && SysCalls().Mkdir(folder.c_str(), 0777) != 0 &&
             errno != EEXIST)
             return false;
         slash = path.find('/', slash + 1);

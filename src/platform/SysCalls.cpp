@@ -14,11 +14,13 @@ int RealFsync(int fd) { return ::fsync(fd); }
 int RealClose(int fd) { return ::close(fd); }
 int RealRename(const char* from, const char* to) { return std::rename(from, to); }
 int RealUnlink(const char* path) { return ::unlink(path); }
+DIR* RealOpenDir(const char* path) { return ::opendir(path); }
+int RealMkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 
 } // namespace
 
 SSysCalls& SysCalls() {
-    static SSysCalls table{RealOpen,  RealFstat, RealRead,   RealWrite,
-                           RealFsync, RealClose, RealRename, RealUnlink};
+    static SSysCalls table{RealOpen,  RealFstat, RealRead,   RealWrite,   RealFsync,
+                           RealClose, RealRename, RealUnlink, RealOpenDir, RealMkdir};
     return table;
 }

@@ -3,6 +3,7 @@
 // EACCES, EINTR, short reads or ENOSPC without a special machine.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -15,6 +16,8 @@ struct SSysCalls {
     int (*Close)(int fd);
     int (*Rename)(const char* from, const char* to);
     int (*Unlink)(const char* path);
+    DIR* (*OpenDir)(const char* path);
+    int (*Mkdir)(const char* path, mode_t mode);
 };
 
 // The table in force. Starts as the real system calls.

@@ -6,9 +6,11 @@
 #include "match/FindStringPrep.h"
 #include "match/MatchSink.h"
 #include "platform/SearchHost.h"
+#include "search/FoundFiles.h"
 #include "search/LorvaneDoc.h"
 #include "search/TextBuffer.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,21 @@ class CSearchRun : public IMatchSink {
     // events every 100 examined files; an abort discards what was found.
     void WalkDirectories();
 
+    // Rebuilds m_arrPatterns from m_strFilter: tokens between runs of ";" and
+    // ",", trimmed of white space (a token of blanks gives an empty pattern).
+    void SplitFilter();
+    // True when some pattern of m_arrPatterns admits `strLongName` (no
+    // patterns: no name is admitted).
+    bool MatchesFilter(std::string_view strLongName) const;
+    // Sorts m_pFileList by directory, then name (CompareFoundFiles).
+    void SortFoundFiles();
+    // The walk's order: case-folded path, case-folded name, then the exact
+    // path and name, so the order never depends on the listing's order.
+    static int CompareFoundFiles(const CFoundFile& a, const CFoundFile& b);
+    // `strName` put under directory `strPath`: a "/" goes between them unless
+    // the path already ends with one (the root).
+    static std::string JoinPath(const std::string& strPath, const std::string& strName);
+
     // Status texts of the directory walk. Does not pump.
     void ShowCounters();
     // Lets waiting events through with the wait cursor lifted. May re-enter.
@@ -74,6 +91,8 @@ class CSearchRun : public IMatchSink {
     int m_nFilesExamined = 0;
     int m_nCurrentFile = 0;
     std::string m_szCurrentFile;
+    std::unique_ptr<CMyDirList> m_pDirList = std::make_unique<CMyDirList>();
+    std::unique_ptr<CMyFileList> m_pFileList = std::make_unique<CMyFileList>();
     std::string m_strFilter;
     std::string m_strStartDir;
     CStringArray m_arrPatterns;
@@ -86,6 +105,7 @@ class CSearchRun : public IMatchSink {
     void EndRunEarly(const char* message);
     bool StoreOneLine(std::string_view text, bool bAddToList);
     void OutOfMemory();
+    void ListDirectory(const std::string& strPath);
 
     CLorvaneDoc& m_doc;
     ISearchHost& m_host;

@@ -172,6 +172,22 @@ TEST_F(FindCommandTest, InterruptAbortsTheRunAndExitsWith130) {
     EXPECT_EQ(r.out, Header("abc") + "     File --- " + a + "\n     *** Find Operation Aborted by customer! ***\n");
 }
 
+TEST_F(FindCommandTest, DirectoryModeSearchesTheWalksFilesAfterTheFileArguments) {
+    std::string first = m_dir.Write("first.log", "abc\n");
+    std::string top = m_dir.Write("tree/top.c", "abc\n");
+    std::string deep = m_dir.Write("tree/sub/deep.c", "abc\n");
+    m_dir.Write("tree/skip.txt", "abc\n");
+    SResult r = Find({"abc", "first.log", "-d", "tree", "-f", "*.c", "-s"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.out, Header("abc") + "     File --- " + first + "\n00001  abc\n \n" + "     File --- " + top +
+                         "\n00001  abc\n \n" + "     File --- " + deep + "\n00001  abc\n \n");
+    SResult flat = Find({"abc", "-d", "tree", "-f", "*.c"});
+    EXPECT_EQ(flat.out.find(deep), std::string::npos);
+    SResult empty = Find({"abc", "-d", "tree", "-f", "*.none"});
+    EXPECT_EQ(empty.nExit, 1);
+    EXPECT_EQ(empty.out, Header("abc") + "No Files on List!!\n");
+}
+
 TEST_F(FindCommandTest, HelpAndVersionGoToStdout) {
     SResult help = Find({"--help"});
     EXPECT_EQ(help.nExit, 0);

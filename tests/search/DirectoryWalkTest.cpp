@@ -1,0 +1,250 @@
+#include "search/SearchRun.h"
+
+#include "RecordingHost.h"
+#include "TempDir.h"
+#include "platform/SysCalls.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct SFilterCase {
+    const char* filter;
+    const char* name;
+    bool bAdmitted;
+};
+
+const SFilterCase kFilterCases[] = {
+    {"*.*", "anything", true},
+    {"*.*", ".hidden", true},
+    {"*.txt", "notes.TXT", true},
+    {"*.txt", "notes.txt2", false},     // an extension without "*" refuses longer ones
+    {"*.tx?", "notes.tx", true},        // "?" admits a position past the end
+    {"*.tx?", "notes.txt", true},
+    {"*.tx?", "notes.txtx", false},
+    {"*.t*", "notes.tar", true},        // one letter and "*" admits every extension from it
+    {"*.t*", "notes.c", false},
+    {"a.txt", "abc.txt", true},         // a base without "*" admits longer names that begin with it
+    {"abc.txt", "ab.txt", false},
+    {"ab?.txt", "ab.txt", true},        // "?" past the end of the base
+    {"*", "README", true},              // no dot: no extension test
+    {"data", "database.sql", true},
+    {"*.", "a.c", true},                // an empty pattern extension admits every name
+    {"*.c", "Makefile", false},         // a name without a dot has an empty extension
+    {"*.tar.gz", "x.tar.gz", true},     // split at the last dot
+    {"*.tar.gz", "x.gz", true},
+    {"*.c;*.h", "x.h", true},
+    {"*.c, *.h", "x.h", true},          // patterns are trimmed
+    {"*.c;;,*.h", "x.h", true},         // runs of separators
+    {"*.c; ;*.h", "x.y", true},         // a token of blanks is an empty pattern: every name
+    {";,;", "x.c", false},              // separators alone: no pattern, no name
+    {"", "x.c", false},
+};
+
+class FilterCases : public ::testing::TestWithParam<SFilterCase> {};
+
+TEST_P(FilterCases, AdmitsByBaseAndExtension) {
+    CLorvaneDoc doc;
+    CRecordingHost host;
+    CSearchRun run(doc, host);
+    run.m_strFilter = GetParam().filter;
+    run.SplitFilter();
+    EXPECT_EQ(run.MatchesFilter(GetParam().name), GetParam().bAdmitted)
+        << "filter '" << GetParam().filter << "' name '" << GetParam().name << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchesFilter, FilterCases, ::testing::ValuesIn(kFilterCases));
+
+TEST(SplitFilter, TrimsTokensAndKeepsTheirOrder) {
+    CLorvaneDoc doc;
+    CRecordingHost host;
+    CSearchRun run(doc, host);
+    run.m_strFilter = ";  *.c \t,*.h;; \r ;";
+    run.SplitFilter();
+    EXPECT_EQ(run.m_arrPatterns, (CStringArray{"*.c", "*.h", ""}));
+}
+
+TEST(JoinPath, PutsOneSlashBetweenExceptAfterTheRoot) {
+    EXPECT_EQ(CSearchRun::JoinPath("/", "etc"), "/etc");
+    EXPECT_EQ(CSearchRun::JoinPath("/home", "a.txt"), "/home/a.txt");
+    EXPECT_EQ(CSearchRun::JoinPath("/home/", "a.txt"), "/home/a.txt");
+}
+
+TEST(CompareFoundFiles, FoldsCaseThenBreaksTiesByExactBytes) {
+    auto file = [](std::string path, std::string name) {
+        CFoundFile f;
+        f.m_strPath = std::move(path);
+        f.m_strLongName = std::move(name);
+        return f;
+    };
+    std::vector<CFoundFile> files = {file("/d", "b.txt"), file("/d", "A.txt"), file("/d", "a.txt"),
+                                     file("/d/sub", "a.txt"), file("/d-x", "a.txt"), file("/D", "c.txt")};
+    std::sort(files.begin(), files.end(), [](const CFoundFile& a, const CFoundFile& b) {
+        return CSearchRun::CompareFoundFiles(a, b) < 0;
+    });
+    std::vector<std::string> order;
+    for (const CFoundFile& f : files)
+        order.push_back(f.m_strPath + "|" + f.m_strLongName);
+    EXPECT_EQ(order, (std::vector<std::string>{"/d|A.txt", "/d|a.txt", "/d|b.txt", "/D|c.txt",
+                                               "/d-x|a.txt", "/d/sub|a.txt"}));
+}
+
+class DirectoryWalkTest : public ::testing::Test {
+  protected:
+    void Walk(const std::string& filter = "*.*", bool bSubDirs = true) {
+        m_run.m_strStartDir = m_dir.Path();
+        m_run.m_strFilter = filter;
+        m_run.m_bSubDirs = bSubDirs;
+        m_run.WalkDirectories();
+    }
+    std::vector<std::string> Found() const {
+        std::vector<std::string> rel;
+        for (const std::string& path : m_doc.m_arrSearchFiles)
+            rel.push_back(path.substr(m_dir.Path().size() + 1));
+        return rel;
+    }
+    int CounterWrites() const {
+        return static_cast<int>(std::count_if(m_host.m_arrStatusWrites.begin(), m_host.m_arrStatusWrites.end(),
+                                              [](const std::string& s) { return s.rfind("2:", 0) == 0; }));
+    }
+
+    CTempDir m_dir;
+    CLorvaneDoc m_doc;
+    CRecordingHost m_host;
+    CSearchRun m_run{m_doc, m_host};
+};
+
+TEST_F(DirectoryWalkTest, WalksBreadthFirstAndListsFilesSorted) {
+    m_dir.Write("b.txt", "x\n");
+    m_dir.Write("A.txt", "x\n");
+    m_dir.Write("a-b/f.txt", "x\n");
+    m_dir.Write("a/deep/f.txt", "x\n");
+    m_dir.Write("a/f.txt", "x\n");
+    m_dir.Write("a/skip.c", "x\n");
+    Walk("*.txt");
+    // Directory paths compare as strings: "a" before "a-b", and "a-b" ("-" is
+    // below "/") before the sub-directories of "a".
+    EXPECT_EQ(Found(), (std::vector<std::string>{"A.txt", "b.txt", "a/f.txt", "a-b/f.txt", "a/deep/f.txt"}));
+    EXPECT_EQ(m_run.m_nFilesMatched, 5);
+    EXPECT_EQ(m_run.m_nFilesExamined, 6);
+    EXPECT_EQ(m_run.m_nDirsExamined, 3);
+    EXPECT_TRUE(m_run.m_pFileList->IsEmpty());
+}
+
+TEST_F(DirectoryWalkTest, WithoutSubDirectoriesCountsButDoesNotEnterThem) {
+    m_dir.Write("top.txt", "x\n");
+    m_dir.Write("one/a.txt", "x\n");
+    m_dir.Write("two/b.txt", "x\n");
+    Walk("*.*", false);
+    EXPECT_EQ(Found(), std::vector<std::string>{"top.txt"});
+    EXPECT_EQ(m_run.m_nDirsExamined, 2);
+    EXPECT_EQ(m_host.m_arrPanes[1], "2 Directory's Examined");
+}
+
+TEST_F(DirectoryWalkTest, SkipsDotDirectoriesButSearchesDotFiles) {
+    m_dir.Write(".git/config", "x\n");
+    m_dir.Write(".profile", "x\n");
+    Walk();
+    EXPECT_EQ(Found(), std::vector<std::string>{".profile"});
+    EXPECT_EQ(m_run.m_nDirsExamined, 0);
+}
+
+TEST_F(DirectoryWalkTest, FollowsLinksToFilesOnlyAndSkipsSpecialFilesUncounted) {
+    std::string target = m_dir.Write("real/data.txt", "x\n");
+    ASSERT_EQ(::symlink(target.c_str(), (m_dir.Path() + "/link.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(m_dir.Path().c_str(), (m_dir.Path() + "/real/loop").c_str()), 0);
+    ASSERT_EQ(::symlink("/nonexistent/lorvane", (m_dir.Path() + "/dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo((m_dir.Path() + "/pipe").c_str(), 0600), 0);
+    Walk();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"link.txt", "real/data.txt"}));
+    EXPECT_EQ(m_run.m_nFilesExamined, 2);
+    EXPECT_EQ(m_run.m_nDirsExamined, 1);
+}
+
+TEST_F(DirectoryWalkTest, UnlistableSubDirectoryIsSkippedAndTheWalkGoesOn) {
+    m_dir.Write("a/locked/secret.txt", "x\n");
+    m_dir.Write("a/open.txt", "x\n");
+    m_dir.Write("b/fine.txt", "x\n");
+    CSysCallsOverride guard;
+    SysCalls().OpenDir = [](const char* path) -> DIR* {
+        if (std::string(path).ends_with("/locked")) {
+            errno = EACCES;
+            return nullptr;
+        }
+        return ::opendir(path);
+    };
+    Walk();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"a/open.txt", "b/fine.txt"}));
+}
+
+TEST_F(DirectoryWalkTest, CountersReachTheStatusBarEveryHundredFilesAndAtTheEnd) {
+    for (int i = 0; i < 99; ++i)
+        m_dir.Write("f" + std::to_string(i), "");
+    Walk();
+    EXPECT_EQ(CounterWrites(), 1);
+    EXPECT_EQ(m_host.m_arrPanes[0], "99/99 Files Matched/Examined");
+    EXPECT_EQ(m_host.m_arrPanes[2], "0 Lines");
+
+    CTempDir big;
+    for (int i = 0; i < 250; ++i)
+        big.Write("g" + std::to_string(i) + (i % 2 ? ".c" : ".h"), "");
+    CLorvaneDoc doc;
+    CRecordingHost host;
+    CSearchRun run(doc, host);
+    run.m_strStartDir = big.Path();
+    run.m_strFilter = "*.c";
+    run.WalkDirectories();
+    std::vector<std::string> pane0;
+    for (const std::string& w : host.m_arrStatusWrites)
+        if (w.rfind("0:", 0) == 0)
+            pane0.push_back(w);
+    ASSERT_EQ(pane0.size(), 3u);
+    EXPECT_EQ(pane0[2], "0:125/250 Files Matched/Examined");
+    EXPECT_EQ(host.m_nPumps, 3);
+}
+
+TEST_F(DirectoryWalkTest, StartDirectoryThatCannotBeListedFindsNothing) {
+    CTempDir empty;
+    m_doc.m_bSelectFiles = false;
+    m_doc.m_strFindString = "x";
+    m_host.m_startDirAnswer = SStartDirChoice{empty.Path() + "/missing", "*.*", true, {}};
+    m_run.RunSearch();
+    ASSERT_GT(m_doc.m_pLines->Count(), 0u);
+    EXPECT_EQ(m_doc.m_pLines->Line(m_doc.m_pLines->Count() - 1), "No Files on List!!");
+}
+
+TEST_F(DirectoryWalkTest, AbortDuringTheWalkDiscardsWhatWasFound) {
+    for (int i = 0; i < 150; ++i)
+        m_dir.Write("sub/f" + std::to_string(i) + ".txt", "x\n");
+    m_doc.m_bSelectFiles = false;
+    m_doc.m_strFindString = "x";
+    m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.*", true, {}};
+    m_host.m_onPump = [&] {
+        if (m_doc.m_bSearching)
+            m_doc.m_bAbort = true;
+    };
+    m_run.RunSearch();
+    EXPECT_EQ(m_doc.m_pLines->Line(m_doc.m_pLines->Count() - 1), "**** Lorvane Aborted! ****");
+    EXPECT_TRUE(m_doc.m_arrSearchFiles.empty());
+    EXPECT_EQ(m_host.m_arrPanes[0], "100/100 Files Matched/Examined");
+}
+
+TEST_F(DirectoryWalkTest, SearchFileListEntriesStayAheadOfTheWalksFiles) {
+    std::string walked = m_dir.Write("tree/w.txt", "x\n");
+    std::string chosen = m_dir.Write("chosen.txt", "x\n");
+    m_doc.m_bSelectFiles = false;
+    m_doc.m_strFindString = "x";
+    m_doc.m_arrSearchFiles = {chosen};
+    m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path() + "/tree", "*.*", false, {}};
+    m_run.RunSearch();
+    EXPECT_EQ(m_doc.m_arrSearchFiles, (CStringArray{chosen, walked}));
+    EXPECT_EQ(m_doc.m_pLines->Line(5), "     File --- " + chosen);
+    EXPECT_EQ(m_doc.m_pLines->Line(8), "     File --- " + walked);
+}
+
+} // namespace
