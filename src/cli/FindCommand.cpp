@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "display/ResultFile.h"
+#include "match/RegExpSyntax.h"
 #include "platform/Paths.h"
 #include "search/SearchRun.h"
 
@@ -26,15 +27,10 @@ int Refuse(std::FILE* err, const std::string& reason, bool bHint) {
 std::string CheckLorvane(const SFindOptions& o) {
     if (o.strLorvane.empty())
         return "You must specify a Lorvane!";
-    return {};
-}
-
-// The options whose matching modes this build does not have yet.
-std::string CheckAvailable(const SFindOptions& o) {
-    if (o.bWildCards)
-        return "-W (wild cards) is not available yet";
+    if (o.bWildCards && (o.strLorvane == "?" || o.strLorvane == "*"))
+        return "Wild Card can NOT be only character in Lorvane";
     if (o.bRegExp)
-        return "-E (regular expressions) is not available yet";
+        return CheckRegExpSyntax(o.strLorvane);
     return {};
 }
 
@@ -102,8 +98,6 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     }
     if (std::string reason = CheckLorvane(o); !reason.empty())
         return Refuse(err, reason, false);
-    if (std::string reason = CheckAvailable(o); !reason.empty())
-        return Refuse(err, reason, true);
 
     CLorvaneDoc doc;
     const std::string settings = o.strIniFile.value_or(DefaultSettingsFile());
@@ -126,5 +120,7 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     }
     if (CConsoleHost::WasInterrupted())
         return kExitInterrupted;
+    if (store.Count() > 0 && store.Line(store.Count() - 1) == kElementLimitLine)
+        return kExitRefused;
     return ListedAMatch(store) ? kExitHit : kExitNoHit;
 }

@@ -4,6 +4,8 @@
 
 #include "match/LiteralFinder.h"
 #include "match/PlainMatcher.h"
+#include "match/RegExpMatcher.h"
+#include "match/WildCardMatcher.h"
 #include "platform/FileHandle.h"
 #include "platform/SysCalls.h"
 
@@ -81,10 +83,6 @@ int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
         return 0;
     }
     const std::string_view find = prepared.strBytes;
-    if (find.empty()) {
-        AddFailure("No match Found!");
-        return 1;
-    }
     SMatchInput input;
     input.strFileName = strName;
     input.pStart = text;
@@ -101,6 +99,14 @@ int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
         AddFailure("No match Found!");
         return 1;
     }
-    MatchPlain(*this, input);
+    if (m_doc.m_bWildCards) {
+        MatchWildCards(*this, input);
+    } else if (m_doc.m_bRegExp) {
+        MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList.get(), m_bAnchorLineStart});
+    } else if (!find.empty()) {
+        MatchPlain(*this, input);
+    } else {
+        AddFailure("No match Found!");
+    }
     return 1;
 }

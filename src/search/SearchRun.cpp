@@ -1,5 +1,6 @@
 #include "search/SearchRun.h"
 
+#include "match/RegExpCompile.h"
 #include "platform/Paths.h"
 
 CSearchRun::CSearchRun(CLorvaneDoc& doc, ISearchHost& host) : m_doc(doc), m_host(host) {}
@@ -54,12 +55,33 @@ bool CSearchRun::AskStartDirectory() {
     return true;
 }
 
+bool CSearchRun::CompilePattern(SPreparedFindString& prepared) {
+    // Sets first, then one-byte repetitions, then groups: each pass numbers
+    // its elements after those of the passes before it.
+    int nCode = kFirstElementCode;
+    std::string& pattern = prepared.strBytes;
+    if (CompileSets(pattern, nCode, *m_pRegExpList) && CompileRepeats(pattern, nCode, *m_pRegExpList) &&
+        CompileGroups(pattern, nCode, *m_pRegExpList)) {
+        m_pRegExpList->PrepareElements(m_doc.m_bMatchCase);
+        return true;
+    }
+    m_host.ShowMessage("Maximum of 55 Group/Set expressions reached.\nCan't continue!!",
+                       EMessageIcon::Exclamation);
+    AddLine(kElementLimitLine);
+    return false;
+}
+
 void CSearchRun::RunSearch() {
     StoreHeader();
     PumpMessages();
     m_doc.m_bSearching = true;
     m_doc.SetModifiedFlag(true);
-    const SPreparedFindString prepared = PrepareFindString();
+    SPreparedFindString prepared = PrepareFindString();
+    if (m_doc.m_bRegExp && !CompilePattern(prepared)) {
+        m_doc.m_bSearching = false;
+        m_doc.SetModifiedFlag(false);
+        return;
+    }
 
     if (!m_doc.m_bSelectFiles) {
         if (!AskStartDirectory()) {

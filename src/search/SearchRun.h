@@ -5,6 +5,7 @@
 
 #include "match/FindStringPrep.h"
 #include "match/MatchSink.h"
+#include "match/RegularExp.h"
 #include "platform/SearchHost.h"
 #include "search/FoundFiles.h"
 #include "search/LorvaneDoc.h"
@@ -15,6 +16,8 @@
 #include <string_view>
 
 inline constexpr long kMaxFileSize = 22500000;  // bytes of the largest file searched
+inline constexpr const char* kElementLimitLine =
+    "Maximum of 55 Group/Set expressions reached.  Can't continue!!";
 
 class CSearchRun : public IMatchSink {
   public:
@@ -91,6 +94,7 @@ class CSearchRun : public IMatchSink {
     int m_nFilesExamined = 0;
     int m_nCurrentFile = 0;
     std::string m_szCurrentFile;
+    std::unique_ptr<CRegExpList> m_pRegExpList = std::make_unique<CRegExpList>();
     std::unique_ptr<CMyDirList> m_pDirList = std::make_unique<CMyDirList>();
     std::unique_ptr<CMyFileList> m_pFileList = std::make_unique<CMyFileList>();
     std::string m_strFilter;
@@ -99,6 +103,7 @@ class CSearchRun : public IMatchSink {
 
   private:
     void StoreHeader();
+    bool CompilePattern(SPreparedFindString& prepared);
     bool AskStartDirectory();
     void ScanSearchFiles(const SPreparedFindString& prepared);
     void StoreClosingLines();

@@ -1,0 +1,119 @@
+#include "match/RegExpCompile.h"
+
+namespace {
+
+bool IsOperator(char c) { return c == '*' || c == '+' || c == '?'; }
+bool IsCode(char c) { return static_cast<unsigned char>(c) >= kFirstElementCode; }
+bool EscapedAt(const std::string& in, std::size_t i) { return i > 0 && in[i - 1] == '\\'; }
+
+// Collects the text of a bracket that opened just before `pos`: a backslash
+// is not taken but the byte after it is; the collection stops at `closing`,
+// at the end, or after a byte that came through a backslash and was itself a
+// backslash. Returns the position after the byte skipped at the end.
+std::size_t CollectBracketText(const std::string& in, std::size_t pos, char closing, std::string& text) {
+    bool bEscapedBackslash = false;
+    while (pos < in.size() && in[pos] != closing && !bEscapedBackslash) {
+        if (in[pos] == '\\') {
+            if (pos + 1 >= in.size()) {
+                ++pos;
+                break;
+            }
+            text += in[pos + 1];
+            bEscapedBackslash = in[pos + 1] == '\\';
+            pos += 2;
+        } else {
+            text += in[pos];
+            ++pos;
+        }
+    }
+    return pos + 1;
+}
+
+CRegularExp* MakeElement(int& nCode, CRegExpList& list, std::string& out) {
+    if (nCode >= kElementCodeLimit)
+        return nullptr;
+    CRegularExp& element = list.NewElement();
+    element.m_nCode = nCode;
+    out += static_cast<char>(nCode);
+    ++nCode;
+    return &element;
+}
+
+bool QualifiesForRepeat(char c) {
+    return c != '\\' && c != '(' && c != ')' && c != '|' && !IsOperator(c) && !IsCode(c);
+}
+
+} // namespace
+
+bool CompileSets(std::string& pattern, int& nCode, CRegExpList& list) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        if (pattern[i] != '[' || EscapedAt(pattern, i)) {
+            out += pattern[i++];
+            continue;
+        }
+        CRegularExp* set = MakeElement(nCode, list, out);
+        if (set == nullptr)
+            return false;
+        i = CollectBracketText(pattern, i + 1, ']', set->m_strSet);
+        if (i < pattern.size() && IsOperator(pattern[i]))
+            set->m_chRepeat = pattern[i++];
+    }
+    pattern = std::move(out);
+    return true;
+}
+
+bool CompileRepeats(std::string& pattern, int& nCode, CRegExpList& list) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        if (i + 1 < pattern.size() && IsOperator(pattern[i + 1]) && QualifiesForRepeat(c)) {
+            CRegularExp* element = MakeElement(nCode, list, out);
+            if (element == nullptr)
+                return false;
+            element->m_bOneByte = true;
+            element->m_strSet.assign(1, c);
+            element->m_chRepeat = pattern[i + 1];
+            i += 2;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    pattern = std::move(out);
+    return true;
+}
+
+bool CompileGroups(std::string& pattern, int& nCode, CRegExpList& list) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        const bool bBracket = c == '(' || c == ')' || c == '[' || c == ']';
+        if (c == '(' && !EscapedAt(pattern, i)) {
+            CRegularExp* group = MakeElement(nCode, list, out);
+            if (group == nullptr)
+                return false;
+            group->m_bGroup = true;
+            i = CollectBracketText(pattern, i + 1, ')', group->m_strGroup);
+            continue;
+        }
+        if (bBracket && EscapedAt(pattern, i) && !out.empty() && out.back() == '\\')
+            out.pop_back();
+        out += c;
+        ++i;
+    }
+    pattern = std::move(out);
+    return true;
+}
+
+bool CompileRegExp(std::string& pattern, bool bMatchCase, CRegExpList& list) {
+    int nCode = kFirstElementCode;
+    if (!CompileSets(pattern, nCode, list) || !CompileRepeats(pattern, nCode, list) ||
+        !CompileGroups(pattern, nCode, list))
+        return false;
+    list.PrepareElements(bMatchCase);
+    return true;
+}

@@ -1,0 +1,31 @@
+// The regular-expression matcher over a compiled pattern: ordinary bytes,
+// "." and element codes standing for the elements of a CRegExpList. Greedy,
+// one forward pass, no backtracking.
+#pragma once
+
+#include "match/MatchSink.h"
+#include "match/RegularExp.h"
+
+// The compiled expression and what the matcher needs besides the text.
+struct SRegExpPattern {
+    const CRegExpList* pList = nullptr;
+    bool bAnchorLineStart = false;
+};
+
+// Scans one file's text like MatchPlain, recognising hits by the compiled
+// pattern in input.strFind (which may be empty: nothing matches). Pumps
+// events through the sink's progress reports. Returns true.
+bool MatchRegExp(IMatchSink& sink, const SMatchInput& input, const SRegExpPattern& pattern);
+
+// Whether element `nCode` matches at `t`; `nConsumed` gets 0 for one byte, a
+// positive count of bytes, or -1 for none taken. No element: false.
+bool MatchElement(const CRegExpList& list, const char* t, int nCode, int& nConsumed, const char* end);
+
+// Whether set (or one-byte) element `set` matches at `t`; `nConsumed` as above.
+bool MatchSet(const CRegularExp& set, const char* t, int& nConsumed, const char* end);
+
+// Whether the compiled pattern matches at `p` with its comparison allowed up
+// to and including `lineEnd`. Exposed for tests.
+bool RegExpHitAt(std::string_view pattern, const CRegExpList& list, bool bMatchCase,
+                 const char* p, const char* lineEnd, const char* bufStart, bool bAnchor,
+                 const char* end);

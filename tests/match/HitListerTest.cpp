@@ -1,0 +1,78 @@
+#include "match/HitLister.h"
+
+#include "MatchTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SSpanCase {
+    const char* name;
+    std::string text;
+    std::size_t nFrom;
+    std::size_t nTo;  // std::string::npos for the buffer's end
+    unsigned nLine;
+    std::vector<std::string> expected;
+};
+
+TEST(HitLister, ListsASpanLineByLine) {
+    const SSpanCase cases[] = {
+        {"OneLine", "abc\nx\n", 0, 3, 1, {"00001  abc"}},
+        {"CrBeforeTheLineEndDropped", "abc\r\nx\n", 0, 4, 7, {"00007  abc"}},
+        {"CrBeforeEachInnerLineFeedDropped", "a\r\nb\r\nc\r\n", 0, 7, 1,
+         {"00001  a", "00002  b", "00003  c"}},
+        {"OnlyOneCrDroppedAtTheEnd", "ab\r\r\n", 0, 4, 1, {"00001  ab\r"}},
+        {"LoneCrInsideKept", "a\rb\r\n", 0, 4, 1, {"00001  a\rb"}},
+        {"EmptyInnerLineListed", "a\n\nb\n", 0, 4, 1, {"00001  a", "00002  ", "00003  b"}},
+        // A span that runs to the buffer's end lists no line after the
+        // file's last line feed.
+        {"NoLinePastTheLastLineFeed", "ab\ncd\n", 0, std::string::npos, 1,
+         {"00001  ab", "00002  cd"}},
+        {"NoLinePastTheLastCrLf", "ab\r\ncd\r\n", 0, std::string::npos, 1,
+         {"00001  ab", "00002  cd"}},
+        {"OnlyALineFeedToTheEnd", "ab\n", 3, std::string::npos, 2, {"00002  "}},
+        {"LastLineWithoutLineFeed", "ab\ncd", 0, std::string::npos, 1, {"00001  ab", "00002  cd"}},
+        {"EmptyLineBeforeTheEnd", "ab\n\n", 0, std::string::npos, 1, {"00001  ab", "00002  "}},
+        // Not at the buffer's end: the empty line after the span's last line
+        // feed is a real line.
+        {"InnerSpanEndingWithLineFeed", "ab\n\nx\n", 0, 3, 1, {"00001  ab", "00002  "}},
+    };
+    for (const SSpanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextBuffer text(c.text);
+        SMatchInput input = text.Input("x", true);
+        CRecordingMatchSink sink;
+        CHitLister lister(sink, input);
+        const char* to = c.nTo == std::string::npos ? text.End() : text.Start() + c.nTo;
+        EXPECT_EQ(lister.ListSpan(text.Start() + c.nFrom, to, c.nLine), c.expected.size());
+        EXPECT_EQ(sink.Transcript(), c.expected);
+    }
+}
+
+TEST(HitLister, ReportsProgressOncePerPassedMultipleOf300Lines) {
+    CTextBuffer text(std::string(1000, 'a'));
+    SMatchInput input = text.Input("a", true);
+    CRecordingMatchSink sink;
+    CHitLister lister(sink, input);
+    lister.ReportProgress(299, text.Start() + 100);
+    lister.ReportProgress(300, text.Start() + 250);
+    lister.ReportProgress(450, text.Start() + 300);
+    lister.ReportProgress(1500, text.Start() + 999);
+    lister.ReportProgress(1799, text.End());
+    EXPECT_EQ(sink.Progress(), (std::vector<int>{25, 99}));
+}
+
+TEST(HitLister, ClosesAFileWithABlankLineOrAFailure) {
+    CTextBuffer text("a\n");
+    SMatchInput input = text.Input("a", true);
+    CRecordingMatchSink sink;
+    CHitLister lister(sink, input);
+    lister.FinishFile(2);
+    lister.FinishFile(0);
+    EXPECT_EQ(sink.Transcript(), (std::vector<std::string>{" ", "FAILURE No match Found!"}));
+}
+
+} // namespace

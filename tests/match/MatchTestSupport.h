@@ -1,0 +1,77 @@
+// Helpers shared by the matcher tests: a text buffer laid out the way the
+// file scan hands it over, and a sink that records what a matcher reports.
+#pragma once
+
+#include "match/MatchSink.h"
+
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file's text followed by the two zero bytes every matcher may rely on.
+// Allocated to its exact size, so a sanitizer build catches any read past them.
+class CTextBuffer {
+  public:
+    explicit CTextBuffer(std::string_view text)
+        : m_nLength(text.size()), m_pBytes(std::make_unique<char[]>(text.size() + 2)) {
+        if (!text.empty())
+            std::memcpy(m_pBytes.get(), text.data(), text.size());
+    }
+
+    const char* Start() const { return m_pBytes.get(); }
+    const char* End() const { return m_pBytes.get() + m_nLength; }
+
+    SMatchInput Input(std::string_view find, bool bMatchCase, int nExpandTab = 4) const {
+        SMatchInput input;
+        input.strFileName = "file.txt";
+        input.pStart = Start();
+        input.pEnd = End();
+        input.strFind = find;
+        input.nLength = m_nLength;
+        input.bMatchCase = bMatchCase;
+        input.nExpandTab = nExpandTab;
+        return input;
+    }
+
+  private:
+    std::size_t m_nLength;
+    std::unique_ptr<char[]> m_pBytes;
+};
+
+// Records every stored line as it stands and every failure as
+// "FAILURE <reason>". ShouldStop turns true once `nStopAfterLines` lines were
+// stored (the lines handed over after that are still recorded, so a test sees
+// what the matcher passed on).
+class CRecordingMatchSink : public IMatchSink {
+  public:
+    explicit CRecordingMatchSink(std::size_t nStopAfterLines = std::numeric_limits<std::size_t>::max())
+        : m_nStopAfterLines(nStopAfterLines) {}
+
+    void AddLine(std::string_view text) override {
+        m_arrTranscript.emplace_back(text);
+        ++m_nLines;
+    }
+    void AddFailure(std::string_view reason) override {
+        m_arrTranscript.push_back("FAILURE " + std::string(reason));
+    }
+    void ShowProgress(std::string_view fileName, int nPercent) override {
+        m_strProgressFile = fileName;
+        m_arrProgress.push_back(nPercent);
+    }
+    bool ShouldStop() const override { return m_nLines >= m_nStopAfterLines; }
+
+    const std::vector<std::string>& Transcript() const { return m_arrTranscript; }
+    const std::vector<int>& Progress() const { return m_arrProgress; }
+    const std::string& ProgressFile() const { return m_strProgressFile; }
+
+  private:
+    std::size_t m_nStopAfterLines;
+    std::size_t m_nLines = 0;
+    std::vector<std::string> m_arrTranscript;
+    std::vector<int> m_arrProgress;
+    std::string m_strProgressFile;
+};
