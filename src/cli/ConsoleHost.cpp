@@ -14,8 +14,10 @@ constexpr std::chrono::milliseconds kRedrawInterval{100};
 
 } // namespace
 
-CConsoleHost::CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, bool bShowProgress)
-    : m_doc(doc), m_strSettingsFile(std::move(strSettingsFile)), m_bShowProgress(bShowProgress) {}
+CConsoleHost::CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, std::FILE* err,
+                           bool bShowProgress)
+    : m_doc(doc), m_strSettingsFile(std::move(strSettingsFile)), m_pErr(err),
+      m_bShowProgress(bShowProgress) {}
 
 void CConsoleHost::InstallInterruptHandler() {
     struct sigaction sa {};
@@ -55,22 +57,22 @@ void CConsoleHost::DrawProgress() {
             line += "  |  " + m_arrPanes[pane];
     }
     line += "\x1b[K";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    std::fwrite(line.data(), 1, line.size(), m_pErr);
+    std::fflush(m_pErr);
     m_bProgressShown = true;
 }
 
 void CConsoleHost::ClearProgress() {
     if (m_bProgressShown) {
-        std::fputs("\r\x1b[K", stderr);
-        std::fflush(stderr);
+        std::fputs("\r\x1b[K", m_pErr);
+        std::fflush(m_pErr);
         m_bProgressShown = false;
     }
 }
 
 void CConsoleHost::ShowMessage(std::string_view text, EMessageIcon) {
     ClearProgress();
-    std::fprintf(stderr, "lorvane-find: %.*s\n", static_cast<int>(text.size()), text.data());
+    std::fprintf(m_pErr, "lorvane-find: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 bool CConsoleHost::ShowStartDirDialog(SStartDirChoice& choice) {

@@ -8,12 +8,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 class CConsoleHost : public ISearchHost {
   public:
-    // `bShowProgress`: draw the status panes on standard error.
-    CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, bool bShowProgress);
+    // Messages and (with `bShowProgress`) the status panes go to `err`.
+    CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, std::FILE* err, bool bShowProgress);
 
     void SetStatusText(int nPane, std::string_view text) override;
     void PumpMessages() override;
@@ -42,6 +43,7 @@ class CConsoleHost : public ISearchHost {
 
     CLorvaneDoc& m_doc;
     std::string m_strSettingsFile;
+    std::FILE* m_pErr;
     bool m_bShowProgress;
     bool m_bProgressShown = false;
     std::string m_arrPanes[3];

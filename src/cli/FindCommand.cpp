@@ -103,7 +103,7 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     const std::string settings = o.strIniFile.value_or(DefaultSettingsFile());
     doc.OnNewDocument(settings, strCurrentDir);
     const bool bShowProgress = !o.bQuiet && ::isatty(::fileno(err)) == 1;
-    CConsoleHost host(doc, settings, bShowProgress);
+    CConsoleHost host(doc, settings, err, bShowProgress);
     ApplyOptions(o, doc, host);
 
     CSearchRun run(doc, host);

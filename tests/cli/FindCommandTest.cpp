@@ -188,6 +188,53 @@ TEST_F(FindCommandTest, DirectoryModeSearchesTheWalksFilesAfterTheFileArguments)
     EXPECT_EQ(empty.out, Header("abc") + "No Files on List!!\n");
 }
 
+TEST_F(FindCommandTest, WildCardsAndRegularExpressionsFindTheirLines) {
+    std::string f = m_dir.Write("m.txt", "abc\r\na-c\r\nac\r\ncats\r\ndog\r\n");
+    SResult wild = Find({"-W", "a?c", f});
+    EXPECT_EQ(wild.nExit, 0);
+    EXPECT_NE(wild.out.find(std::string(20, ' ') + "* and ? are Wild Cards -> Selected\n"), std::string::npos);
+    EXPECT_NE(wild.out.find("00001  abc\n00002  a-c\n \n"), std::string::npos);
+    SResult regex = Find({"-E", "(cat|dog)s?$", f});
+    EXPECT_NE(regex.out.find(std::string(20, ' ') + "Regular Expression -> Selected\n"), std::string::npos);
+    EXPECT_NE(regex.out.find("00004  cats\n00005  dog\n \n"), std::string::npos);
+    std::string unix = m_dir.Write("u.txt", "abc\nabcd\n");
+    EXPECT_EQ(Find({"-E", "abc$", unix}).nExit, 1);
+    EXPECT_NE(Find({"-E", "-u", "abc$", unix}).out.find("00001  abc\n \n"), std::string::npos);
+}
+
+TEST_F(FindCommandTest, RefusedLorvaneGivesTheCheckMessage) {
+    struct SCase {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"-W", "*"}, "Wild Card can NOT be only character in Lorvane"},
+        {{"-W", "?"}, "Wild Card can NOT be only character in Lorvane"},
+        {{"-E", "()"}, "Empty groups are NOT allowed!"},
+        {{"-E", "(a"}, "Unmatched group parenthesis!"},
+        {{"-E", "[[a]]"}, "Nested sets are NOT supported!"},
+    };
+    for (const SCase& c : cases) {
+        SResult r = Find(c.args);
+        EXPECT_EQ(r.nExit, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(Find({"*", m_dir.Write("star.txt", "a * b\n")}).nExit, 0);  // "*" is ordinary without -W
+}
+
+TEST_F(FindCommandTest, ElementLimitKeepsTheListingLineAndExitsWithTwo) {
+    std::string f = m_dir.Write("a.txt", "abc\n");
+    std::string sets;
+    for (int i = 0; i < 56; ++i)
+        sets += "[a]";
+    SResult r = Find({"-E", sets, f});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_NE(r.err.find("Maximum of 55 Group/Set expressions reached.\nCan't continue!!"), std::string::npos);
+    EXPECT_EQ(r.out, Header(sets).substr(0, Header(sets).size() - 2) + std::string(20, ' ') +
+                         "Regular Expression -> Selected\n \n" +
+                         "Maximum of 55 Group/Set expressions reached.  Can't continue!!\n");
+}
+
 TEST_F(FindCommandTest, HelpAndVersionGoToStdout) {
     SResult help = Find({"--help"});
     EXPECT_EQ(help.nExit, 0);

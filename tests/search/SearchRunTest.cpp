@@ -253,3 +253,44 @@ TEST_F(SearchRunTest, WaitCursorIsBackOnAfterEveryPump) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SearchRunRegExp, ElementLimitEndsTheRunBeforeAnyFile) {
+    CTempDir dir;
+    CLorvaneDoc doc;
+    CRecordingHost host;
+    CSearchRun run(doc, host);
+    std::string sets;
+    for (int i = 0; i < 56; ++i)
+        sets += "[x]";
+    doc.m_strFindString = sets;
+    doc.m_bRegExp = true;
+    doc.m_arrSearchFiles = {dir.Write("a.txt", "x\n")};
+    run.RunSearch();
+    EXPECT_EQ(host.m_arrMessages, std::vector<std::string>{"Maximum of 55 Group/Set expressions reached.\nCan't continue!!"});
+    EXPECT_EQ(doc.m_pLines->Line(doc.m_pLines->Count() - 1), kElementLimitLine);
+    EXPECT_EQ(run.m_nHeaderLines, 6);
+    EXPECT_TRUE(host.m_arrStatusWrites.empty());  // no file was searched
+    EXPECT_FALSE(doc.m_bSearching);
+}
+
+TEST(SearchRunRegExp, FiftyFiveSetsCompileAndSearch) {
+    CTempDir dir;
+    CLorvaneDoc doc;
+    CRecordingHost host;
+    CSearchRun run(doc, host);
+    std::string sets;
+    for (int i = 0; i < 55; ++i)
+        sets += "[x]";
+    doc.m_strFindString = sets;
+    doc.m_bRegExp = true;
+    std::string file = dir.Write("a.txt", std::string(55, 'x') + "\n");
+    doc.m_arrSearchFiles = {file};
+    run.RunSearch();
+    EXPECT_TRUE(host.m_arrMessages.empty());
+    EXPECT_EQ(doc.m_pLines->Line(6), "     File --- " + file);
+    EXPECT_EQ(doc.m_pLines->Line(7), "00001  " + std::string(55, 'x'));
+}
+
+} // namespace
