@@ -3,7 +3,6 @@
 #include "match/ByteHelpers.h"
 #include "match/LineFeeds.h"
 
-#include <cstdio>
 #include <cstring>
 
 CHitLister::CHitLister(IMatchSink& sink, const SMatchInput& input) : m_sink(sink), m_input(input) {
@@ -37,9 +36,20 @@ std::size_t CHitLister::ListSpan(const char* lineStart, const char* lineEnd, uns
 }
 
 void CHitLister::StoreLine(const char* text, std::size_t length, unsigned nLine) {
+    // "%05u  ": the number zero-padded to five digits, then two spaces.
     char number[16];
-    int digits = std::snprintf(number, sizeof number, "%05u  ", nLine);
-    m_strLine.assign(number, static_cast<std::size_t>(digits));
+    char* digit = number + sizeof number;
+    *--digit = ' ';
+    *--digit = ' ';
+    int nDigits = 0;
+    do {
+        *--digit = static_cast<char>('0' + nLine % 10);
+        nLine /= 10;
+        ++nDigits;
+    } while (nLine != 0);
+    while (nDigits++ < 5)
+        *--digit = '0';
+    m_strLine.assign(digit, static_cast<std::size_t>(number + sizeof number - digit));
     ExpandTabs(std::string_view(text, length), m_input.nExpandTab, m_strLine, kMaxListedLine);
     m_sink.AddLine(m_strLine);
 }
@@ -50,11 +60,7 @@ const char* CHitLister::HitLineEnd(const char* p, std::size_t nLineFeeds,
     return FindNthLineFeed(p, m_input.pEnd, nth);
 }
 
-void CHitLister::ReportProgress(unsigned nLine, const char* p) {
-    unsigned bucket = nLine / kProgressLines;
-    if (bucket <= m_nProgressBucket)
-        return;
-    m_nProgressBucket = bucket;
+void CHitLister::ReportProgress(const char* p) {
     unsigned long long passed = static_cast<unsigned long long>(p - m_input.pStart);
     int percent = m_input.nLength > 0 ? static_cast<int>(passed * 100 / m_input.nLength) : 0;
     m_sink.ShowProgress(m_input.strFileName, percent);

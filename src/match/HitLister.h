@@ -22,9 +22,9 @@ class CHitLister {
     // when the Find String ends with a line feed), or the buffer's end.
     const char* HitLineEnd(const char* p, std::size_t nLineFeeds, bool bEndsWithLineFeed) const;
 
-    // Calls ShowProgress once when `nLine` has passed a multiple of 300 since
-    // the last report; `p` is how far the scan has come. Pumps events.
-    void ReportProgress(unsigned nLine, const char* p);
+    // Calls ShowProgress with the share of the file the scan has passed
+    // (`p`). Pumps events.
+    void ReportProgress(const char* p);
 
     // Stores the blank line after a file with hits, or reports "No match Found!".
     void FinishFile(std::size_t nHitLines);
@@ -35,5 +35,4 @@ class CHitLister {
     IMatchSink& m_sink;
     const SMatchInput& m_input;
     std::string m_strLine;  // reused for every formatted line
-    unsigned m_nProgressBucket = 0;
 };

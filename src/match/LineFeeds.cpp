@@ -1,14 +1,46 @@
 #include "match/LineFeeds.h"
 
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 
-std::size_t CountLineFeeds(const char* begin, const char* end) {
+namespace {
+
+bool HasAvx2() {
+    static const bool bHas = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return bHas;
+}
+
+__attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const char* p, const char* end) {
     std::size_t count = 0;
-    const char* p = begin;
+    const __m256i lf = _mm256_set1_epi8('\n');
+    // Compare results are summed as bytes (at most 2 per lane and step),
+    // folded into 64-bit counters every 127 steps.
+    while (end - p >= 64 * 127) {
+        __m256i acc = _mm256_setzero_si256();
+        for (int step = 0; step < 127; ++step, p += 64) {
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+            acc = _mm256_sub_epi8(acc, _mm256_cmpeq_epi8(a, lf));
+            acc = _mm256_sub_epi8(acc, _mm256_cmpeq_epi8(b, lf));
+        }
+        __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    }
+    while (end - p >= 32) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        count += static_cast<std::size_t>(
+            _mm_popcnt_u32(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, lf)))));
+        p += 32;
+    }
+    for (; p < end; ++p)
+        count += (*p == '\n');
+    return count;
+}
+
+std::size_t CountSse2(const char* p, const char* end) {
+    std::size_t count = 0;
     const __m128i lf = _mm_set1_epi8('\n');
-    // Four vectors per step: the compare results are summed as bytes (at most 4
-    // per lane), then folded into 64-bit counters every 63 steps.
     while (end - p >= 64 * 63) {
         __m128i acc = _mm_setzero_si128();
         for (int step = 0; step < 63; ++step, p += 64) {
@@ -23,13 +55,22 @@ std::size_t CountLineFeeds(const char* begin, const char* end) {
     }
     while (end - p >= 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        count += static_cast<std::size_t>(
-            __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        for (; mask != 0; mask &= mask - 1)
+            ++count;
         p += 16;
     }
     for (; p < end; ++p)
         count += (*p == '\n');
     return count;
+}
+
+} // namespace
+
+std::size_t CountLineFeeds(const char* begin, const char* end) {
+    if (end <= begin)
+        return 0;
+    return HasAvx2() ? CountAvx2(begin, end) : CountSse2(begin, end);
 }
 
 const char* FindNthLineFeed(const char* p, const char* end, std::size_t n) {

@@ -2,6 +2,7 @@
 
 #include "match/ByteHelpers.h"
 
+#include <array>
 #include <cstring>
 #include <immintrin.h>
 
@@ -10,32 +11,31 @@ namespace {
 // How often a byte turns up in ordinary text and source code, as a rough rank
 // (higher is commoner). Only the order matters: it picks the bytes that give
 // the fewest false candidates.
-int ByteCommonness(unsigned char b) {
-    static const char kLetters[] = "etaoinsrhldcumfpgwybvkxjqz";
-    if (b >= 'a' && b <= 'z')
-        return 200 - static_cast<int>(std::strchr(kLetters, b) - kLetters) * 3;
-    if (b >= 'A' && b <= 'Z')
-        return 120 - static_cast<int>(std::strchr(kLetters, b + 32) - kLetters) * 3;
-    if (b == ' ')
-        return 255;
-    if (b == '\n' || b == '\t' || b == '\r')
-        return 150;
-    if (b >= '0' && b <= '9')
-        return 110;
-    if (b == '_' || b == '.' || b == ',' || b == '(' || b == ')' || b == ';' || b == '=' ||
-        b == '"' || b == '-' || b == '/' || b == '*')
-        return 100;
-    if (b >= 33 && b < 127)
-        return 60;
-    if (b >= 128)
-        return 20;
-    return 5;
+constexpr std::array<unsigned char, 256> MakeCommonness() {
+    std::array<unsigned char, 256> rank{};
+    for (int b = 0; b < 256; ++b)
+        rank[static_cast<std::size_t>(b)] = b >= 128 ? 20 : (b >= 33 && b < 127 ? 60 : 5);
+    const char letters[] = "etaoinsrhldcumfpgwybvkxjqz";
+    for (int i = 0; i < 26; ++i) {
+        rank[static_cast<unsigned char>(letters[i])] = static_cast<unsigned char>(200 - i * 3);
+        rank[static_cast<unsigned char>(letters[i] - 32)] = static_cast<unsigned char>(120 - i * 3);
+    }
+    for (int b = '0'; b <= '9'; ++b)
+        rank[static_cast<std::size_t>(b)] = 110;
+    for (char c : {'.', ',', '(', ')', ';', '=', '"', '-', '/', '*'})
+        rank[static_cast<unsigned char>(c)] = 100;
+    rank['_'] = 150;  // joins the words of most identifiers in source code
+    rank[' '] = 255;
+    rank['\n'] = rank['\t'] = rank['\r'] = 150;
+    return rank;
 }
+
+constexpr std::array<unsigned char, 256> kCommonness = MakeCommonness();
 
 int NeedleByteCommonness(unsigned char b, bool bMatchCase) {
     if (bMatchCase || FlipCase(b) == b)
-        return ByteCommonness(b);
-    return ByteCommonness(b) + ByteCommonness(FlipCase(b));
+        return kCommonness[b];
+    return kCommonness[b] + kCommonness[FlipCase(b)];
 }
 
 // Compare masks of one text vector against one needle byte: exact, or for a
@@ -52,53 +52,108 @@ SByteProbe MakeProbe(unsigned char b, bool bMatchCase) {
     return {b, 0};
 }
 
-__attribute__((target("avx2"))) const char*
-FindAvx2(const char* from, const char* lastStart, std::size_t off1, std::size_t off2,
-         SByteProbe probe1, SByteProbe probe2, bool (*agrees)(const void*, const char*),
-         const void* self, bool* pFound) {
-    const __m256i v1 = _mm256_set1_epi8(static_cast<char>(probe1.value));
-    const __m256i f1 = _mm256_set1_epi8(static_cast<char>(probe1.fold));
-    const __m256i v2 = _mm256_set1_epi8(static_cast<char>(probe2.value));
-    const __m256i f2 = _mm256_set1_epi8(static_cast<char>(probe2.fold));
-    const char* p = from;
-    while (lastStart - p >= 31) {
-        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + off1));
-        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + off2));
-        __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, f1), v1),
-                                      _mm256_cmpeq_epi8(_mm256_or_si256(b, f2), v2));
-        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(eq));
-        while (mask != 0) {
-            const char* cand = p + __builtin_ctz(mask);
-            if (agrees(self, cand)) {
-                *pFound = true;
-                return cand;
-            }
-            mask &= mask - 1;
+struct SNeedle {
+    const char* data;
+    std::size_t size;
+    std::size_t off1;
+    std::size_t off2;
+    SByteProbe probe1;
+    SByteProbe probe2;
+};
+
+template <bool kMatchCase> inline bool Agrees(const SNeedle& n, const char* p) {
+    if constexpr (kMatchCase) {
+        return std::memcmp(p, n.data, n.size) == 0;
+    } else {
+        for (std::size_t i = 0; i < n.size; ++i) {
+            if (!BytesAgree(static_cast<unsigned char>(p[i]), static_cast<unsigned char>(n.data[i]), false))
+                return false;
         }
-        p += 32;
+        return true;
     }
-    *pFound = false;
-    return p;  // the caller finishes the last positions
 }
 
-const char* FindSse2(const char* from, const char* lastStart, std::size_t off1, std::size_t off2,
-                     SByteProbe probe1, SByteProbe probe2,
-                     bool (*agrees)(const void*, const char*), const void* self,
-                     bool* pFound) {
-    const __m128i v1 = _mm_set1_epi8(static_cast<char>(probe1.value));
-    const __m128i f1 = _mm_set1_epi8(static_cast<char>(probe1.fold));
-    const __m128i v2 = _mm_set1_epi8(static_cast<char>(probe2.value));
-    const __m128i f2 = _mm_set1_epi8(static_cast<char>(probe2.fold));
-    const char* p = from;
+// Both vector loops look at the positions p + offset .. p + offset + width - 1
+// only while p + width - 1 <= lastStart, so every read stays below
+// lastStart + needle size <= end. They return the hit, or where they stopped
+// (with *pFound false).
+template <bool kMatchCase, bool kCount>
+__attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, const char* p,
+                                                             const char* lastStart, bool* pFound,
+                                                             std::size_t* pLineFeeds) {
+    const __m256i v1 = _mm256_set1_epi8(static_cast<char>(n.probe1.value));
+    const __m256i f1 = _mm256_set1_epi8(static_cast<char>(n.probe1.fold));
+    const __m256i v2 = _mm256_set1_epi8(static_cast<char>(n.probe2.value));
+    const __m256i f2 = _mm256_set1_epi8(static_cast<char>(n.probe2.fold));
+    const __m256i lf = _mm256_set1_epi8('\n');
+    std::size_t nLineFeeds = 0;
+    const char* a = p + n.off1;
+    const char* b = p + n.off2;
+    while (lastStart - p >= 63) {
+        __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+        __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32));
+        __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32));
+        __m256i eq0 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a0, f1), v1),
+                                       _mm256_cmpeq_epi8(_mm256_or_si256(b0, f2), v2));
+        __m256i eq1 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a1, f1), v1),
+                                       _mm256_cmpeq_epi8(_mm256_or_si256(b1, f2), v2));
+        unsigned long long lfMask = 0;
+        if constexpr (kCount) {
+            // The line feeds of the same 64 bytes are counted in the same pass,
+            // so a hit's line number needs no second read of the text.
+            __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+            lfMask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(t0, lf))) |
+                     (static_cast<unsigned long long>(
+                          static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(t1, lf))))
+                      << 32);
+        }
+        __m256i any = _mm256_or_si256(eq0, eq1);
+        if (!_mm256_testz_si256(any, any)) {
+            unsigned long long mask =
+                static_cast<unsigned>(_mm256_movemask_epi8(eq0)) |
+                (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(eq1))) << 32);
+            while (mask != 0) {
+                const int bit = __builtin_ctzll(mask);
+                const char* cand = p + bit;
+                if (Agrees<kMatchCase>(n, cand)) {
+                    if constexpr (kCount)
+                        *pLineFeeds += nLineFeeds + static_cast<std::size_t>(
+                                                        _mm_popcnt_u64(lfMask & ((1ull << bit) - 1)));
+                    *pFound = true;
+                    return cand;
+                }
+                mask &= mask - 1;
+            }
+        }
+        if constexpr (kCount)
+            nLineFeeds += static_cast<std::size_t>(_mm_popcnt_u64(lfMask));
+        p += 64;
+        a += 64;
+        b += 64;
+    }
+    if constexpr (kCount)
+        *pLineFeeds += nLineFeeds;
+    *pFound = false;
+    return p;
+}
+
+template <bool kMatchCase>
+const char* FindSse2(const SNeedle& n, const char* p, const char* lastStart, bool* pFound) {
+    const __m128i v1 = _mm_set1_epi8(static_cast<char>(n.probe1.value));
+    const __m128i f1 = _mm_set1_epi8(static_cast<char>(n.probe1.fold));
+    const __m128i v2 = _mm_set1_epi8(static_cast<char>(n.probe2.value));
+    const __m128i f2 = _mm_set1_epi8(static_cast<char>(n.probe2.fold));
     while (lastStart - p >= 15) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off1));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + off2));
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n.off1));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n.off2));
         __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, f1), v1),
                                    _mm_cmpeq_epi8(_mm_or_si128(b, f2), v2));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
         while (mask != 0) {
             const char* cand = p + __builtin_ctz(mask);
-            if (agrees(self, cand)) {
+            if (Agrees<kMatchCase>(n, cand)) {
                 *pFound = true;
                 return cand;
             }
@@ -110,9 +165,28 @@ const char* FindSse2(const char* from, const char* lastStart, std::size_t off1, 
     return p;
 }
 
-bool HasAvx2() {
-    static const bool bHas = __builtin_cpu_supports("avx2");
-    return bHas;
+template <bool kMatchCase>
+const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SLineFeedCount* pCount) {
+    static const bool bAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    bool bFound = false;
+    if (bAvx2) {
+        if (pCount != nullptr) {
+            p = FindAvx2<kMatchCase, true>(n, p, lastStart, &bFound, &pCount->nLineFeeds);
+            pCount->pCountedTo = p;
+        } else {
+            p = FindAvx2<kMatchCase, false>(n, p, lastStart, &bFound, nullptr);
+        }
+        if (bFound)
+            return p;
+    }
+    p = FindSse2<kMatchCase>(n, p, lastStart, &bFound);
+    if (bFound)
+        return p;
+    for (; p <= lastStart; ++p) {
+        if (Agrees<kMatchCase>(n, p))
+            return p;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -137,27 +211,8 @@ CLiteralFinder::CLiteralFinder(std::string_view needle, bool bMatchCase)
         m_nOffset2 = m_nOffset1;
 }
 
-bool CLiteralFinder::AgreesAt(const char* p) const {
-    const std::size_t n = m_strNeedle.size();
-    if (m_bMatchCase)
-        return std::memcmp(p, m_strNeedle.data(), n) == 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!BytesAgree(static_cast<unsigned char>(p[i]),
-                        static_cast<unsigned char>(m_strNeedle[i]), false))
-            return false;
-    }
-    return true;
-}
-
-const char* CLiteralFinder::FindScalar(const char* from, const char* lastStart) const {
-    for (const char* p = from; p <= lastStart; ++p) {
-        if (AgreesAt(p))
-            return p;
-    }
-    return nullptr;
-}
-
-const char* CLiteralFinder::Find(const char* from, const char* lastStart, const char* end) const {
+const char* CLiteralFinder::Find(const char* from, const char* lastStart, const char* end,
+                                 SLineFeedCount* pCount) const {
     const std::size_t n = m_strNeedle.size();
     if (end - from < static_cast<std::ptrdiff_t>(n))
         return nullptr;
@@ -165,22 +220,12 @@ const char* CLiteralFinder::Find(const char* from, const char* lastStart, const 
         lastStart = end - n;
     if (lastStart < from)
         return nullptr;
-    auto agrees = [](const void* self, const char* p) {
-        return static_cast<const CLiteralFinder*>(self)->AgreesAt(p);
-    };
-    SByteProbe probe1 = MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset1]), m_bMatchCase);
-    SByteProbe probe2 = MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset2]), m_bMatchCase);
-    // The vector loops read the positions p + offset .. p + offset + 31 only
-    // while p + 31 <= lastStart, so every read stays below lastStart + n <= end.
-    const char* p = from;
-    bool bFound = false;
-    if (HasAvx2()) {
-        p = FindAvx2(p, lastStart, m_nOffset1, m_nOffset2, probe1, probe2, agrees, this, &bFound);
-        if (bFound)
-            return p;
-    }
-    p = FindSse2(p, lastStart, m_nOffset1, m_nOffset2, probe1, probe2, agrees, this, &bFound);
-    if (bFound)
-        return p;
-    return FindScalar(p, lastStart);
+    const SNeedle needle{m_strNeedle.data(),
+                         n,
+                         m_nOffset1,
+                         m_nOffset2,
+                         MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset1]), m_bMatchCase),
+                         MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset2]), m_bMatchCase)};
+    return m_bMatchCase ? FindAll<true>(needle, from, lastStart, pCount)
+                        : FindAll<false>(needle, from, lastStart, pCount);
 }

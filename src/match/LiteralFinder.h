@@ -7,6 +7,12 @@
 #include <string>
 #include <string_view>
 
+// Line feeds a search passed on its way: those in [from, pCountedTo).
+struct SLineFeedCount {
+    const char* pCountedTo = nullptr;
+    std::size_t nLineFeeds = 0;
+};
+
 class CLiteralFinder {
   public:
     // `needle` must not be empty. With `bMatchCase` false, ASCII letters agree
@@ -15,14 +21,15 @@ class CLiteralFinder {
 
     // The first position p in [from, lastStart] where the needle agrees with
     // the text at p, p + needle length <= end; nullptr when there is none.
-    // Reads nothing at or past `end`.
-    const char* Find(const char* from, const char* lastStart, const char* end) const;
+    // Reads nothing at or past `end`. With `pCount`, also counts the line
+    // feeds it passes (on machines with wide vectors; pCountedTo stays
+    // nullptr where it counted nothing).
+    const char* Find(const char* from, const char* lastStart, const char* end,
+                     SLineFeedCount* pCount = nullptr) const;
 
     std::size_t Length() const { return m_strNeedle.size(); }
 
   private:
-    bool AgreesAt(const char* p) const;
-    const char* FindScalar(const char* from, const char* lastStart) const;
 
     std::string m_strNeedle;
     bool m_bMatchCase;

@@ -30,4 +30,3 @@ struct SMatchInput {
 };
 
 inline constexpr std::size_t kMaxListedLine = 2047;  // bytes of one stored matched line
-inline constexpr int kProgressLines = 300;           // lines between progress reports

@@ -11,8 +11,8 @@ class CPlainCandidates {
   public:
     CPlainCandidates(const SMatchInput& input) : m_finder(input.strFind, input.bMatchCase), m_pEnd(input.pEnd) {}
 
-    const char* NextCandidate(const char* from, const char* blockEnd) const {
-        return m_finder.Find(from, blockEnd - 1, m_pEnd);
+    const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count) const {
+        return m_finder.Find(from, blockEnd - 1, m_pEnd, &count);
     }
     bool HitAt(const char*, const char*) const { return true; }
     const char* AfterFailure(const char* p) const { return p + 1; }

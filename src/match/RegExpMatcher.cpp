@@ -162,7 +162,7 @@ class CRegExpCandidates {
         }
     }
 
-    const char* NextCandidate(const char* from, const char* blockEnd) {
+    const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount&) {
         if (m_bEveryPosition) {
             // A line feed at the start of a scan step is stepped over.
             if (from == m_pNextStepStart && *from == '\n')

@@ -24,11 +24,8 @@ const char* CScanDriver::LineEndFor(const char* p) {
 }
 
 bool CScanDriver::Advance(const char* p) {
-    if (p > m_pCounted) {
-        m_nLine += static_cast<unsigned>(CountLineFeeds(m_pCounted, p));
-        m_pCounted = p;
-    }
-    m_lister.ReportProgress(m_nLine, p);
+    if (p < m_input.pEnd)
+        m_lister.ReportProgress(p);
     return !m_sink.ShouldStop();
 }
 
@@ -40,5 +37,4 @@ void CScanDriver::ListHit(const char* p, const char* lineEnd) {
     const char* next = lineEnd < end ? lineEnd + 1 : end;
     m_nLine += static_cast<unsigned>(CountLineFeeds(p, next));
     m_pCounted = next;
-    m_lister.ReportProgress(m_nLine, next);
 }

@@ -6,14 +6,16 @@
 #pragma once
 
 #include "match/HitLister.h"
+#include "match/LiteralFinder.h"
 #include "match/MatchSink.h"
 
 #include <string_view>
 
 // What a matcher gives the scan.
-//   const char* NextCandidate(const char* from, const char* blockEnd)
+//   const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count)
 //       the first position in [from, blockEnd) that may start a hit, or
-//       nullptr; it may skip only positions that cannot start one.
+//       nullptr; it may skip only positions that cannot start one. It may
+//       count the line feeds it passed into `count`.
 //   bool HitAt(const char* p, const char* lineEnd)
 //       whether p starts a hit whose comparison may look up to lineEnd.
 //   const char* AfterFailure(const char* p)
@@ -31,8 +33,8 @@ class CScanDriver {
     const char* LineEndFor(const char* p);
 
   private:
-    // Counts the line feeds up to `p` into m_nLine, reports progress, and says
-    // whether the scan must stop. Pumps events.
+    // Reports progress at `p` (a block boundary; nothing at the end of the
+    // file) and says whether the scan must stop. Pumps events.
     bool Advance(const char* p);
     void ListHit(const char* p, const char* lineEnd);
 
@@ -49,8 +51,9 @@ class CScanDriver {
     const char* m_pCachedLineEnd = nullptr;
 };
 
-// Text between two looks at the stop flag and the progress counter.
-inline constexpr std::size_t kScanBlockBytes = 1 << 20;
+// Text between two looks at the stop flag and two progress reports. Lines
+// are counted only where a hit needs its number, so progress goes by bytes.
+inline constexpr std::size_t kScanBlockBytes = 256 * 1024;
 
 template <class TMatcher> void CScanDriver::Run(TMatcher& matcher) {
     const char* const end = m_input.pEnd;
@@ -60,7 +63,12 @@ template <class TMatcher> void CScanDriver::Run(TMatcher& matcher) {
             break;
         const char* blockEnd = end - p > static_cast<std::ptrdiff_t>(kScanBlockBytes) ? p + kScanBlockBytes : end;
         while (p < blockEnd) {
-            const char* cand = matcher.NextCandidate(p, blockEnd);
+            SLineFeedCount count;
+            const char* cand = matcher.NextCandidate(p, blockEnd, count);
+            if (count.pCountedTo != nullptr && p == m_pCounted) {
+                m_nLine += static_cast<unsigned>(count.nLineFeeds);
+                m_pCounted = count.pCountedTo;
+            }
             if (cand == nullptr) {
                 p = blockEnd;
                 break;

@@ -29,7 +29,7 @@ class CWildCardCandidates {
             m_finder = std::make_unique<CLiteralFinder>(find.substr(0, head), input.bMatchCase);
     }
 
-    const char* NextCandidate(const char* from, const char* blockEnd) {
+    const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount&) {
         if (m_finder)
             return m_finder->Find(from, blockEnd - 1, m_input.pEnd);
         // A line feed at the start of a scan step is stepped over, not tried.

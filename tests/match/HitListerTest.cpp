@@ -52,16 +52,13 @@ TEST(HitLister, ListsASpanLineByLine) {
     }
 }
 
-TEST(HitLister, ReportsProgressOncePerPassedMultipleOf300Lines) {
+TEST(HitLister, ReportsTheShareOfTheFilePassed) {
     CTextBuffer text(std::string(1000, 'a'));
     SMatchInput input = text.Input("a", true);
     CRecordingMatchSink sink;
     CHitLister lister(sink, input);
-    lister.ReportProgress(299, text.Start() + 100);
-    lister.ReportProgress(300, text.Start() + 250);
-    lister.ReportProgress(450, text.Start() + 300);
-    lister.ReportProgress(1500, text.Start() + 999);
-    lister.ReportProgress(1799, text.End());
+    lister.ReportProgress(text.Start() + 250);
+    lister.ReportProgress(text.Start() + 999);
     EXPECT_EQ(sink.Progress(), (std::vector<int>{25, 99}));
 }
 

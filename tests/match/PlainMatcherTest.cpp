@@ -1,4 +1,5 @@
 #include "match/PlainMatcher.h"
+#include "match/ScanDriver.h"
 
 #include "MatchTestSupport.h"
 #include "ReferencePlainMatcher.h"
@@ -179,21 +180,20 @@ TEST(MatchPlain, StopEndsTheScanButStillClosesTheFile) {
 
 TEST(MatchPlain, ReportsProgressAsAGrowingPercentage) {
     std::string withHits;
-    for (int i = 0; i < 1200; ++i)
+    for (int i = 0; i < 300000; ++i)
         withHits += "abc\n";
-    const std::string withoutHits(5000, '\n');
+    const std::string withoutHits(1200000, '\n');
     for (const std::string& content : {withHits, withoutHits}) {
         CTextBuffer text(content);
         CRecordingMatchSink sink;
         MatchPlain(sink, text.Input("abc", true));
-        ASSERT_FALSE(sink.Progress().empty());
-        const auto nLines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
-        EXPECT_LE(sink.Progress().size(), nLines / kProgressLines);
+        // One report per block of text passed, none at the end of the file.
+        EXPECT_EQ(sink.Progress().size(), (content.size() - 1) / kScanBlockBytes);
         EXPECT_EQ(sink.ProgressFile(), "file.txt");
         int previous = 0;
         for (int percent : sink.Progress()) {
             EXPECT_GE(percent, previous);
-            EXPECT_LE(percent, 100);
+            EXPECT_LT(percent, 100);
             previous = percent;
         }
     }

@@ -26,7 +26,8 @@ TEST(PreferenceLoad, MissingFileGivesEveryInitialValue) {
 
 TEST(PreferenceLoad, JunkFileReadsAsDefaults) {
     CTempDir dir;
-    std::string ini = dir.Write("junk.ini", std::string("\0\xff[[[\n=\n[Preferences\nExpandTab\n\x01=2", 36));
+    static const char kJunk[] = "\0\xff[[[\n=\n[Preferences\nExpandTab\n\x01=2";
+    std::string ini = dir.Write("junk.ini", std::string(kJunk, sizeof kJunk - 1));
     CLorvaneDoc doc;
     doc.OnNewDocument(ini, "/cwd");
     EXPECT_EQ(doc.m_nExpandTab, 4);
