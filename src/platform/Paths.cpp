@@ -78,3 +78,17 @@ SSplitPath SplitAtLastSlash(std::string_view path) {
         return {std::string{}, std::string(path)};
     return {std::string(path.substr(0, slash)), std::string(path.substr(slash + 1))};
 }
+
+std::optional<std::string> SettingsFileFromArgument(std::string_view arg, std::string_view strCurrentDir) {
+    std::string lower(arg);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    const std::size_t at = lower.find(".ini");
+    if (at == std::string::npos || at == 0)
+        return std::nullopt;
+    if (lower.find('/') != std::string::npos)
+        return MakeAbsolutePath(arg, strCurrentDir);
+    return SettingsFolder() + "/" + lower;
+}

@@ -1,6 +1,7 @@
 // Path helpers: absolute, lexically normalised paths and the settings folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ std::string SettingsFolder();
 
 // The default settings file: SettingsFolder() + "/lorvane.ini".
 std::string DefaultSettingsFile();
+
+// The settings file a command-line argument names, or nullopt when it names
+// none: the argument must hold ".ini" (found without regard to case), and
+// not at its very start. A name without "/" is a file in SettingsFolder(),
+// lower-cased; one with "/" is that path (made absolute against `strCurrentDir`).
+std::optional<std::string> SettingsFileFromArgument(std::string_view arg, std::string_view strCurrentDir);
 
 // A path split at its last "/": the directory part is everything before it
 // (empty for a file in the root), the name part everything after it.

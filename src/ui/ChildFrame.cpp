@@ -1,0 +1,23 @@
+#include "ui/ChildFrame.h"
+
+#include "ui/DocManager.h"
+#include "ui/LorvaneDocument.h"
+#include "ui/LorvaneView.h"
+
+#include <QCloseEvent>
+
+CChildFrame::CChildFrame(CLorvaneDocument& document, CDocManager& manager)
+    : m_document(document), m_manager(manager), m_pView(new CLorvaneView(document)) {
+    setObjectName(QStringLiteral("CChildFrame"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(m_pView);
+    setMinimumSize(240, 150);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (!m_manager.CanCloseFrame(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,102 @@
+#include "ui/DocManager.h"
+
+#include "platform/Paths.h"
+#include "ui/ChildFrame.h"
+#include "ui/LorvaneDocument.h"
+#include "ui/MessageBox.h"
+
+#include <QMdiArea>
+#include <algorithm>
+
+CDocManager::CDocManager(QMdiArea& area, std::string strSettingsFile)
+    : m_area(area), m_strSettingsFile(std::move(strSettingsFile)) {}
+
+CDocManager::~CDocManager() = default;
+
+CLorvaneDocument* CDocManager::NewDocument() {
+    auto document = std::make_unique<CLorvaneDocument>(QStringLiteral("Lorvane%1").arg(m_nNextNumber++));
+    document->Doc().OnNewDocument(m_strSettingsFile, CurrentDirectory());
+    CLorvaneDocument* raw = document.get();
+    m_arrDocuments.push_back(std::move(document));
+    NewWindow(*raw);
+    emit DocumentsChanged(Count());
+    return raw;
+}
+
+CChildFrame* CDocManager::NewWindow(CLorvaneDocument& document) {
+    auto* frame = new CChildFrame(document, *this);
+    document.Frames().append(frame);
+    const int nWindows = static_cast<int>(document.Frames().size());
+    if (nWindows == 1) {
+        frame->setWindowTitle(document.Title());
+    } else {
+        // With several windows each title says which one it is.
+        for (int i = 0; i < nWindows; ++i)
+            document.Frames()[i]->setWindowTitle(QStringLiteral("%1:%2").arg(document.Title()).arg(i + 1));
+    }
+    m_area.addSubWindow(frame);
+    frame->show();
+    return frame;
+}
+
+bool CDocManager::SaveModified(CLorvaneDocument& document) {
+    CLorvaneDoc& doc = document.Doc();
+    if (doc.m_bSearching) {
+        ShowMessageBox(m_area.window(),
+                       QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
+                                      "If you wish to abort the find operation, double click on one of\n"
+                                      "the DISPLAYED lines in the ACTIVE Lorvane window!!!!"));
+        return false;
+    }
+    doc.m_bClosing = true;
+    return true;
+}
+
+bool CDocManager::CanCloseFrame(CChildFrame* frame) {
+    CLorvaneDocument& document = frame->Document();
+    if (document.Frames().size() > 1) {
+        document.Frames().removeAll(frame);
+        return true;
+    }
+    if (!SaveModified(document) || document.IsBusy())
+        return false;
+    document.Frames().removeAll(frame);
+    Forget(document);
+    return true;
+}
+
+void CDocManager::Forget(CLorvaneDocument& document) {
+    auto it = std::find_if(m_arrDocuments.begin(), m_arrDocuments.end(),
+                           [&](const auto& d) { return d.get() == &document; });
+    if (it == m_arrDocuments.end())
+        return;
+    // The windows that still refer to the document go first.
+    std::unique_ptr<CLorvaneDocument> owned = std::move(*it);
+    m_arrDocuments.erase(it);
+    for (CChildFrame* frame : owned->Frames())
+        frame->deleteLater();
+    owned->Frames().clear();
+    emit DocumentsChanged(Count());
+}
+
+bool CDocManager::CloseAllDocuments() {
+    for (const auto& document : m_arrDocuments) {
+        if (!SaveModified(*document) || document->IsBusy())
+            return false;
+    }
+    while (!m_arrDocuments.empty())
+        Forget(*m_arrDocuments.back());
+    return true;
+}
+
+void CDocManager::CloseAll() {
+    std::vector<CLorvaneDocument*> idle;
+    for (const auto& document : m_arrDocuments) {
+        if (!document->IsBusy() && !document->Doc().m_bSearching)
+            idle.push_back(document.get());
+    }
+    for (CLorvaneDocument* document : idle) {
+        document->Doc().m_bClosing = true;
+        Forget(*document);
+    }
+}

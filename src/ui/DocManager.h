@@ -1,0 +1,52 @@
+// The open documents: File New, more windows on a document, the close guard
+// and closing them all.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class CChildFrame;
+class CLorvaneDocument;
+class QMdiArea;
+class QWidget;
+
+class CDocManager : public QObject {
+    Q_OBJECT
+  public:
+    // `strSettingsFile` is read by every new document's preference load.
+    CDocManager(QMdiArea& area, std::string strSettingsFile);
+    ~CDocManager() override;
+
+    // A new search document titled Lorvane1, Lorvane2, ... with its preference
+    // load done, shown in a new window. Returns the document.
+    CLorvaneDocument* NewDocument();
+    // Another window on `document`.
+    CChildFrame* NewWindow(CLorvaneDocument& document);
+
+    // The close guard: refuses (with its message) while the document's search
+    // runs; otherwise marks the document as closing and lets it go.
+    bool SaveModified(CLorvaneDocument& document);
+    // Whether `frame` may close; the last window of a document asks the
+    // close guard, and a closing document is forgotten.
+    bool CanCloseFrame(CChildFrame* frame);
+    // Asks every document; true when all may close (then all are closed).
+    bool CloseAllDocuments();
+    // Closes every document that is not busy (Close All).
+    void CloseAll();
+
+    int Count() const { return static_cast<int>(m_arrDocuments.size()); }
+    CLorvaneDocument* Document(int i) const { return m_arrDocuments[static_cast<std::size_t>(i)].get(); }
+
+  signals:
+    // The number of open documents changed.
+    void DocumentsChanged(int nCount);
+
+  private:
+    void Forget(CLorvaneDocument& document);
+
+    QMdiArea& m_area;
+    std::string m_strSettingsFile;
+    std::vector<std::unique_ptr<CLorvaneDocument>> m_arrDocuments;
+    int m_nNextNumber = 1;
+};

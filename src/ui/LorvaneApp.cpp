@@ -1,0 +1,156 @@
+#include "ui/LorvaneApp.h"
+
+#include "platform/Paths.h"
+#include "platform/ProfileFile.h"
+#include "ui/AboutDlg.h"
+#include "ui/DocManager.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
+#include "ui/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+CLorvaneApp* g_pApp = nullptr;
+
+constexpr int kRecentFiles = 4;
+
+} // namespace
+
+CLorvaneApp* TheApp() { return g_pApp; }
+
+CLorvaneApp::CLorvaneApp() { g_pApp = this; }
+
+CLorvaneApp::~CLorvaneApp() {
+    m_pMainFrame.reset();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+bool CLorvaneApp::InitInstance(const QStringList& args) {
+    m_strDefaultIniFile = DefaultSettingsFile();
+    m_strIniFile = m_strDefaultIniFile;
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        std::string file = GetPrivateProfileStringA("Recent File List", "File" + std::to_string(i), "",
+                                                    m_strDefaultIniFile);
+        if (!file.empty())
+            m_arrRecentFiles.append(QString::fromStdString(file));
+    }
+    m_nPreviewPages = GetPrivateProfileIntA("Settings", "PreviewPages", 1, m_strDefaultIniFile);
+
+    // The first argument that is not a switch names a file.
+    QString fileArg;
+    QStringList switches;
+    for (const QString& arg : args) {
+        if (arg.startsWith(QLatin1Char('-')))
+            switches.append(arg);
+        else if (fileArg.isEmpty())
+            fileArg = arg;
+    }
+    bool bIniNamed = false;
+    if (!fileArg.isEmpty()) {
+        if (auto ini = SettingsFileFromArgument(fileArg.toStdString(), CurrentDirectory())) {
+            m_strIniFile = *ini;
+            bIniNamed = true;
+        }
+    }
+
+    m_pMainFrame = std::make_unique<CMainFrame>(m_strIniFile, m_strDefaultIniFile);
+    m_pMainFrame->SetRecentFiles(m_arrRecentFiles);
+    connect(m_pMainFrame.get(), &CMainFrame::FileNewRequested, this, &CLorvaneApp::OnFileNew);
+    connect(m_pMainFrame.get(), &CMainFrame::FileOpenRequested, this, &CLorvaneApp::OnFileOpen);
+    connect(m_pMainFrame.get(), &CMainFrame::RecentFileRequested, this, &CLorvaneApp::OpenResultFile);
+    connect(m_pMainFrame.get(), &CMainFrame::AboutRequested, this, &CLorvaneApp::OnAppAbout);
+
+    DetectPlatform();
+    EShowCommand show = EShowCommand::Normal;
+    RestoreWindowPlacement(show);
+    m_showCommand = show;
+
+    if (bIniNamed || fileArg.isEmpty()) {
+        if (!switches.isEmpty() && !bIniNamed) {
+            ShowMessageBox(nullptr, QStringLiteral("Printing from the command line is not available yet."));
+            return false;
+        }
+        OnFileNew();
+    } else {
+        // Result listings cannot be opened yet: say so and end, as a failed
+        // open ends the start.
+        OpenResultFile(fileArg);
+        return false;
+    }
+
+    switch (show) {
+    case EShowCommand::Maximized: m_pMainFrame->showMaximized(); break;
+    case EShowCommand::MinimizedNoActivate:
+        m_pMainFrame->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_pMainFrame->showMinimized();
+        break;
+    case EShowCommand::Normal: m_pMainFrame->show(); break;
+    }
+    return true;
+}
+
+void CLorvaneApp::RestoreWindowPlacement(EShowCommand& show) {
+    if (!m_bRestorePlacement)
+        return;
+    m_bRestorePlacement = false;
+    const char* section = "Last Window Data";
+    SPlacementRect rect;
+    if (auto stored = ParseCoordinates(GetPrivateProfileStringA(section, "Coordinates", "", m_strIniFile))) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize size = screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
+        rect = ClampToScreen(*stored, size.width(), size.height());
+    }
+    const bool bIconized = GetPrivateProfileIntA(section, "Iconized", 0, m_strIniFile) != 0;
+    const bool bMaximized = GetPrivateProfileIntA(section, "Maximized", 0, m_strIniFile) != 0;
+    if (bIconized)
+        show = EShowCommand::MinimizedNoActivate;
+    else if (bMaximized)
+        show = EShowCommand::Maximized;
+    else
+        show = EShowCommand::Normal;
+
+    m_pMainFrame->setGeometry(rect.nLeft, rect.nTop, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop);
+    // A window minimized from the maximized state comes back maximized.
+    if (bIconized && bMaximized)
+        m_pMainFrame->setWindowState(Qt::WindowMaximized);
+    const bool bToolBar = GetPrivateProfileIntA(section, "ToolBar", 1, m_strIniFile) != 0;
+    const bool bStatusLine = GetPrivateProfileIntA(section, "StatusLine", 1, m_strIniFile) != 0;
+    m_pMainFrame->findChild<QToolBar*>(QStringLiteral("ToolBar"))->setVisible(bToolBar);
+    m_pMainFrame->statusBar()->setVisible(bStatusLine);
+}
+
+void CLorvaneApp::OnFileNew() { m_pMainFrame->Docs().NewDocument(); }
+
+void CLorvaneApp::OnFileOpen() {
+    ShowMessageBox(m_pMainFrame.get(), QStringLiteral("Opening saved listings is not available yet."),
+                   EMessageIcon::Information);
+}
+
+void CLorvaneApp::OpenResultFile(const QString& path) {
+    ShowMessageBox(m_pMainFrame.get(),
+                   QStringLiteral("Opening saved listings is not available yet:\n%1").arg(path),
+                   EMessageIcon::Information);
+}
+
+void CLorvaneApp::OnAppAbout() {
+    CAboutDlg dialog(m_pMainFrame.get());
+    dialog.exec();
+}
+
+void CLorvaneApp::ExitInstance() {
+    for (int i = 0; i < kRecentFiles; ++i) {
+        const std::string key = "File" + std::to_string(i + 1);
+        if (i < m_arrRecentFiles.size())
+            WritePrivateProfileStringA("Recent File List", key, m_arrRecentFiles[i].toStdString(),
+                                       m_strDefaultIniFile);
+        else
+            WritePrivateProfileStringA("Recent File List", key, std::nullopt, m_strDefaultIniFile);
+    }
+    WritePrivateProfileStringA("Settings", "PreviewPages", std::to_string(m_nPreviewPages), m_strDefaultIniFile);
+}

@@ -1,0 +1,32 @@
+// A document of the desktop program: the engine's document with its title
+// and the windows that show it.
+#pragma once
+
+#include "search/LorvaneDoc.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class CChildFrame;
+
+class CLorvaneDocument {
+  public:
+    explicit CLorvaneDocument(QString strTitle) : m_strTitle(std::move(strTitle)) {}
+
+    CLorvaneDoc& Doc() { return m_doc; }
+    const QString& Title() const { return m_strTitle; }
+    QList<CChildFrame*>& Frames() { return m_arrFrames; }
+
+    // An operation that pumps events (a search, a frame build, a file read)
+    // holds the document busy; a busy document is never destroyed under it.
+    void EnterBusy() { ++m_nBusy; }
+    void LeaveBusy() { --m_nBusy; }
+    bool IsBusy() const { return m_nBusy > 0; }
+
+  private:
+    CLorvaneDoc m_doc;
+    QString m_strTitle;
+    QList<CChildFrame*> m_arrFrames;
+    int m_nBusy = 0;
+};

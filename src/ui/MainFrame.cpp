@@ -1,0 +1,174 @@
+#include "ui/MainFrame.h"
+
+#include "platform/ProfileFile.h"
+#include "res/resource.h"
+#include "ui/AppIcons.h"
+#include "ui/DocManager.h"
+#include "ui/HelpWindow.h"
+#include "ui/WindowPlacement.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettingsFile)
+    : m_strSettingsFile(std::move(strSettingsFile)),
+      m_strDefaultSettingsFile(std::move(strDefaultSettingsFile)), m_pMdiArea(new QMdiArea(this)) {
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowTitle(QStringLiteral("Lorvane"));
+    setWindowIcon(AppIcon());
+    setMinimumSize(300, 220);
+    m_pMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(m_pMdiArea);
+    m_pDocs = new CDocManager(*m_pMdiArea, m_strSettingsFile);
+    m_pDocs->setParent(this);
+    connect(m_pDocs, &CDocManager::DocumentsChanged, this, &CMainFrame::OnDocumentsChanged);
+
+    BuildActions();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildMenus();
+    RestoreBarState();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::SetStatusText(int nPane, const QString& text) {
+    if (nPane >= 0 && nPane < 3)
+        m_arrPanes[nPane]->setText(text);
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    // Panes 1 and 2 take 60 per cent of a default text pane, a quarter of
+    // the screen's width.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int nScreenWidth = screen != nullptr ? screen->geometry().width() : 1024;
+    const int nPaneWidth = static_cast<int>(0.6 * (nScreenWidth / 4));
+    for (int pane = 0; pane < 3; ++pane) {
+        m_arrPanes[pane] = new QLabel(this);
+        m_arrPanes[pane]->setObjectName(QStringLiteral("StatusPane%1").arg(pane));
+        m_arrPanes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (pane == 0) {
+            m_arrPanes[pane]->setMinimumWidth(1);
+            bar->addWidget(m_arrPanes[pane], 1);
+        } else {
+            m_arrPanes[pane]->setFixedWidth(nPaneWidth);
+            bar->addPermanentWidget(m_arrPanes[pane]);
+        }
+    }
+    // Menu prompts show in pane 0 and give way to "Ready" after them.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        m_arrPanes[0]->setVisible(message.isEmpty());
+    });
+    SetStatusText(0, QStringLiteral("Ready"));
+}
+
+void CMainFrame::BuildToolBar() {
+    m_pToolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_pToolBar->setIconSize(QSize(16, 16));
+    const int layout[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_FILE_PRINT, 0,
+                          ID_NEXT_FRAME, ID_PREV_FRAME, ID_GOTO_PAGE, 0, ID_CLOSE_ALL, 0,
+                          ID_HELP_CONTENTS};
+    for (int nCommand : layout) {
+        if (nCommand == 0) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_mapActions.value(nCommand);
+        action->setIcon(ToolbarIcon(nCommand));
+        m_pToolBar->addAction(action);
+    }
+    QAction* toggle = m_mapActions.value(ID_VIEW_TOOLBAR);
+    connect(toggle, &QAction::toggled, m_pToolBar, &QToolBar::setVisible);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, toggle, [this, toggle](bool) {
+        toggle->setChecked(!m_pToolBar->isHidden());
+    });
+}
+
+void CMainFrame::RestoreBarState() {
+    const std::string state =
+        GetPrivateProfileStringA("BarState-Summary", "State", "", m_strDefaultSettingsFile);
+    if (!state.empty())
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+}
+
+void CMainFrame::SaveWindowPlacement() {
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    SPlacementRect rect{normal.left(), normal.top(), normal.left() + normal.width(),
+                        normal.top() + normal.height()};
+    int nIconized = 0;
+    int nMaximized = 0;
+    if (isMinimized()) {
+        nIconized = 1;
+        nMaximized = (windowState() & Qt::WindowMaximized) ? 1 : 0;
+    } else if (isMaximized()) {
+        nMaximized = 1;
+    }
+    const char* section = "Last Window Data";
+    WritePrivateProfileStringA(section, "Coordinates", FormatCoordinates(rect), m_strSettingsFile);
+    WritePrivateProfileStringA(section, "Iconized", std::to_string(nIconized), m_strSettingsFile);
+    WritePrivateProfileStringA(section, "Maximized", std::to_string(nMaximized), m_strSettingsFile);
+    WritePrivateProfileStringA(section, "ToolBar", m_pToolBar->isHidden() ? "0" : "1", m_strSettingsFile);
+    WritePrivateProfileStringA(section, "StatusLine", statusBar()->isHidden() ? "0" : "1", m_strSettingsFile);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The placement is written on every close request, also one refused below.
+    SaveWindowPlacement();
+    WritePrivateProfileStringA("BarState-Summary", "State", saveState().toBase64().toStdString(),
+                               m_strDefaultSettingsFile);
+    if (!m_pDocs->CloseAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    if (CHelpWindow* help = CHelpWindow::Instance())
+        help->close();
+    event->accept();
+}
+
+void CMainFrame::OnDocumentsChanged(int nCount) {
+    const int nMenuSet = nCount > 0 ? IDR_LORVANETYPE : IDR_MAINFRAME;
+    if (nMenuSet != m_nMenuSet)
+        BuildMenus();
+    // With no document open nothing answers Print: it is disabled and the
+    // status bar shows "Ready".
+    if (nCount == 0) {
+        SetStatusText(0, QStringLiteral("Ready"));
+        SetStatusText(1, QString());
+        SetStatusText(2, QString());
+    }
+    m_mapActions.value(ID_FILE_PRINT)->setEnabled(false);
+    m_mapActions.value(ID_CLOSE_ALL)->setEnabled(nCount > 0);
+}
+
+void CMainFrame::TileWindows(Qt::Orientation orientation) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        if (!window->isMinimized() && !window->isHidden())
+            windows.append(window);
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_pMdiArea->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int h = area.height() / n;
+            windows[i]->setGeometry(0, i * h, area.width(), h);
+        } else {
+            const int w = area.width() / n;
+            windows[i]->setGeometry(i * w, 0, w, area.height());
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// The main window: menus, toolbar, the three-pane status bar and the area
+// that holds one child window per view.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <string>
+
+class CDocManager;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+  public:
+    // `strSettingsFile`: the active settings file ("Last Window Data");
+    // `strDefaultSettingsFile`: where the toolbar state goes.
+    CMainFrame(std::string strSettingsFile, std::string strDefaultSettingsFile);
+    ~CMainFrame() override;
+
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    CDocManager& Docs() { return *m_pDocs; }
+    // The action of command `nCommand` (e.g. ID_FILE_NEW), or nullptr.
+    QAction* Action(int nCommand) const { return m_mapActions.value(nCommand); }
+    // 128 while no document is open, 129 while one is.
+    int MenuSet() const { return m_nMenuSet; }
+    QLabel* StatusPane(int nPane) const { return m_arrPanes[nPane]; }
+    void SetStatusText(int nPane, const QString& text);
+    // Shows the recent result files in the File menu.
+    void SetRecentFiles(const QStringList& files);
+
+    // Writes "Last Window Data" to the active settings file.
+    void SaveWindowPlacement();
+    // Restores the toolbar layout saved under "BarState".
+    void RestoreBarState();
+
+  signals:
+    void FileNewRequested();
+    void FileOpenRequested();
+    void RecentFileRequested(const QString& path);
+    void AboutRequested();
+
+  protected:
+    // Saves the placement and the toolbar layout, then closes every document;
+    // a document whose search runs keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildActions();
+    QAction* AddAction(int nCommand, const char* name, const QString& text, const QString& prompt);
+    void BuildMenus();
+    QMenu* BuildFileMenu(bool bDocumentOpen);
+    void BuildToolBar();
+    void BuildStatusBar();
+    void OnDocumentsChanged(int nCount);
+    void TileWindows(Qt::Orientation orientation);
+
+    std::string m_strSettingsFile;
+    std::string m_strDefaultSettingsFile;
+    QMdiArea* m_pMdiArea;
+    CDocManager* m_pDocs;
+    QHash<int, QAction*> m_mapActions;
+    QList<QAction*> m_arrRecentActions;
+    QStringList m_arrRecentFiles;
+    QLabel* m_arrPanes[3] = {};
+    QToolBar* m_pToolBar = nullptr;
+    int m_nMenuSet = 0;
+};

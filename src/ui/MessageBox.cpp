@@ -1,0 +1,33 @@
+#include "ui/MessageBox.h"
+
+#include <QMessageBox>
+
+namespace {
+
+MessageBoxHook& Hook() {
+    static MessageBoxHook hook;
+    return hook;
+}
+
+QMessageBox::Icon ToQtIcon(EMessageIcon icon) {
+    switch (icon) {
+    case EMessageIcon::Stop: return QMessageBox::Critical;
+    case EMessageIcon::Information: return QMessageBox::Information;
+    case EMessageIcon::Question: return QMessageBox::Question;
+    case EMessageIcon::Exclamation: break;
+    }
+    return QMessageBox::Warning;
+}
+
+} // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+
+void ShowMessageBox(QWidget* parent, const QString& text, EMessageIcon icon) {
+    if (Hook()) {
+        Hook()(text, icon);
+        return;
+    }
+    QMessageBox box(ToQtIcon(icon), QStringLiteral("Lorvane"), text, QMessageBox::Ok, parent);
+    box.exec();
+}

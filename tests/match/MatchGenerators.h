@@ -1,0 +1,71 @@
+// Generated texts and the helpers the matcher tests share to compare a fast
+// matcher's transcript with its reference's.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+inline bool Chance(std::mt19937& rng, int nPercent) {
+    return std::uniform_int_distribution<int>(0, 99)(rng) < nPercent;
+}
+
+inline std::size_t Pick(std::mt19937& rng, std::size_t nCount) {
+    return std::uniform_int_distribution<std::size_t>(0, nCount - 1)(rng);
+}
+
+inline std::string RandomBytes(std::mt19937& rng, const std::string& alphabet, std::size_t length) {
+    std::string text(length, '\0');
+    for (char& c : text)
+        c = alphabet[Pick(rng, alphabet.size())];
+    return text;
+}
+
+// A small alphabet of letters, blanks and line ends, sometimes with a NUL,
+// a few more line feeds (empty lines) or punctuation.
+inline std::string RandomAlphabet(std::mt19937& rng) {
+    std::string alphabet = "abc_1\n\r\t xyzAB";
+    if (Chance(rng, 40))
+        alphabet += "\n\n";
+    if (Chance(rng, 30))
+        alphabet += "aaab";
+    if (Chance(rng, 20))
+        alphabet += std::string(1, '\0');
+    if (Chance(rng, 20))
+        alphabet += ".-*?";
+    return alphabet;
+}
+
+// `bytes` with every byte outside printable ASCII (and the backslash) as \xNN.
+inline std::string Describe(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 32 && c < 127 && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// Text without "x", "y", "z" or "q", in short lines.
+inline std::string Filler(std::size_t length) {
+    static const char kPattern[] = "ab a\r\nbab\n\tba\nb\n\nAB_1 c\r\n";
+    std::string text(length, ' ');
+    for (std::size_t i = 0; i < length; ++i)
+        text[i] = kPattern[i % (sizeof kPattern - 1)];
+    return text;
+}
+
+inline std::string Line(unsigned nLine, const std::string& text) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%05u  ", nLine);
+    return number + text;
+}
+
+inline const std::string kNoMatch = "FAILURE No match Found!";

@@ -1,0 +1,215 @@
+#include "ReferenceRegExpMatcher.h"
+
+#include "ReferenceListing.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+class CReferenceItems {
+  public:
+    CReferenceItems(const CRegExpList& list, bool bMatchCase, const char* end)
+        : m_list(list), m_bMatchCase(bMatchCase), m_end(end) {}
+
+    // One item of the pattern at t: "." any byte but a line feed, an element
+    // code, or an ordinary byte. `nConsumed` gets 0 for one byte, a count of
+    // bytes, or -1 for none.
+    bool MatchItem(char x, const char* t, int& nConsumed) const {
+        nConsumed = 0;
+        if (x == '.')
+            return *t != '\n';
+        if (IsCode(x))
+            return MatchElement(x, t, nConsumed);
+        return reference::Agrees(*t, x, m_bMatchCase);
+    }
+
+    static const char* Moved(const char* t, int nConsumed) {
+        if (nConsumed == 0)
+            return t + 1;
+        if (nConsumed > 0)
+            return t + nConsumed;
+        return t;
+    }
+
+  private:
+    static bool IsCode(char c) { return static_cast<unsigned char>(c) >= 200; }
+
+    // The first element from the head of the list with this code.
+    const CRegularExp* FindElement(char code) const {
+        for (std::size_t i = 0; i < m_list.GetCount(); ++i) {
+            if (m_list.Element(i).m_nCode == static_cast<unsigned char>(code))
+                return &m_list.Element(i);
+        }
+        return nullptr;
+    }
+
+    // Element matching reads "A" to "Z" as "a" to "z" when case does not matter.
+    char Folded(char b) const {
+        if (!m_bMatchCase && b >= 'A' && b <= 'Z')
+            return static_cast<char>(b + 32);
+        return b;
+    }
+
+    bool IsMember(const CRegularExp& set, char b) const {
+        const char folded = Folded(b);
+        return folded != '\0' && set.m_strSet.find(folded) != std::string::npos;
+    }
+
+    bool MatchElement(char code, const char* t, int& nConsumed) const {
+        nConsumed = 0;
+        const CRegularExp* element = FindElement(code);
+        if (element == nullptr)
+            return false;
+        if (element->m_bGroup)
+            return MatchGroup(*element, t, nConsumed);
+        return MatchSet(*element, t, nConsumed);
+    }
+
+    bool MatchSet(const CRegularExp& set, const char* t, int& nConsumed) const {
+        const char r = set.m_chRepeat;
+        const bool bOptional = r == '?' || r == '*';
+        const bool bRepeated = r == '*' || r == '+';
+        if (set.m_strSet == ".") {
+            // The any-byte element.
+            if (*t == '\n') {
+                nConsumed = -1;
+                return bOptional;
+            }
+            if (!bRepeated)
+                return true;
+            int count = 0;
+            for (const char* u = t; u < m_end && *u != '\n'; ++u)
+                ++count;
+            nConsumed = count;
+            return true;
+        }
+        const bool bMember = IsMember(set, *t);
+        const bool bMatches = set.m_bComplement ? !bMember : bMember;
+        if (!bMatches) {
+            nConsumed = -1;
+            return bOptional;
+        }
+        if (!bRepeated)
+            return true;
+        int count = 1;
+        if (!set.m_bComplement) {
+            for (const char* u = t + 1; u < m_end && IsMember(set, *u); ++u)
+                ++count;
+        }
+        nConsumed = count;
+        return true;
+    }
+
+    bool MatchGroup(const CRegularExp& group, const char* t, int& nConsumed) const {
+        for (const std::string& alternative : group.m_arrAlternatives) {
+            const char* u = t;
+            int used = 0;
+            bool bFits = true;
+            for (char a : alternative) {
+                if (u >= m_end) {
+                    bFits = false;
+                    break;
+                }
+                if (IsCode(a)) {
+                    const CRegularExp* set = FindElement(a);
+                    int c = 0;
+                    if (set == nullptr || !MatchSet(*set, u, c)) {
+                        bFits = false;
+                        break;
+                    }
+                    if (c > 0) {
+                        u += c;
+                        used += c;
+                    } else if (c == 0) {
+                        ++u;
+                        ++used;
+                    }
+                    continue;
+                }
+                const char b = Folded(*u);
+                if (a == '.' ? b == '\n' : b != a) {
+                    bFits = false;
+                    break;
+                }
+                ++u;
+                ++used;
+            }
+            if (bFits) {
+                nConsumed = used > 0 ? used : -1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const CRegExpList& m_list;
+    bool m_bMatchCase;
+    const char* m_end;
+};
+
+} // namespace
+
+bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
+                          const SRegExpPattern& pattern) {
+    const std::string_view find = input.strFind;
+    const char* const end = input.pEnd;
+    reference::SScanState state;
+    state.p = input.pStart;
+    state.lineStart = input.pStart;
+    if (find.empty()) {
+        reference::FinishFile(sink, state);
+        return true;
+    }
+    const std::size_t n = find.size();
+    std::size_t nFindLineFeeds = 0;
+    for (char c : find)
+        nFindLineFeeds += (c == '\n');
+    const bool bLastByteLineFeed = find.back() == '\n';
+    const CReferenceItems items(*pattern.pList, input.bMatchCase, end);
+    const char*& p = state.p;
+
+    while (p < end) {
+        // 1. abort or stop
+        if (sink.ShouldStop())
+            break;
+        // 2. a line feed at the start of a scan step is stepped over
+        if (*p == '\n') {
+            state.CountLineFeed(p);
+            ++p;
+            // A candidate at the end never hits.
+            if (p == end)
+                break;
+        }
+        // 3. first item, 4. the anchor
+        int nConsumed = 0;
+        bool bHit = items.MatchItem(find[0], p, nConsumed);
+        if (bHit && pattern.bAnchorLineStart && p != input.pStart && p[-1] != '\n')
+            bHit = false;
+        const char* lineEnd = end;
+        if (bHit) {
+            // 5. after the first item, 6. the line end
+            const char* t = CReferenceItems::Moved(p, nConsumed);
+            lineEnd = reference::CandidateLineEnd(p, end, nFindLineFeeds, bLastByteLineFeed);
+            // 7. the other items, each tried while t is at or before the line end
+            std::size_t i = 1;
+            while (bHit && i < n && t <= lineEnd) {
+                bHit = items.MatchItem(find[i], t, nConsumed);
+                t = CReferenceItems::Moved(t, nConsumed);
+                ++i;
+            }
+            bHit = bHit && i == n;
+        }
+        if (!bHit) {
+            // A line feed tried and failed is still a line passed.
+            if (*p == '\n')
+                state.CountLineFeed(p);
+            ++p;
+            continue;
+        }
+        // 8. list the hit and move on
+        reference::ListHitAndMoveOn(sink, input, state, lineEnd);
+    }
+    reference::FinishFile(sink, state);
+    return true;
+}

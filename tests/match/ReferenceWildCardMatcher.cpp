@@ -1,0 +1,101 @@
+#include "ReferenceWildCardMatcher.h"
+
+#include "ReferenceListing.h"
+
+#include <string_view>
+
+namespace {
+
+using reference::Agrees;
+
+// Bytes 2 to n of the Find String against the text from p + 1 on, while the
+// text position is at or before the limit.
+bool CompareRest(std::string_view find, bool bMatchCase, const char* p, const char* limit) {
+    const std::size_t n = find.size();
+    const char* t = p + 1;
+    std::size_t k = 1;
+    while (k < n && t <= limit) {
+        const char f = find[k];
+        if (f == '?') {
+            ++t;
+            ++k;
+            continue;
+        }
+        if (f != '*') {
+            if (!Agrees(*t, f, bMatchCase))
+                return false;
+            ++t;
+            ++k;
+            continue;
+        }
+        // A "*" that ends the Find String takes everything that is left.
+        if (k == n - 1)
+            return true;
+        ++k;
+        char c = find[k];
+        if (c == '\\' && k + 1 < n && (find[k + 1] == '*' || find[k + 1] == '?')) {
+            ++k;
+            c = find[k];
+        }
+        while (t < limit && !Agrees(*t, c, bMatchCase))
+            ++t;
+        if (t == limit)
+            return false;
+        ++t;
+        ++k;
+    }
+    return k == n;
+}
+
+} // namespace
+
+bool ReferenceMatchWildCards(IMatchSink& sink, const SMatchInput& input) {
+    const std::string_view find = input.strFind;
+    std::size_t nFindLineFeeds = 0;
+    for (char c : find)
+        nFindLineFeeds += (c == '\n');
+    const bool bLastByteLineFeed = find.back() == '\n';
+    const bool bAnyFirstByte = find[0] == '?' || find[0] == '*';
+
+    const char* const end = input.pEnd;
+    reference::SScanState state;
+    state.p = input.pStart;
+    state.lineStart = input.pStart;
+    const char*& p = state.p;
+
+    while (p < end) {
+        // 1. abort or stop
+        if (sink.ShouldStop())
+            break;
+        // 2. a line feed at the start of a scan step is stepped over
+        if (*p == '\n') {
+            state.CountLineFeed(p);
+            ++p;
+            // A candidate at the end never hits.
+            if (p == end)
+                break;
+        }
+        // 3. candidate test
+        if (!bAnyFirstByte && !Agrees(*p, find[0], input.bMatchCase)) {
+            if (*p == '\n')
+                state.CountLineFeed(p);
+            ++p;
+            continue;
+        }
+        // 4. line end and limit
+        const char* lineEnd =
+            reference::CandidateLineEnd(p, end, nFindLineFeeds, bLastByteLineFeed);
+        // 5. comparison
+        if (!CompareRest(find, input.bMatchCase, p, lineEnd)) {
+            // A line feed tried and failed is still a line passed.
+            if (*p == '\n')
+                state.CountLineFeed(p);
+            ++p;
+            continue;
+        }
+        // 6. list the hit and move on
+        reference::ListHitAndMoveOn(sink, input, state, lineEnd);
+    }
+    reference::FinishFile(sink, state);
+    return true;
+}

@@ -1,0 +1,715 @@
+#include "match/FindStringPrep.h"
+#include "match/RegExpCompile.h"
+#include "match/RegExpMatcher.h"
+#include "match/RegExpSyntax.h"
+#include "match/RegularExp.h"
+
+#include "MatchGenerators.h"
+#include "MatchTestSupport.h"
+#include "ReferenceRegExpMatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+// ------------------------------------------------------------ syntax check
+
+const std::string kEmptyGroup = "Empty groups are NOT allowed!\n(e.g., () is an empty group)";
+const std::string kNestedGroups =
+    "Nested groups are NOT supported!\n(e.g., ((AND|OR)|(TRUE|FALSE)) is a nested group)\n"
+    "If you ment it as a literal character use \\(!";
+const std::string kUnmatchedGroup = "Unmatched group parenthesis!";
+const std::string kGroupClosedFirst = "Closing group ) before starting ( NOT allowed!";
+const std::string kEmptySet = "Empty sets are NOT allowed!\n(e.g., [] is an empty group)";
+const std::string kNestedSets =
+    "Nested sets are NOT supported!\n(e.g., [[ABC]|[abc]] is a nested set)\n"
+    "If you ment it as a literal character use \\[!";
+const std::string kUnmatchedSet = "Unmatched set bracket!";
+const std::string kSetClosedFirst = "Closing set ] before starting [ NOT allowed!";
+
+TEST(CheckRegExpSyntax, ReportsTheFirstBracketProblem) {
+    const struct {
+        const char* typed;
+        std::string expected;
+    } cases[] = {
+        {"(cat|dog)", ""},
+        {"[a-z]+", ""},
+        {"(a[bc]|d)", ""},
+        {"abc", ""},
+        {"(a)(b)[c][d]", ""},
+        {"()", kEmptyGroup},
+        {"x(a)()", kEmptyGroup},
+        {"[]", kEmptySet},
+        {"(a", kUnmatchedGroup},
+        {"a)", kUnmatchedGroup},
+        {"(a))", kGroupClosedFirst},
+        {"((a|b))", kNestedGroups},
+        {"(a(b)", kNestedGroups},
+        {"[[a]]", kNestedSets},
+        {"[a]]", kSetClosedFirst},
+        {"a]", kUnmatchedSet},
+        {"[a", kUnmatchedSet},
+        // Escaped brackets are not examined.
+        {R"(\(a)", ""},
+        {R"(a\))", ""},
+        {R"(\[)", ""},
+        {R"(a\])", ""},
+        {R"((a\))", kUnmatchedGroup},
+        {R"([\]])", ""},
+        // Only the character before a bracket is looked at.
+        {R"(\\(a))", kGroupClosedFirst},
+        {R"(\())", kGroupClosedFirst},
+        // Characters before the first "(" are not examined by the group scan.
+        {"x)(a)", ""},
+        {"x)(", kUnmatchedGroup},
+        {"(a)[b", kUnmatchedSet},
+        // Groups before sets, and each kind is counted inside the other.
+        {"[(]", kUnmatchedGroup},
+        {"(a]", kUnmatchedGroup},
+        {"([)]", ""},
+        {"[]()", kEmptyGroup},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckRegExpSyntax(c.typed), c.expected) << "typed: " << c.typed;
+}
+
+// ----------------------------------------------------------------- compile
+
+constexpr char Code(int n) {
+    return static_cast<char>(n);
+}
+
+struct SElementExpect {
+    int nCode;
+    bool bGroup;
+    std::string strSet; // a set's members or the one byte
+    char chRepeat;
+    bool bComplement;
+    std::vector<std::string> alternatives;
+};
+
+SElementExpect Set(int nCode, std::string members, char chRepeat = ' ', bool bComplement = false) {
+    return {nCode, false, std::move(members), chRepeat, bComplement, {}};
+}
+
+SElementExpect Group(int nCode, std::vector<std::string> alternatives) {
+    return {nCode, true, "", ' ', false, std::move(alternatives)};
+}
+
+struct SCompileCase {
+    std::string prepared; // the prepared Find String
+    bool bMatchCase;
+    std::string compiled;
+    std::vector<SElementExpect> elements;
+};
+
+TEST(CompileRegExp, CompilesEveryCase) {
+    const std::string lower = "abcdefghijklmnopqrstuvwxyz";
+    const SCompileCase cases[] = {
+        {"[abc]", true, {Code(200)}, {Set(200, "abc")}},
+        {"x[a-c]+y", true, "x"s + Code(200) + "y", {Set(200, "abc", '+')}},
+        {"x[ab]*", true, "x"s + Code(200), {Set(200, "ab", '*')}},
+        {"[^0-9]", true, {Code(200)}, {Set(200, "0123456789", ' ', true)}},
+        {"[a-z_]", true, {Code(200)}, {Set(200, lower + "_")}},
+        {"(cat|dog)", true, {Code(200)}, {Group(200, {"cat", "dog"})}},
+        {"(cat|dog|)", true, {Code(200)}, {Group(200, {"cat", "dog"})}},
+        // A set inside a group is made first; its code stays in the group's
+        // text, unchanged by case folding.
+        {"(a[bc]|d)", true, {Code(201)}, {Set(200, "bc"), Group(201, {"a"s + Code(200), "d"})}},
+        {"(A[BC]|D)", false, {Code(201)}, {Set(200, "bc"), Group(201, {"a"s + Code(200), "d"})}},
+        {"(x|y)[ab]", true, {Code(201), Code(200)}, {Set(200, "ab"), Group(201, {"x", "y"})}},
+        {"a+(b|c)[d]",
+         true,
+         {Code(201), Code(202), Code(200)},
+         {Set(200, "d"), Set(201, "a", '+'), Group(202, {"b", "c"})}},
+        {"(ABC|Def)", false, {Code(200)}, {Group(200, {"abc", "def"})}},
+        {"(ABC|Def)", true, {Code(200)}, {Group(200, {"ABC", "Def"})}},
+        {"[A-C]", false, {Code(200)}, {Set(200, "abc")}},
+        {"[A-C]", true, {Code(200)}, {Set(200, "ABC")}},
+        // Escaped brackets become ordinary bytes without their backslash.
+        {R"(\(a\))", true, "(a)", {}},
+        {R"(\[a\])", true, "[a]", {}},
+        // One-byte repetition elements.
+        {"a+", true, {Code(200)}, {Set(200, "a", '+')}},
+        {"xA?", false, "x"s + Code(200), {Set(200, "a", '?')}},
+        {".*", true, {Code(200)}, {Set(200, ".", '*')}},
+        {"^*", true, {Code(200)}, {Set(200, "^", '*')}},
+        {"(a+|b)", true, {Code(201)}, {Set(200, "a", '+'), Group(201, {{Code(200)}, "b"})}},
+        // An operator after a backslash, a group or nothing stays an ordinary byte.
+        {R"(a\*)", true, R"(a\*)", {}},
+        {"(ab)+", true, Code(200) + "+"s, {Group(200, {"ab"})}},
+        {"*a", true, "*a", {}},
+        // The any-byte set and its complement.
+        {"[.]", true, {Code(200)}, {Set(200, ".")}},
+        {"[x.y]", true, {Code(200)}, {Set(200, ".")}},
+        {"[^.]", true, {Code(200)}, {Set(200, "\n")}},
+        {"[.\n]", true, {Code(200)}, {Set(200, ".")}},
+        {"[^.\n]", true, {Code(200)}, {Set(200, "\x80")}},
+        // Ranges.
+        {"[+-/]", true, {Code(200)}, {Set(200, "+,-./")}},
+        {"[a-]", true, {Code(200)}, {Set(200, "a-")}},
+        {"[-az]", true, {Code(200)}, {Set(200, "-az")}},
+        {"[a-c-e]", true, {Code(200)}, {Set(200, "abc-e")}},
+        {"[z-a]", true, {Code(200)}, {Set(200, "z")}},
+        {R"([\]])", true, {Code(200)}, {Set(200, "]")}},
+        // A group without "|" is one alternative; empty pieces are dropped.
+        {"(abc)", true, {Code(200)}, {Group(200, {"abc"})}},
+        {"(|a)", true, {Code(200)}, {Group(200, {"a"})}},
+        {"(a||b|)", true, {Code(200)}, {Group(200, {"a", "b"})}},
+    };
+    for (const SCompileCase& c : cases) {
+        SCOPED_TRACE("prepared \"" + Describe(c.prepared) + "\" matchCase " +
+                     std::to_string(c.bMatchCase));
+        std::string pattern = c.prepared;
+        CRegExpList list;
+        ASSERT_TRUE(CompileRegExp(pattern, c.bMatchCase, list));
+        EXPECT_EQ(Describe(pattern), Describe(c.compiled));
+        ASSERT_EQ(list.GetCount(), c.elements.size());
+        for (std::size_t i = 0; i < c.elements.size(); ++i) {
+            const CRegularExp& element = list.Element(i);
+            const SElementExpect& expected = c.elements[i];
+            SCOPED_TRACE("element " + std::to_string(i));
+            EXPECT_EQ(element.m_nCode, expected.nCode);
+            EXPECT_EQ(element.m_bGroup, expected.bGroup);
+            EXPECT_EQ(element.m_chRepeat, expected.chRepeat);
+            EXPECT_EQ(element.m_bComplement, expected.bComplement);
+            if (expected.bGroup)
+                EXPECT_EQ(element.m_arrAlternatives, expected.alternatives);
+            else
+                EXPECT_EQ(Describe(element.m_strSet), Describe(expected.strSet));
+        }
+    }
+}
+
+std::string Repeated(const std::string& text, int nTimes) {
+    std::string out;
+    for (int i = 0; i < nTimes; ++i)
+        out += text;
+    return out;
+}
+
+TEST(CompileRegExp, FiftyFiveElementsCompileAndTheFiftySixthFails) {
+    const struct {
+        const char* name;
+        std::string prepared;
+        bool bCompiles;
+    } cases[] = {
+        {"55Sets", Repeated("[a]", 55), true},
+        {"56Sets", Repeated("[a]", 56), false},
+        {"53SetsOneByteAndGroup", Repeated("[a]", 53) + "a+(x|y)", true},
+        {"54SetsAndTwoOneByte", Repeated("[a]", 54) + "a+b?", false},
+        {"54SetsOneByteAndGroup", Repeated("[a]", 54) + "a+(x|y)", false},
+        {"55Groups", Repeated("(a|b)", 55), true},
+        {"56Groups", Repeated("(a|b)", 56), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string pattern = c.prepared;
+        CRegExpList list;
+        ASSERT_EQ(CompileRegExp(pattern, true, list), c.bCompiles);
+        if (c.bCompiles) {
+            ASSERT_EQ(list.GetCount(), 55u);
+            std::string codes;
+            for (int code = 200; code <= 254; ++code)
+                codes += Code(code);
+            std::string compiled = pattern;
+            std::sort(compiled.begin(), compiled.end(), [](char a, char b) {
+                return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+            });
+            EXPECT_EQ(compiled, codes);
+        }
+    }
+}
+
+// A regular-expression Lorvane as typed, prepared and compiled the way a run
+// does it.
+class CCompiled {
+  public:
+    CCompiled(const std::string& typed, bool bUnixFile, bool bMatchCase) {
+        const SPreparedFindString prepared = PrepareFindString(typed, true, bUnixFile, false);
+        m_bAnchor = prepared.bAnchorLineStart;
+        m_strPattern = prepared.strBytes;
+        m_bCompiled = CompileRegExp(m_strPattern, bMatchCase, m_list);
+    }
+    CCompiled(const CCompiled&) = delete;
+    CCompiled& operator=(const CCompiled&) = delete;
+
+    bool Compiled() const { return m_bCompiled; }
+    const std::string& Pattern() const { return m_strPattern; }
+    const CRegExpList& List() const { return m_list; }
+    SRegExpPattern Expression() const { return {&m_list, m_bAnchor}; }
+
+  private:
+    CRegExpList m_list;
+    std::string m_strPattern;
+    bool m_bAnchor = false;
+    bool m_bCompiled = false;
+};
+
+// ---------------------------------------------------------------- elements
+
+TEST(MatchElement, ReportsWhatAnElementTakes) {
+    const struct {
+        const char* typed;
+        bool bMatchCase;
+        std::string text;
+        bool bMatches;
+        int nConsumed;
+    } cases[] = {
+        {"[ab]", true, "bx", true, 0},
+        {"[ab]*", true, "abx", true, 2},
+        {"[ab]*", true, "xab", true, -1},
+        {"[ab]?", true, "x", true, -1},
+        {"[ab]+", true, "x", false, 0},
+        {"[ab]+", true, "ab", true, 2},
+        {"[A-C]+", false, "aBcD", true, 3},
+        {"[A-C]+", true, "aBcD", false, 0},
+        // A complemented set never takes more than one byte.
+        {"[^a]+", true, "bcd", true, 1},
+        {"[^a]", true, "\n", true, 0},
+        // The repeated any-byte set runs to the line feed, taking the CR.
+        {"[.]*", true, "ab\r\nc", true, 3},
+        {"[.]*", true, "\nab", true, -1},
+        {"[.]+", true, "\nab", false, -1},
+        {"x.*", true, "ab\nc", true, 2},
+        {"[+-/]", true, "a", false, 0},
+        {"[+-/]", true, ".", true, 0},
+        // A group gives the bytes its first fitting alternative took.
+        {"(ab|c)", true, "abc", true, 2},
+        {"(ab|c)", true, "c", true, 1},
+        {"(ab|c)", true, "a", false, 0},
+        {"(AB|c)", false, "aB", true, 2},
+        {"(x|[a]*)", true, "zb", true, -1},
+        {"(x|[a]*)", true, "aab", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " at \"" + Describe(c.text) + "\"");
+        CCompiled compiled(c.typed, false, c.bMatchCase);
+        ASSERT_TRUE(compiled.Compiled());
+        const char code = compiled.Pattern().back();
+        CTextBuffer text(c.text);
+        int nConsumed = 99;
+        EXPECT_EQ(MatchElement(compiled.List(), text.Start(), static_cast<unsigned char>(code),
+                               nConsumed, text.End()),
+                  c.bMatches);
+        if (c.bMatches || c.nConsumed == -1) {
+            EXPECT_EQ(nConsumed, c.nConsumed);
+        }
+    }
+    // A code without an element matches nothing.
+    CCompiled compiled("[a]", false, true);
+    CTextBuffer text("a");
+    int nConsumed = 0;
+    EXPECT_FALSE(MatchElement(compiled.List(), text.Start(), 201, nConsumed, text.End()));
+}
+
+// ----------------------------------------------------------------- matcher
+
+std::vector<std::string> RunFast(const CTextBuffer& text, const CCompiled& compiled,
+                                 bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
+    CRecordingMatchSink sink(nStopAfterLines);
+    EXPECT_TRUE(
+        MatchRegExp(sink, text.Input(compiled.Pattern(), bMatchCase), compiled.Expression()));
+    return sink.Transcript();
+}
+
+std::vector<std::string> RunReference(const CTextBuffer& text, const CCompiled& compiled,
+                                      bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
+    CRecordingMatchSink sink(nStopAfterLines);
+    EXPECT_TRUE(ReferenceMatchRegExp(sink, text.Input(compiled.Pattern(), bMatchCase),
+                                     compiled.Expression()));
+    return sink.Transcript();
+}
+
+// The numbers of the listed lines, or {} for "No match Found!"; anything
+// else in the transcript is kept whole so a comparison shows it.
+std::vector<std::string> ListedNumbers(const std::vector<std::string>& transcript) {
+    if (transcript == std::vector<std::string>{kNoMatch})
+        return {};
+    std::vector<std::string> numbers;
+    for (std::size_t i = 0; i < transcript.size(); ++i) {
+        const std::string& line = transcript[i];
+        if (i + 1 == transcript.size() && line == " ")
+            break;
+        const std::size_t digits = line.find_first_not_of("0123456789");
+        numbers.push_back(digits != std::string::npos && digits > 0 &&
+                                  line.compare(digits, 2, "  ") == 0
+                              ? std::to_string(std::stoul(line.substr(0, digits)))
+                              : "unexpected: " + line);
+    }
+    if (transcript.empty() || transcript.back() != " ")
+        numbers.push_back("no closing blank line");
+    return numbers;
+}
+
+struct SRegExpCase {
+    const char* name;
+    std::string typed;
+    bool bUnixFile;
+    bool bMatchCase;
+    std::string text;
+    std::vector<std::string> lines; // the numbers of the listed lines
+};
+
+std::vector<SRegExpCase> RegExpCases() {
+    return {
+        {"CaretAnchorsAtALineStart", "^abc", false, true, "abc\r\nxabc\r\nabc d\r\n", {"1", "3"}},
+        {"CaretAnchorsAGroup", "^(a|b)c", false, true, "xac\r\nbc\r\n", {"2"}},
+        {"CaretAnchorsAnOptionalFirstItem",
+         "^[a]*b",
+         false,
+         true,
+         "xb\r\nb\r\naab\r\n",
+         {"2", "3"}},
+        {"CaretAloneMatchesNothing", "^", false, true, "abc\r\n\r\n^\r\n", {}},
+        {"DollarIsCrLf", "abc$", false, true, "abc\r\nabcd\r\nxabc\r\n", {"1", "3"}},
+        {"DollarIsCrLfNotFoundInAnLfFile", "abc$", false, true, "abc\nabcd\n", {}},
+        {"DollarIsLfInAUnixFile", "abc$", true, true, "abc\nabcd\n", {"1"}},
+        {"DollarAloneListsEveryCrLfLine", "$", false, true, "a\r\n\r\nb\r\nc", {"1", "2", "3"}},
+        // A line feed at the start of a scan step is stepped over, so "$"
+        // alone in a Unix file finds only a line feed that follows another.
+        {"DollarAloneInAUnixFile", "$", true, true, "a\n\nb\n", {"2"}},
+        {"DotIsAnyByteButALineFeed", "a.c", false, true, "abc\r\na c\r\nac\r\n", {"1", "2"}},
+        {"DotDoesNotJoinLfLines", "a.c", false, true, "a\nc\n", {}},
+        {"DotTakesTheCrOfACrLfLine", "a.c", false, true, "a\r\nc\r\n", {}},
+        {"OptionalSet",
+         "x[ab]?y",
+         false,
+         true,
+         "xy\r\nxay\r\nxby\r\nxcy\r\nxaby\r\n",
+         {"1", "2", "3"}},
+        {"StarredSet", "x[ab]*y", false, true, "xy\r\nxabababy\r\nxcy\r\n", {"1", "2"}},
+        {"PlussedSet", "x[ab]+y", false, true, "xay\r\nxy\r\n", {"1"}},
+        {"ComplementFindsTheCrOfADigitLine", "[^0-9]", false, true, "123\r\n456\r\n", {"1", "2"}},
+        {"ComplementDoesNotFindAnLfDigitLine", "[^0-9]", false, true, "123\n456\n", {}},
+        {"ComplementedRunTakesOneByte", "[^0-9]+x", false, true, "ab x\r\n", {"1"}},
+        {"ComplementedRunTakesOneByteAnchored", "^[^0-9]+x", false, true, "ab x\r\n", {}},
+        {"RunTakesEveryMember", "^[a-c]+x", false, true, "abx\r\n", {"1"}},
+        {"GroupAlternatives", "(cat|dog)s", false, true, "cats\r\ndogs\r\ncat\r\n", {"1", "2"}},
+        {"FirstFittingAlternativeWins", "(cat|category)", false, true, "category\r\n", {"1"}},
+        {"NoBacktrackingIntoAnotherAlternative",
+         "(cat|category)o",
+         false,
+         true,
+         "category\r\n",
+         {}},
+        {"GroupIgnoringCase",
+         "(ABC|x)",
+         false,
+         false,
+         "abc\r\nABC\r\naBc\r\nab\r\n",
+         {"1", "2", "3"}},
+        {"GroupMatchingCase", "(ABC|x)", false, true, "abc\r\nABC\r\naBc\r\nab\r\n", {"2"}},
+        {"SetIgnoringCase", "[A-C]", false, false, "b\r\nB\r\nd\r\n", {"1", "2"}},
+        {"SetMatchingCase", "[A-C]", false, true, "b\r\nB\r\nd\r\n", {"2"}},
+        {"RepeatedAnyByteSetTakesTheCr", "[.]*$", false, true, "ab\r\n\r\nx\r\n", {}},
+        {"RepeatedAnyByteSetInAUnixFile", "[.]*$", true, true, "ab\nx\n", {"1", "2"}},
+        {"RepeatedDotTakesTheCr", ".*$", false, true, "ab\r\n", {}},
+        {"RepeatedDotRunsToTheLineEnd", "x.*y", false, true, "x123y\r\n", {}},
+        {"RepeatedDotEndingTheExpression", "x.*", false, true, "ab\r\nax1\r\n", {"2"}},
+        {"SetInsideAGroup", "(a[bc]|d)x", false, true, "acx\r\ndx\r\naex\r\n", {"1", "2"}},
+        // An alternative that took nothing leaves the text where it was.
+        {"EmptyAlternativeTakesNothing", "^(x|[a]*)b", false, true, "zb\r\n", {}},
+        {"EmptyAlternativeStillMatches",
+         "^(x|[a]*)b",
+         false,
+         true,
+         "b\r\nxb\r\naab\r\nzb\r\n",
+         {"1", "2", "3"}},
+        {"RangeTakingInTheDotIsNoAnyByteSet",
+         "x[+-/]y",
+         false,
+         true,
+         "xay\r\nx.y\r\nx,y\r\nx-y\r\n",
+         {"2", "3", "4"}},
+        {"ComplementedDotSetIsTheLineFeed", "a[^.]", false, true, "a\nb\nab\n", {"1"}},
+        {"GroupWithoutBarIsOneAlternative", "(abc)", false, true, "xabcx\r\nab\r\n", {"1"}},
+        {"OperatorAfterAGroupIsAnOrdinaryByte", "(ab)+", false, true, "abab\r\nab+\r\n", {"2"}},
+        {"TrailingOptionalSetAtAnLfLineEnd", "ab[c]*", false, true, "ab\nx\n", {"1"}},
+        {"TrailingOptionalSetAtACrLfLineEnd", "ab[c]*", false, true, "ab\r\nx\r\n", {"1"}},
+        {"TrailingOptionalSetAtTheBufferEnd", "ab[c]*", false, true, "x\nab", {"2"}},
+        {"TrailingOptionalSetTakingItsRun", "ab[c]*", false, true, "abcc\n", {"1"}},
+        {"OneByteRun", "xa+y", false, true, "xaaay\r\nxy\r\n", {"1"}},
+        {"OneByteOptional", "xa?y", false, true, "xy\r\nxay\r\nxaay\r\n", {"1", "2"}},
+        {"OneByteStar", "xa*y", false, true, "xy\r\nxaaay\r\nxby\r\n", {"1", "2"}},
+        {"OneByteIgnoringCase", "xA+y", false, false, "xaAy\r\n", {"1"}},
+        // An operator after a backslash leaves both as ordinary bytes.
+        {"BackslashBeforeAnOperatorStays", R"(a\*)", false, true, "a*\r\na\\*\r\n", {"2"}},
+        {"EscapedBracketsAreOrdinaryBytes", R"(\(a\))", false, true, "a\r\n(a)\r\n", {"2"}},
+        // A typed byte of 200 or more is an element code.
+        {"CodeWithoutAnElementMatchesNothing", "x\xC9", false, true, "x\xC9\r\n", {}},
+        {"TypedCodeOfAnElementStandsForIt", "[a]\xC8", false, true, "a\xC8\r\naa\r\n", {"2"}},
+        {"LineEndInsideTheExpression", "b$c", false, true, "ab\r\ncd\r\nb\r\nx\r\n", {"1", "2"}},
+        // A failed candidate at a line feed is a line passed.
+        {"FailedLineFeedCandidateIsCounted", "[^a]b", true, true, "a\n\nc\nxb\n", {"4"}},
+        {"EmptyBuffer", "a", false, true, "", {}},
+    };
+}
+
+TEST(MatchRegExp, ListsTheLinesOfEveryCase) {
+    for (const SRegExpCase& c : RegExpCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(CheckRegExpSyntax(c.typed), "");
+        CCompiled compiled(c.typed, c.bUnixFile, c.bMatchCase);
+        ASSERT_TRUE(compiled.Compiled());
+        CTextBuffer text(c.text);
+        EXPECT_EQ(ListedNumbers(RunFast(text, compiled, c.bMatchCase)), c.lines);
+        EXPECT_EQ(ListedNumbers(RunReference(text, compiled, c.bMatchCase)), c.lines)
+            << "reference";
+    }
+}
+
+TEST(MatchRegExp, ListsEachLineOfAMultiLineHit) {
+    CCompiled compiled("b$c", false, true);
+    CTextBuffer text("ab\r\ncd\r\n");
+    const std::vector<std::string> expected = {Line(1, "ab"), Line(2, "cd"), " "};
+    EXPECT_EQ(RunFast(text, compiled, true), expected);
+    EXPECT_EQ(RunReference(text, compiled, true), expected);
+}
+
+TEST(MatchRegExp, StopEndsTheScanButStillClosesTheFile) {
+    CCompiled compiled("[a]+b", false, true);
+    CTextBuffer text("ab\naab x\r\nq\nab\n");
+    for (std::size_t nStop : {0u, 1u, 2u}) {
+        SCOPED_TRACE(nStop);
+        std::vector<std::string> expected;
+        if (nStop == 0)
+            expected = {kNoMatch};
+        else if (nStop == 1)
+            expected = {Line(1, "ab"), " "};
+        else
+            expected = {Line(1, "ab"), Line(2, "aab x"), " "};
+        EXPECT_EQ(RunFast(text, compiled, true, nStop), expected);
+        EXPECT_EQ(RunReference(text, compiled, true, nStop), expected) << "reference";
+    }
+}
+
+// ----------------------------------------------------- against the reference
+
+std::string RandomLiteral(std::mt19937& rng) {
+    static const char* const kLiterals[] = {"a", "b", "c", "x", "y",    "A",
+                                            "B", "_", "1", " ", R"(\t)"};
+    if (Chance(rng, 2))
+        return "\xC9"; // an element code typed by the user
+    return kLiterals[Pick(rng, std::size(kLiterals))];
+}
+
+std::string RandomOperator(std::mt19937& rng) {
+    static const char* const kOperators[] = {"*", "+", "?"};
+    return kOperators[Pick(rng, std::size(kOperators))];
+}
+
+// "[" members "]", sometimes complemented or repeated.
+std::string RandomSet(std::mt19937& rng, bool bComplementAllowed = true) {
+    static const char* const kMembers[] = {"a",     "b",     "x",   "A",        "B",   "_",
+                                           " ",     "1",     "a-c", "x-z",      "A-C", "0-9",
+                                           R"(\t)", R"(\r)", "+-/", "\xfe-\x01"};
+    std::string set = "[";
+    if (bComplementAllowed && Chance(rng, 20))
+        set += "^";
+    const std::size_t nMembers = 1 + Pick(rng, 3);
+    for (std::size_t i = 0; i < nMembers; ++i)
+        set += kMembers[Pick(rng, std::size(kMembers))];
+    if (Chance(rng, 6))
+        set += ".";
+    if (Chance(rng, 5))
+        set += "$";
+    if (Chance(rng, 8))
+        set += "-";
+    set += "]";
+    if (Chance(rng, 50))
+        set += RandomOperator(rng);
+    return set;
+}
+
+std::string RandomOneByte(std::mt19937& rng) {
+    return (Chance(rng, 25) ? std::string(".") : RandomLiteral(rng)) + RandomOperator(rng);
+}
+
+std::string RandomAlternative(std::mt19937& rng) {
+    std::string alternative;
+    const std::size_t nItems = Chance(rng, 5) ? 0 : 1 + Pick(rng, 3);
+    for (std::size_t i = 0; i < nItems; ++i) {
+        const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
+        if (kind < 5)
+            alternative += RandomLiteral(rng);
+        else if (kind < 6)
+            alternative += ".";
+        else if (kind < 9)
+            alternative += RandomSet(rng);
+        else
+            alternative += RandomOneByte(rng);
+    }
+    return alternative;
+}
+
+std::string RandomGroup(std::mt19937& rng) {
+    std::string group = "(" + RandomAlternative(rng);
+    const std::size_t nMore = Pick(rng, 3);
+    for (std::size_t i = 0; i < nMore; ++i)
+        group += "|" + RandomAlternative(rng);
+    group += ")";
+    if (group == "()")
+        group = "(a)";
+    return group;
+}
+
+std::string RandomItem(std::mt19937& rng) {
+    const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+    if (kind < 9)
+        return RandomLiteral(rng);
+    if (kind < 11)
+        return ".";
+    if (kind < 15)
+        return RandomSet(rng);
+    if (kind < 17)
+        return RandomOneByte(rng);
+    if (kind < 19)
+        return RandomGroup(rng);
+    return "$";
+}
+
+// A typed regular expression whose head takes each path of the scan: a run
+// set ("[..]+"), a literal head, a head that may take nothing (or a line
+// feed), ".", a group, or anything.
+std::string RandomRegExp(std::mt19937& rng) {
+    std::string typed = Chance(rng, 25) ? "^" : "";
+    switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+    case 0:
+        typed += RandomSet(rng, false);
+        if (typed.back() == ']')
+            typed += "+";
+        else
+            typed.back() = '+';
+        break;
+    case 1:
+        for (std::size_t i = 0, n = 1 + Pick(rng, 3); i < n; ++i)
+            typed += RandomLiteral(rng);
+        break;
+    case 2: {
+        static const char* const kOptionalHeads[] = {"[ab]*", "[ab]?", "a?", "x*", "(a|[b]*)",
+                                                     "[^a]",  "[$]",   "$",  ".*", "[_1]*"};
+        typed += kOptionalHeads[Pick(rng, std::size(kOptionalHeads))];
+        break;
+    }
+    case 3:
+        typed += ".";
+        break;
+    case 4:
+        typed += RandomGroup(rng);
+        break;
+    default:
+        typed += RandomItem(rng);
+        break;
+    }
+    const std::size_t nItems = Pick(rng, 5);
+    for (std::size_t i = 0; i < nItems; ++i)
+        typed += RandomItem(rng);
+    return typed;
+}
+
+void ExpectSameAsReference(const std::string& content, const std::string& typed, bool bUnixFile,
+                           bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
+    ASSERT_EQ(CheckRegExpSyntax(typed), "") << Describe(typed);
+    CCompiled compiled(typed, bUnixFile, bMatchCase);
+    if (!compiled.Compiled())
+        return; // more than 55 elements
+    CTextBuffer text(content);
+    std::vector<std::string> fast = RunFast(text, compiled, bMatchCase, nStopAfterLines);
+    std::vector<std::string> reference = RunReference(text, compiled, bMatchCase, nStopAfterLines);
+    if (fast != reference) {
+        ADD_FAILURE() << "typed \"" << Describe(typed) << "\" unixFile " << bUnixFile
+                      << " matchCase " << bMatchCase << " text of " << content.size() << " bytes"
+                      << (content.size() <= 300 ? ": \"" + Describe(content) + "\"" : "");
+        EXPECT_EQ(fast, reference);
+    }
+}
+
+TEST(MatchRegExp, AgreesWithTheReferenceOnGeneratedTexts) {
+    std::mt19937 rng(8675309);
+    for (int trial = 0; trial < 1500; ++trial) {
+        const std::string alphabet = RandomAlphabet(rng);
+        std::size_t length = Pick(rng, 2001);
+        if (trial % 3 == 0)
+            length %= 40;
+        const std::string content = RandomBytes(rng, alphabet, length);
+        const std::string typed = RandomRegExp(rng);
+        const bool bUnixFile = Chance(rng, 50);
+        const std::size_t nStop = Chance(rng, 5) ? Pick(rng, 4) : SIZE_MAX;
+        for (bool bMatchCase : {false, true})
+            ExpectSameAsReference(content, typed, bUnixFile, bMatchCase, nStop);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(MatchRegExp, AgreesWithTheReferenceOnLargeTexts) {
+    std::mt19937 rng(1234);
+    for (int trial = 0; trial < 2; ++trial) {
+        const std::string alphabet = RandomAlphabet(rng);
+        const std::string content = RandomBytes(rng, alphabet, 290000 + Pick(rng, 20000));
+        for (int k = 0; k < 2; ++k)
+            ExpectSameAsReference(content, RandomRegExp(rng), Chance(rng, 50), k % 2 == 0);
+    }
+}
+
+// Every path of the scan, each with one hit in a text that has no other.
+struct SEdgeFind {
+    const char* typed;
+    bool bUnixFile;
+    bool bListsLineBefore; // the hit begins on the line before the "xyz" line
+};
+
+const SEdgeFind kEdgeFinds[] = {
+    {"xyz", false, false},     {"[x]+yz", false, false}, {"[x]*yz", false, false},
+    {"(x|q)yz", false, false}, {"^xyz", false, false},   {"a$xyz", true, true},
+};
+
+// `content` (just over one scan block, 1 MiB) with "\na\nxyz\r\n" put in so
+// that its "x" lies `offset` - 3 bytes from the block's first byte.
+std::string TextAroundTheBlockEdge(std::string content, std::size_t offset, unsigned* pLine) {
+    const std::size_t kBlock = 1 << 20;
+    content.replace(kBlock - 6 + offset, 8, "\na\nxyz\r\n");
+    const std::size_t at = content.find('x');
+    *pLine = static_cast<unsigned>(
+        std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
+    return content;
+}
+
+TEST(MatchRegExp, FindsHitsAcrossTheEdgeOfAScanBlock) {
+    // The "x" two bytes before the block, as its first byte (after a line
+    // feed as the block's last byte), and two bytes after a line feed that is
+    // the block's last byte.
+    for (std::size_t offset : {1u, 3u, 5u}) {
+        unsigned nLine = 0;
+        CTextBuffer text(TextAroundTheBlockEdge(Filler((1 << 20) + 4000), offset, &nLine));
+        for (const SEdgeFind& find : kEdgeFinds) {
+            SCOPED_TRACE("typed \"" + std::string(find.typed) + "\" at block edge + " +
+                         std::to_string(offset) + " - 3");
+            CCompiled compiled(find.typed, find.bUnixFile, false);
+            std::vector<std::string> expected = {Line(nLine, "xyz"), " "};
+            if (find.bListsLineBefore)
+                expected.insert(expected.begin(), Line(nLine - 1, "a"));
+            EXPECT_EQ(RunFast(text, compiled, false), expected);
+        }
+    }
+}
+
+TEST(MatchRegExp, AgreesWithTheReferenceOnATextLargerThanABlock) {
+    std::mt19937 rng(3);
+    unsigned nLine = 0;
+    const std::string content =
+        TextAroundTheBlockEdge(RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), 3, &nLine);
+    ExpectSameAsReference(content, "zy[a-c]+", false, false);
+    ExpectSameAsReference(content, "[_1 ]+x", false, true);
+    ExpectSameAsReference(content, "[a]*zA", true, false);
+    ExpectSameAsReference(content, "^(b|x)y", false, false);
+}
+
+} // namespace
