@@ -11,6 +11,9 @@
 #   BUILD_DIR     CMake build directory for lorvane-find     (default build)
 #   LORVANE_FIND  a lorvane-find to use as is (no build)     (default $BUILD_DIR/src/cli/lorvane-find)
 #   NEEDLE        the literal searched for                   (default frobnicate_widget_overflow)
+#   LORVANE_OPTS  options for lorvane-find before NEEDLE, split at spaces (default none; -E for a
+#                 regular expression, as compare-regexp.sh does)
+#   GREP_OPTS     options for grep before NEEDLE             (default none; -E for a regular expression)
 #   RUNS          timed runs per program                     (default 10)
 #   WARMUP        untimed runs per program before timing     (default 2)
 #   REFERENCE     1 adds rg (threads), grep and ugrep as references (default 1)
@@ -33,6 +36,8 @@ CORPUS_DIR=${CORPUS_DIR:-$here/corpus-$CORPUS_MB}
 MAKE_CORPUS=${MAKE_CORPUS:-/work/shared/bench/make-corpus.sh}
 BUILD_DIR=${BUILD_DIR:-$root/build}
 NEEDLE=${NEEDLE:-frobnicate_widget_overflow}
+read -r -a lorvane_opts <<<"${LORVANE_OPTS:-}"
+read -r -a grep_opts <<<"${GREP_OPTS:-}"
 RUNS=${RUNS:-10}
 WARMUP=${WARMUP:-2}
 REFERENCE=${REFERENCE:-1}
@@ -95,13 +100,14 @@ batches=$(xargs -0 -s "$maxcmd" -a "$list" sh -c 'echo $#' "$LORVANE_FIND" | wc 
 
 # --- the programs: name and command line (run by sh, in the tree)
 q() { printf '%q' "$1"; }
+qall() { local a; for a in "$@"; do printf ' %q' "$a"; done; }
 feed="xargs -0 -s $maxcmd -a $(q "$list")"
 names=("lorvane-find" "rg -j1")
-cmds=("$feed $(q "$LORVANE_FIND") -q -- $(q "$NEEDLE") | wc -l"
+cmds=("$feed $(q "$LORVANE_FIND") -q$(qall "${lorvane_opts[@]}") -- $(q "$NEEDLE") | wc -l"
       "$feed rg -n -uuu -j1 -- $(q "$NEEDLE") | wc -l")
 if [ "$REFERENCE" = 1 ]; then
     names+=("rg"); cmds+=("$feed rg -n -uuu -- $(q "$NEEDLE") | wc -l")
-    names+=("grep"); cmds+=("$feed grep -n -- $(q "$NEEDLE") | wc -l")
+    names+=("grep"); cmds+=("$feed grep -n$(qall "${grep_opts[@]}") -- $(q "$NEEDLE") | wc -l")
     if command -v ugrep >/dev/null 2>&1; then
         names+=("ugrep"); cmds+=("$feed ugrep -n -. -- $(q "$NEEDLE") | wc -l")
     else
@@ -110,10 +116,10 @@ if [ "$REFERENCE" = 1 ]; then
 fi
 
 echo "tree:    $CORPUS_DIR ($nfiles files, $(( nbytes / 1048576 )) MiB)"
-echo "needle:  $NEEDLE"
+echo "needle:  $NEEDLE${LORVANE_OPTS:+ (lorvane-find $LORVANE_OPTS)}"
 [ "$batches" = 1 ] || echo "note:    the file list needs $batches command lines, so each program runs $batches times per measurement"
 # What each program found, so a fast but wrong run stands out.
-lor_hits=$($feed "$LORVANE_FIND" -q -- "$NEEDLE" | grep -c '^[0-9]' || true)
+lor_hits=$($feed "$LORVANE_FIND" -q "${lorvane_opts[@]}" -- "$NEEDLE" | grep -c '^[0-9]' || true)
 rg_hits=$($feed rg -n -uuu -j1 -- "$NEEDLE" | wc -l)
 echo "matches: lorvane-find $lor_hits listed lines, rg $rg_hits output lines"
 

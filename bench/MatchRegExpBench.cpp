@@ -1,0 +1,169 @@
+// Throughput of the regular-expression and wild-card matchers on the 64 MB
+// generated text of the plain matcher's benchmark (BenchCorpus.h), with lines
+// of their own planted in it:
+//   - a regular expression with a leading literal, "foo[0-9]+", next to the
+//     plain matcher for "foo" on the same text (the literal head should keep
+//     the expression near the plain speed);
+//   - a set-led expression, "[a-z]+_[0-9]+x", whose candidates are found by
+//     the set of its first item, not by a literal;
+//   - the wild cards "frob*overflow" (a literal head and a rare hit) and
+//     "check_b?unds" (a literal head and a hit on about one line in twenty);
+//   - memchr over the same text, as a reference for the memory speed.
+//
+// Each Lorvane is prepared as a search run prepares it. Each case checks the
+// number of listed lines against the number planted, so a fast but wrong
+// matcher fails the run instead of reporting a speed.
+#include "BenchCorpus.h"
+
+#include "match/FindStringPrep.h"
+#include "match/PlainMatcher.h"
+#include "match/RegExpCompile.h"
+#include "match/RegExpMatcher.h"
+#include "match/WildCardMatcher.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace bench;
+
+constexpr unsigned kFooEvery = 500;       // about one line in this many holds "foo" and digits
+constexpr unsigned kSetLedEvery = 20000;  // about one line in this many matches the set-led expression
+
+struct SRegExpCorpus {
+    SCorpus base;
+    int nFooLines = 0;     // lines holding "foo" followed by digits (and no other "foo")
+    int nSetLedLines = 0;  // lines holding lower-case letters, "_", digits and "x"
+};
+
+SRegExpCorpus MakeRegExpCorpus() {
+    SRegExpCorpus c;
+    auto extra = [&c](std::string& t, CSplitMix& rng) {
+        if (rng.Below(kFooEvery) == 0) {
+            t += "        ret = foo";
+            t += std::to_string(1 + rng.Below(9999));
+            t += '(';
+            AppendIdent(t, rng);
+            t += ");";
+            ++c.nFooLines;
+            return true;
+        }
+        if (rng.Below(kSetLedEvery) == 0) {
+            t += "    int ";
+            t += kCodeWords[rng.Below(kCodeWords.size())];
+            t += '_';
+            t += std::to_string(rng.Below(1000));
+            t += "x = 0;";
+            ++c.nSetLedLines;
+            return true;
+        }
+        return false;
+    };
+    c.base = MakeCorpus(extra);
+    return c;
+}
+
+const SRegExpCorpus& Corpus() {
+    static const SRegExpCorpus corpus = MakeRegExpCorpus();
+    return corpus;
+}
+
+enum class EPlanted { Foo, SetLed, RareExact, RareAny, FrequentExact, FrequentAny };
+
+long long Planted(EPlanted which) {
+    const SRegExpCorpus& c = Corpus();
+    switch (which) {
+    case EPlanted::Foo: return c.nFooLines;
+    case EPlanted::SetLed: return c.nSetLedLines;
+    case EPlanted::RareExact: return c.base.nRareExact;
+    case EPlanted::RareAny: return c.base.nRareAny;
+    case EPlanted::FrequentExact: return c.base.nFrequentExact;
+    case EPlanted::FrequentAny: return c.base.nFrequentAny;
+    }
+    return -1;
+}
+
+// Runs `scan(sink)` over the text for every iteration, then checks the
+// listed lines against the planted ones and reports the throughput.
+template <class TScan> void TimeScan(benchmark::State& state, EPlanted which, TScan scan) {
+    const long long nExpected = Planted(which);
+    long long nLines = 0;
+    for (auto _ : state) {
+        CCountingSink sink;
+        scan(sink);
+        nLines = sink.m_nLines;
+        benchmark::DoNotOptimize(nLines);
+    }
+    if (nLines != nExpected) {
+        state.SkipWithError(("listed " + std::to_string(nLines) + " lines, expected " +
+                             std::to_string(nExpected))
+                                .c_str());
+        return;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kBufferBytes));
+    state.counters["lines"] = static_cast<double>(nLines);
+}
+
+void BM_MatchPlain(benchmark::State& state, std::string_view lorvane, bool bMatchCase, EPlanted which) {
+    const SPreparedFindString prepared = PrepareFindString(lorvane, false, false, false);
+    const SMatchInput input = WholeTextInput(Corpus().base, prepared.strBytes, bMatchCase);
+    TimeScan(state, which, [&input](CCountingSink& sink) { MatchPlain(sink, input); });
+}
+
+void BM_MatchRegExp(benchmark::State& state, std::string_view lorvane, bool bMatchCase, EPlanted which) {
+    SPreparedFindString prepared = PrepareFindString(lorvane, true, false, false);
+    CRegExpList list;
+    if (!CompileRegExp(prepared.strBytes, bMatchCase, list)) {
+        state.SkipWithError("the expression did not compile");
+        return;
+    }
+    const SRegExpPattern pattern{&list, prepared.bAnchorLineStart};
+    const SMatchInput input = WholeTextInput(Corpus().base, prepared.strBytes, bMatchCase);
+    TimeScan(state, which, [&input, &pattern](CCountingSink& sink) { MatchRegExp(sink, input, pattern); });
+}
+
+void BM_MatchWildCards(benchmark::State& state, std::string_view lorvane, bool bMatchCase, EPlanted which) {
+    const SPreparedFindString prepared = PrepareFindString(lorvane, false, false, false);
+    const SMatchInput input = WholeTextInput(Corpus().base, prepared.strBytes, bMatchCase);
+    TimeScan(state, which, [&input](CCountingSink& sink) { MatchWildCards(sink, input); });
+}
+
+// memchr for a byte the text never holds: one pass over the whole buffer.
+void BM_MemchrBaseline(benchmark::State& state) {
+    const std::string& text = Corpus().base.strText;
+    for (auto _ : state) {
+        const void* p = std::memchr(text.data(), '\x01', kBufferBytes);
+        benchmark::DoNotOptimize(p);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kBufferBytes));
+}
+
+} // namespace
+
+// The literal-led expression and its literal alone, side by side.
+BENCHMARK_CAPTURE(BM_MatchPlain, foo_case, "foo", true, EPlanted::Foo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchRegExp, foo_digits_case, "foo[0-9]+", true, EPlanted::Foo)
+    ->Unit(benchmark::kMillisecond);
+// The set-led expression; lorvane-find ignores case unless told otherwise.
+BENCHMARK_CAPTURE(BM_MatchRegExp, set_led_case, "[a-z]+_[0-9]+x", true, EPlanted::SetLed)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchRegExp, set_led_nocase, "[a-z]+_[0-9]+x", false, EPlanted::SetLed)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchWildCards, frob_star_case, "frob*overflow", true, EPlanted::RareExact)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchWildCards, frob_star_nocase, "frob*overflow", false, EPlanted::RareAny)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchWildCards, check_any_case, "check_b?unds", true, EPlanted::FrequentExact)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchWildCards, check_any_nocase, "check_b?unds", false, EPlanted::FrequentAny)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrBaseline)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
