@@ -262,11 +262,13 @@ bool RegExpHitAt(std::string_view pattern, const CRegExpList& list, bool bMatchC
     if (bAnchor && p != bufStart && p[-1] != '\n')
         return false;
     const char* t = Moved(p, nConsumed);
+    // Items are tried up to and including the line end, so an optional item
+    // can end a hit at the end of its line. At the end of the buffer an item
+    // may only take nothing: the zero after the text is no byte of the file.
     std::size_t k = 1;
-    // An item may be tried at the line end itself, so one that takes nothing
-    // can end a hit there.
     while (k < pattern.size() && t <= lineEnd) {
-        if (!MatchItem(pattern[k], list, bMatchCase, t, nConsumed, end))
+        const bool bAtBufferEnd = t == end;
+        if (!MatchItem(pattern[k], list, bMatchCase, t, nConsumed, end) || (bAtBufferEnd && nConsumed != -1))
             return false;
         t = Moved(t, nConsumed);
         ++k;

@@ -191,10 +191,12 @@ bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
             // 5. after the first item, 6. the line end
             const char* t = CReferenceItems::Moved(p, nConsumed);
             lineEnd = reference::CandidateLineEnd(p, end, nFindLineFeeds, bLastByteLineFeed);
-            // 7. the other items, each tried while t is at or before the line end
+            // 7. the other items, each tried while t is at or before the line
+            // end; at the end of the buffer an item may only take nothing.
             std::size_t i = 1;
             while (bHit && i < n && t <= lineEnd) {
-                bHit = items.MatchItem(find[i], t, nConsumed);
+                const bool bAtBufferEnd = t == end;
+                bHit = items.MatchItem(find[i], t, nConsumed) && (!bAtBufferEnd || nConsumed == -1);
                 t = CReferenceItems::Moved(t, nConsumed);
                 ++i;
             }

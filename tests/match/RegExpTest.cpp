@@ -429,6 +429,11 @@ std::vector<SRegExpCase> RegExpCases() {
          "xay\r\nx.y\r\nx,y\r\nx-y\r\n",
          {"2", "3", "4"}},
         {"ComplementedDotSetIsTheLineFeed", "a[^.]", false, true, "a\nb\nab\n", {"1"}},
+        // At the line end an item may take the line feed, as it takes the
+        // carriage return of a CR LF line; past the last byte it takes nothing.
+        {"SetTakesTheLineFeedAtTheLineEnd", "ab[^c]", false, true, "ab\nxy\n", {"1"}},
+        {"NothingIsTakenPastTheLastByte", "ab.", false, true, "x\nab", {}},
+        {"OptionalItemEndsAHitAtTheLastByte", "ab[c]*", false, true, "x\nab", {"2"}},
         {"GroupWithoutBarIsOneAlternative", "(abc)", false, true, "xabcx\r\nab\r\n", {"1"}},
         {"OperatorAfterAGroupIsAnOrdinaryByte", "(ab)+", false, true, "abab\r\nab+\r\n", {"2"}},
         {"TrailingOptionalSetAtAnLfLineEnd", "ab[c]*", false, true, "ab\nx\n", {"1"}},
