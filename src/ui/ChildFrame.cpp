@@ -1,5 +1,6 @@
 #include "ui/ChildFrame.h"
 
+#include "ui/AppIcons.h"
 #include "ui/DocManager.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
@@ -12,6 +13,7 @@ CChildFrame::CChildFrame(CLorvaneDocument& document, CDocManager& manager)
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(m_pView);
     setMinimumSize(240, 150);
+    setWindowIcon(AppIcon());
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
