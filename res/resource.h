@@ -47,3 +47,36 @@ inline constexpr int IDH_LISTING = 1504;
 inline constexpr int IDH_SELECT_FILES = 1505;
 inline constexpr int IDH_FILE_FILTERS = 1506;
 inline constexpr int IDH_START_DIRECTORY = 1507;
+
+// The results view
+inline constexpr int IDD_LORVANE_FORM = 101;
+inline constexpr int IDC_LIST = 1933;
+
+// Search criteria dialog ("Multi-Line Lorvane")
+inline constexpr int IDC_FIND_STRING = 1900;
+inline constexpr int IDC_SELECT_FILES = 1903;
+inline constexpr int IDC_WHOLE_WORD = 1904;
+inline constexpr int IDC_MATCH_CASE = 1905;
+inline constexpr int IDC_CRITERIA_HELP = 1906;
+inline constexpr int IDC_BEGIN = 1907;
+inline constexpr int IDC_CRITERIA_CANCEL = 1908;
+inline constexpr int IDC_FILE_COUNT = 1932;
+inline constexpr int IDC_VIA_FILE_DIALOG = 2006;
+inline constexpr int IDC_BY_DIRECTORY = 2010;
+inline constexpr int IDC_SPECIAL_CHARS = 2023;
+inline constexpr int IDC_WILD_CARDS = 2024;
+inline constexpr int IDC_REG_EXP = 2025;
+inline constexpr int IDC_UNIX_FILE = 2026;
+
+// Start directory and filter dialog
+inline constexpr int IDD_START_DIR_FILTER = 107;
+inline constexpr int IDC_START_DIR = 2000;
+inline constexpr int IDC_SUB_DIRS = 2001;
+inline constexpr int IDC_FILTER = 2002;
+inline constexpr int IDC_BROWSE = 2003;
+inline constexpr int IDC_START_DIR_HELP = 2005;
+inline constexpr int IDC_START = 2022;
+
+// Go to Display Page dialog
+inline constexpr int IDD_GOTO_PAGE = 109;
+inline constexpr int IDC_PAGE = 1034;

@@ -1,7 +1,9 @@
 #include "match/RegExpMatcher.h"
 
+#include "match/ByteClass.h"
 #include "match/ByteHelpers.h"
 #include "match/LiteralFinder.h"
+#include "match/RegExpProgram.h"
 #include "match/ScanDriver.h"
 
 #include <array>
@@ -134,81 +136,220 @@ std::optional<std::array<bool, 256>> FirstItemBytes(char x, const CRegExpList& l
     return can;
 }
 
+// Finds the hits for the scan. Every candidate is tested here, with the
+// candidate's line end found only when an item could pass it, so the scan
+// is handed hits only; the positions skipped on the way are those the
+// item-by-item test would turn down as well.
 class CRegExpCandidates {
   public:
     CRegExpCandidates(const SMatchInput& input, const SRegExpPattern& pattern)
-        : m_input(input), m_pattern(pattern) {
+        : m_input(input), m_pattern(pattern),
+          m_program(input.strFind, *pattern.pList, input.bMatchCase, pattern.bAnchorLineStart,
+                    input.pStart, input.pEnd),
+          m_first(FirstClass(input, pattern)) {
         const std::string_view find = input.strFind;
-        std::optional<std::array<bool, 256>> first = FirstItemBytes(find[0], *pattern.pList, input.bMatchCase);
-        // Positions where the first item can take a line feed, or nothing,
-        // are tried one by one as the scan reaches them.
-        m_bEveryPosition = !first.has_value() || (*first)['\n'];
-        if (m_bEveryPosition)
+        if (m_eSearch == ESearch::EveryPosition)
             return;
-        m_abFirst = *first;
         std::size_t head = 0;
         while (head < find.size() && find[head] != '.' && !IsCode(find[head]))
             ++head;
-        if (head > 0)
+        if (head > 0) {
             m_finder = std::make_unique<CLiteralFinder>(find.substr(0, head), input.bMatchCase);
-        if (IsCode(find[0])) {
-            const CRegularExp* element = pattern.pList->FindElement(static_cast<unsigned char>(find[0]));
-            // A repeated set takes the same run from every position inside
-            // it, so after a failure the rest of the run fails the same way.
-            m_pRunSet = (element != nullptr && !element->m_bGroup && !element->m_bComplement &&
-                         (element->m_chRepeat == '+' || element->m_chRepeat == '*'))
-                            ? element
-                            : nullptr;
+            m_eSearch = ESearch::Literal;
+            return;
         }
+        const CRegExpProgram::SItem& first = m_program.Item(0);
+        // A repeated set takes the same run from every position inside it, so
+        // after a failure the rest of the run fails the same way.
+        m_bSkipRun = first.bRepeat && !first.bComplement && !pattern.bAnchorLineStart &&
+                     (first.eKind == CRegExpProgram::EKind::Set || first.eKind == CRegExpProgram::EKind::AnyByte);
+        PrepareRunEdge();
     }
 
-    const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount&) {
-        if (m_bEveryPosition) {
-            // A line feed at the start of a scan step is stepped over.
-            if (from == m_pNextStepStart && *from == '\n')
-                ++from;
-            return from < blockEnd ? from : nullptr;
+    const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count) {
+        switch (m_eSearch) {
+        case ESearch::EveryPosition:
+            return NextAtEveryPosition(from, blockEnd);
+        case ESearch::Literal:
+            return NextAfterLiteral(from, blockEnd, count);
+        case ESearch::RunEdge:
+            return NextAtRunEdge(from, blockEnd);
+        case ESearch::FirstByte:
+            break;
         }
-        if (m_finder)
-            return m_finder->Find(from, blockEnd - 1, m_input.pEnd);
-        for (const char* p = from; p < blockEnd; ++p) {
-            if (m_abFirst[static_cast<unsigned char>(*p)])
-                return p;
-        }
-        return nullptr;
+        return NextByFirstByte(from, blockEnd);
     }
 
     bool HitAt(const char* p, const char* lineEnd) {
+        if (p == m_pVerified)
+            return true;
         return RegExpHitAt(m_input.strFind, *m_pattern.pList, m_input.bMatchCase, p, lineEnd,
                            m_input.pStart, m_pattern.bAnchorLineStart, m_input.pEnd);
     }
 
     const char* AfterFailure(const char* p) {
         m_pNextStepStart = p + 1;
-        if (m_pRunSet != nullptr && !m_pattern.bAnchorLineStart) {
-            int nConsumed = 0;
-            MatchSet(*m_pRunSet, p, nConsumed, m_input.pEnd);
-            const char* runEnd = Moved(p, nConsumed);
-            // The run holds no line feed, so its positions share the line end.
-            if (runEnd > p + 1 && std::memchr(p, '\n', static_cast<std::size_t>(runEnd - p)) == nullptr)
-                return runEnd;
-        } else if (m_pattern.bAnchorLineStart && !m_bEveryPosition) {
-            // Only a line start can pass the anchor.
-            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(m_input.pEnd - p));
-            return lf != nullptr ? static_cast<const char*>(lf) + 1 : m_input.pEnd;
-        }
         return p + 1;
     }
     void AfterHit(const char* next) { m_pNextStepStart = next; }
 
   private:
+    enum class ESearch { EveryPosition, Literal, RunEdge, FirstByte };
+
+    // The bytes the first item can take; sets m_eSearch to EveryPosition when
+    // it can also take a line feed or nothing.
+    std::array<bool, 256> FirstClass(const SMatchInput& input, const SRegExpPattern& pattern) {
+        std::optional<std::array<bool, 256>> first = FirstItemBytes(input.strFind[0], *pattern.pList, input.bMatchCase);
+        // Positions where the first item can take a line feed, or nothing,
+        // are tried one by one as the scan steps over them.
+        if (!first.has_value() || (*first)['\n']) {
+            m_eSearch = ESearch::EveryPosition;
+            return {};
+        }
+        return *first;
+    }
+
+    // A head of a repeated set S followed by an item E that must take a byte
+    // no member of S can be: a hit's run of S ends right before a byte E can
+    // take, and every position of that run takes the same run, so only the
+    // run's first position (from the scan position on) needs a test.
+    void PrepareRunEdge() {
+        const CRegExpProgram::SItem& first = m_program.Item(0);
+        if (m_program.Size() < 2 || first.eKind != CRegExpProgram::EKind::Set || first.bComplement ||
+            first.bOptional || !first.bRepeat)
+            return;
+        std::array<bool, 256> edge{};
+        if (!m_program.StartBytes(1, &edge))
+            return;
+        for (std::size_t b = 0; b < 256; ++b) {
+            if (edge[b] && (*first.pMember)[b])
+                return;
+        }
+        m_eSearch = ESearch::RunEdge;
+        m_edge.emplace(edge);
+        // When E takes exactly one byte, the item after it must take the
+        // next byte.
+        const CRegExpProgram::SItem& e = m_program.Item(1);
+        const bool bOneByte = e.eKind == CRegExpProgram::EKind::Byte || e.eKind == CRegExpProgram::EKind::Dot ||
+                              (e.eKind == CRegExpProgram::EKind::Set && (!e.bRepeat || e.bComplement));
+        std::array<bool, 256> after{};
+        m_bAfterEdge = bOneByte && m_program.Size() > 2 && m_program.StartBytes(2, &after);
+        m_abAfterEdge = after;
+    }
+
+    bool AtLineStart(const char* p) const { return p == m_input.pStart || p[-1] == '\n'; }
+    const char* NextLineStart(const char* p) const {
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(m_input.pEnd - p));
+        return lf != nullptr ? static_cast<const char*>(lf) + 1 : m_input.pEnd;
+    }
+    const char* Verified(const char* p) {
+        m_pVerified = p;
+        return p;
+    }
+
+    // Every position in turn; a line feed at the start of a scan step (the
+    // first position after a failure or a hit) is stepped over.
+    const char* NextAtEveryPosition(const char* p, const char* blockEnd) {
+        for (;;) {
+            if (p == m_pNextStepStart && *p == '\n')
+                ++p;
+            if (p >= blockEnd)
+                return nullptr;
+            const char* firstEnd = nullptr;
+            if (m_program.HitAt(p, &firstEnd))
+                return Verified(p);
+            m_pNextStepStart = ++p;
+        }
+    }
+
+    // Only a position where the literal head agrees can start a hit.
+    const char* NextAfterLiteral(const char* p, const char* blockEnd, SLineFeedCount& count) {
+        SLineFeedCount* pCount = &count;
+        while (p < blockEnd) {
+            const char* q = m_finder->Find(p, blockEnd - 1, m_input.pEnd, pCount);
+            pCount = nullptr;  // the count holds for the first search only
+            if (q == nullptr)
+                return nullptr;
+            const char* firstEnd = nullptr;
+            if (m_program.HitAt(q, &firstEnd))
+                return Verified(q);
+            // Only a line start can pass the anchor.
+            p = m_pattern.bAnchorLineStart ? NextLineStart(q) : q + 1;
+        }
+        return nullptr;
+    }
+
+    const char* NextByFirstByte(const char* p, const char* blockEnd) {
+        while (p < blockEnd) {
+            if (m_pattern.bAnchorLineStart && !AtLineStart(p)) {
+                p = NextLineStart(p);
+                continue;
+            }
+            const char* q = m_pattern.bAnchorLineStart ? (m_first.Has(*p) ? p : nullptr)
+                                                       : m_first.Find(p, blockEnd - 1);
+            if (q != nullptr) {
+                const char* firstEnd = nullptr;
+                if (m_program.HitAt(q, &firstEnd))
+                    return Verified(q);
+                if (m_bSkipRun && firstEnd != nullptr && firstEnd > q + 1) {
+                    p = firstEnd;
+                    continue;
+                }
+            } else if (!m_pattern.bAnchorLineStart) {
+                return nullptr;
+            } else {
+                q = p;
+            }
+            p = m_pattern.bAnchorLineStart ? NextLineStart(q) : q + 1;
+        }
+        return nullptr;
+    }
+
+    // The run-edge search: an edge byte after a member of the run, then the
+    // run's first position from `from` on.
+    const char* NextAtRunEdge(const char* from, const char* blockEnd) {
+        const CByteClass& run = m_first;
+        const char* const end = m_input.pEnd;
+        const char* const last = blockEnd < end ? blockEnd : end - 1;
+        const char* q = from + 1;
+        while (q <= last) {
+            q = m_edge->FindAfter(run, q, last);
+            if (q == nullptr)
+                break;
+            if (!m_bAfterEdge || m_abAfterEdge[static_cast<unsigned char>(q[1])]) {
+                const char* r = q - 1;
+                while (r > from && run.Has(r[-1]))
+                    --r;
+                if ((!m_pattern.bAnchorLineStart || AtLineStart(r)) && m_program.RestFits(r, q))
+                    return Verified(r);
+            }
+            ++q;
+        }
+        // A run that goes on past the block: its positions in the block
+        // share the fate of its first one.
+        if (blockEnd < end && run.Has(*blockEnd) && run.Has(blockEnd[-1])) {
+            const char* r = blockEnd - 1;
+            while (r > from && run.Has(r[-1]))
+                --r;
+            const char* firstEnd = nullptr;
+            if (m_program.HitAt(r, &firstEnd))
+                return Verified(r);
+        }
+        return nullptr;
+    }
+
     const SMatchInput& m_input;
     const SRegExpPattern& m_pattern;
-    bool m_bEveryPosition = false;
-    std::array<bool, 256> m_abFirst{};
+    ESearch m_eSearch = ESearch::FirstByte;
+    CRegExpProgram m_program;
+    CByteClass m_first;  // the bytes the first item can take
     std::unique_ptr<CLiteralFinder> m_finder;
-    const CRegularExp* m_pRunSet = nullptr;
+    bool m_bSkipRun = false;
+    std::optional<CByteClass> m_edge;  // RunEdge: the bytes the item after the run can start with
+    bool m_bAfterEdge = false;         // RunEdge: the byte after the edge byte must be in m_abAfterEdge
+    std::array<bool, 256> m_abAfterEdge{};
     const char* m_pNextStepStart = m_input.pStart;
+    const char* m_pVerified = nullptr;
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <QCloseEvent>
 
 CChildFrame::CChildFrame(CLorvaneDocument& document, CDocManager& manager)
-    : m_document(document), m_manager(manager), m_pView(new CLorvaneView(document)) {
+    : m_document(document), m_manager(manager), m_pView(new CLorvaneView(document, manager)) {
     setObjectName(QStringLiteral("CChildFrame"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(m_pView);

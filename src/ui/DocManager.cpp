@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "ui/ChildFrame.h"
 #include "ui/LorvaneDocument.h"
+#include "ui/LorvaneView.h"
 #include "ui/MessageBox.h"
 
 #include <QMdiArea>
@@ -54,15 +55,30 @@ bool CDocManager::SaveModified(CLorvaneDocument& document) {
 
 bool CDocManager::CanCloseFrame(CChildFrame* frame) {
     CLorvaneDocument& document = frame->Document();
-    if (document.Frames().size() > 1) {
+    // Another window of the document may close, unless its view is the one
+    // whose search or frame build is under way.
+    if (document.Frames().size() > 1 && !frame->View()->IsBusy()) {
         document.Frames().removeAll(frame);
         return true;
     }
-    if (!SaveModified(document) || document.IsBusy())
+    if (!SaveModified(document))
         return false;
+    if (document.IsBusy()) {
+        // The operation stops at its next look at the closing flag; the
+        // document goes once it has unwound.
+        document.RequestClose();
+        return false;
+    }
     document.Frames().removeAll(frame);
     Forget(document);
     return true;
+}
+
+void CDocManager::CloseIfRequested(CLorvaneDocument& document) {
+    if (!document.IsCloseRequested() || document.IsBusy())
+        return;
+    // Closed from the event loop, once the view's own call has returned.
+    QMetaObject::invokeMethod(this, [this, &document] { Forget(document); }, Qt::QueuedConnection);
 }
 
 void CDocManager::Forget(CLorvaneDocument& document) {
@@ -81,8 +97,12 @@ void CDocManager::Forget(CLorvaneDocument& document) {
 
 bool CDocManager::CloseAllDocuments() {
     for (const auto& document : m_arrDocuments) {
-        if (!SaveModified(*document) || document->IsBusy())
+        if (!SaveModified(*document))
             return false;
+        if (document->IsBusy()) {
+            document->RequestClose();
+            return false;
+        }
     }
     while (!m_arrDocuments.empty())
         Forget(*m_arrDocuments.back());

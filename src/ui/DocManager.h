@@ -35,6 +35,14 @@ class CDocManager : public QObject {
     // Closes every document that is not busy (Close All).
     void CloseAll();
 
+    // Closes `document` now if a close was accepted while it was busy and it
+    // is busy no more.
+    void CloseIfRequested(CLorvaneDocument& document);
+
+    const std::string& SettingsFile() const { return m_strSettingsFile; }
+    int DisplayFrameSize() const { return m_nDisplayFrameSize; }
+    void SetDisplayFrameSize(int nLines) { m_nDisplayFrameSize = nLines; }
+
     int Count() const { return static_cast<int>(m_arrDocuments.size()); }
     CLorvaneDocument* Document(int i) const { return m_arrDocuments[static_cast<std::size_t>(i)].get(); }
 
@@ -49,4 +57,5 @@ class CDocManager : public QObject {
     std::string m_strSettingsFile;
     std::vector<std::unique_ptr<CLorvaneDocument>> m_arrDocuments;
     int m_nNextNumber = 1;
+    int m_nDisplayFrameSize = 32000;
 };

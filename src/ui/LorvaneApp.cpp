@@ -61,6 +61,7 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
 
     m_pMainFrame = std::make_unique<CMainFrame>(m_strIniFile, m_strDefaultIniFile);
     m_pMainFrame->SetRecentFiles(m_arrRecentFiles);
+    m_pMainFrame->Docs().SetDisplayFrameSize(m_nDisplayFrameSize);
     connect(m_pMainFrame.get(), &CMainFrame::FileNewRequested, this, &CLorvaneApp::OnFileNew);
     connect(m_pMainFrame.get(), &CMainFrame::FileOpenRequested, this, &CLorvaneApp::OnFileOpen);
     connect(m_pMainFrame.get(), &CMainFrame::RecentFileRequested, this, &CLorvaneApp::OpenResultFile);
@@ -140,7 +141,7 @@ void CLorvaneApp::OpenResultFile(const QString& path) {
 
 void CLorvaneApp::OnAppAbout() {
     CAboutDlg dialog(m_pMainFrame.get());
-    dialog.exec();
+    RunDialog(dialog);
 }
 
 void CLorvaneApp::ExitInstance() {

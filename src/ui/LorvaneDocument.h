@@ -23,10 +23,15 @@ class CLorvaneDocument {
     void EnterBusy() { ++m_nBusy; }
     void LeaveBusy() { --m_nBusy; }
     bool IsBusy() const { return m_nBusy > 0; }
+    // A close was accepted while the document was busy; it happens once the
+    // busy operation has unwound.
+    void RequestClose() { m_bCloseRequested = true; }
+    bool IsCloseRequested() const { return m_bCloseRequested; }
 
   private:
     CLorvaneDoc m_doc;
     QString m_strTitle;
     QList<CChildFrame*> m_arrFrames;
     int m_nBusy = 0;
+    bool m_bCloseRequested = false;
 };

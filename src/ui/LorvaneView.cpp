@@ -1,14 +1,273 @@
 #include "ui/LorvaneView.h"
 
+#include "display/DisplayFrames.h"
+#include "platform/ProfileFile.h"
+#include "ui/DocManager.h"
+#include "ui/GoToPageDlg.h"
+#include "ui/ListingDelegate.h"
+#include "ui/ListingModel.h"
+#include "ui/LorvaneDocument.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
+#include "ui/SearchCriteriaDlg.h"
+#include "ui/StartDirFilterDlg.h"
+
+#include <QApplication>
 #include <QListView>
+#include <QTimer>
 #include <QVBoxLayout>
 
-CLorvaneView::CLorvaneView(CLorvaneDocument& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_pList(new QListView(this)) {
+namespace {
+
+QString FromLocal(std::string_view text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent)
+    : QWidget(parent), m_document(document), m_manager(manager), m_run(document.Doc(), *this),
+      m_pModel(new CListingModel(*document.Doc().m_pLines, this)), m_pDelegate(new CListingDelegate(this)),
+      m_pList(new QListView(this)), m_nFrameSize(manager.DisplayFrameSize()) {
     setObjectName(QStringLiteral("CLorvaneView"));
     m_pList->setObjectName(QStringLiteral("m_wndList"));
+    m_pList->setModel(m_pModel);
+    m_pList->setItemDelegate(m_pDelegate);
     m_pList->setUniformItemSizes(true);
+    m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pList->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_pDelegate->Measure(m_pList->font());
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 3, 3, 3);
     layout->addWidget(m_pList);
+    connect(m_pList, &QListView::doubleClicked, this, &CLorvaneView::OnDblclkList);
+    LayoutList();
+}
+
+CLorvaneView::~CLorvaneView() {
+    while (m_nWaitCursor > 0)
+        SetWaitCursor(false);
+}
+
+void CLorvaneView::EnterBusy() {
+    ++m_nBusy;
+    m_document.EnterBusy();
+}
+
+void CLorvaneView::LeaveBusy() {
+    --m_nBusy;
+    m_document.LeaveBusy();
+    emit StateChanged();
+    // A close accepted while the view was busy happens now.
+    m_manager.CloseIfRequested(m_document);
+}
+
+void CLorvaneView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_bFirstDraw)
+        return;
+    m_bFirstDraw = false;
+    QTimer::singleShot(0, this, &CLorvaneView::OnFirstDraw);
+}
+
+void CLorvaneView::OnFirstDraw() {
+    LayoutList();
+    CLorvaneDoc& doc = m_document.Doc();
+    if (doc.m_nLineCount == 0) {
+        StartSearch();
+        return;
+    }
+    // Another window on a document with a finished listing shows its first frame.
+    if (!doc.m_bSearching && !m_bFrameBuilt && !m_document.IsBusy()) {
+        m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
+        m_bBuildingFrame = true;
+        BuildFrame(0, std::min(doc.m_nLineCount, m_nFrameSize));
+        if (m_pModel->rowCount() > 0)
+            m_pList->setCurrentIndex(m_pModel->index(0));
+    }
+}
+
+void CLorvaneView::StartSearch() {
+    CLorvaneDoc& doc = m_document.Doc();
+    CSearchCriteriaDlg dialog(doc, SettingsFile(), this);
+    if (doc.m_bStarted)
+        return;
+    doc.m_bStarted = true;
+    // Every search starts with an empty Lorvane and the two case options off.
+    dialog.m_strFind.clear();
+    dialog.m_bDlgWholeWord = false;
+    dialog.m_bDlgMatchCase = false;
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        LayoutList();
+        update();
+        return;
+    }
+    EnterBusy();
+    SetWaitCursor(true);
+    m_run.RunSearch();
+    FlushRows();
+    SetWaitCursor(false);
+    m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
+    if (m_pModel->rowCount() > 0)
+        m_pList->setCurrentIndex(m_pModel->index(0));
+    LayoutList();
+    update();
+    LeaveBusy();
+}
+
+void CLorvaneView::LayoutList() {
+    // The border band is m_nBorder window borders (one pixel each) wide.
+    const int border = std::max(0, m_document.Doc().m_nBorder);
+    layout()->setContentsMargins(border, border, border, border);
+    m_pDelegate->SetMaxLineLength(m_document.Doc().m_nMaxLineLength);
+    m_pList->doItemsLayout();
+    m_pList->viewport()->update();
+}
+
+void CLorvaneView::FlushRows() {
+    if (m_nPendingRows > m_pModel->rowCount())
+        m_pModel->ShowRows(m_nPendingRows);
+}
+
+void CLorvaneView::AppendListLine(int nIndex) {
+    // Rows reach the list in batches, before each pump and at the end.
+    m_nPendingRows = std::max(m_nPendingRows, nIndex + 1 - m_pModel->FirstLine());
+}
+
+void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
+    EnterBusy();
+    SetWaitCursor(true);
+    ShowFrameProgress(0);
+    m_pModel->Clear(nFirst);
+    m_nPendingRows = 0;
+    const int n = nEnd - nFirst;
+    const int step = n / 10;
+    int threshold = nFirst + step;
+    int percent = 0;
+    const CLorvaneDoc& doc = m_document.Doc();
+    for (int i = nFirst; i < nEnd && !doc.m_bClosing; ++i) {
+        m_nPendingRows = i - nFirst + 1;
+        if (i > threshold) {
+            threshold += step;
+            percent += 10;
+            FlushRows();
+            ShowFrameProgress(percent);
+        }
+    }
+    if (doc.m_bClosing) {
+        SetWaitCursor(false);
+        LeaveBusy();
+        return;
+    }
+    FlushRows();
+    m_bFrameBuilt = true;
+    m_bBuildingFrame = false;
+    ShowFrameProgress(110);
+    SetWaitCursor(false);
+    m_pList->viewport()->update();
+    LeaveBusy();
+}
+
+void CLorvaneView::ShowFrameProgress(int nPercent) {
+    SetStatusText(0, FrameProgressPane0(nPercent, m_nCurrentFrame));
+    SetStatusText(1, FrameProgressPane1(nPercent));
+    SetStatusText(2, "");
+    m_run.PumpMessages();
+}
+
+void CLorvaneView::ShowFrameStatus() {
+    const int nLines = m_document.Doc().m_nLineCount;
+    SetStatusText(1, FrameLinesText(m_nCurrentFrame, m_nFrameCount, nLines, m_nFrameSize));
+    SetStatusText(2, FrameNumberText(m_nCurrentFrame, m_nFrameCount));
+}
+
+bool CLorvaneView::CanNextFrame() const {
+    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1 && m_nCurrentFrame < m_nFrameCount;
+}
+bool CLorvaneView::CanPrevFrame() const {
+    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1 && m_nCurrentFrame > 1;
+}
+bool CLorvaneView::CanGoToFrame() const { return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1; }
+
+void CLorvaneView::ShowFrame(int nFrame, bool bSelectLast) {
+    m_nCurrentFrame = nFrame;
+    const SFrameRange range = FrameRange(nFrame, m_document.Doc().m_nLineCount, m_nFrameSize);
+    m_bBuildingFrame = true;
+    BuildFrame(range.nFirst, range.nEnd);
+    if (m_document.Doc().m_bClosing)
+        return;
+    const int rows = m_pModel->rowCount();
+    if (rows > 0)
+        m_pList->setCurrentIndex(m_pModel->index(bSelectLast ? rows - 1 : 0));
+    ShowFrameStatus();
+}
+
+void CLorvaneView::OnNextFrame() {
+    if (CanNextFrame())
+        ShowFrame(m_nCurrentFrame + 1, false);
+}
+
+void CLorvaneView::OnPrevFrame() {
+    if (CanPrevFrame())
+        ShowFrame(m_nCurrentFrame - 1, true);
+}
+
+void CLorvaneView::OnGoToFrame() {
+    if (!CanGoToFrame())
+        return;
+    CGoToPageDlg dialog(m_nCurrentFrame, this);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return;
+    // The frame is rebuilt even when it is the one already shown.
+    ShowFrame(ClampFrame(dialog.m_nPage, m_nFrameCount), false);
+}
+
+void CLorvaneView::OnDblclkList(const QModelIndex&) {
+    CLorvaneDoc& doc = m_document.Doc();
+    if (doc.m_bSearching)
+        doc.m_bAbort = true;
+}
+
+void CLorvaneView::SetStatusText(int nPane, std::string_view text) {
+    if (auto* frame = qobject_cast<CMainFrame*>(window()))
+        frame->SetStatusText(nPane, FromLocal(text));
+}
+
+void CLorvaneView::PumpMessages() {
+    FlushRows();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CLorvaneView::SetWaitCursor(bool bOn) {
+    if (bOn) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++m_nWaitCursor;
+    } else if (m_nWaitCursor > 0) {
+        QApplication::restoreOverrideCursor();
+        --m_nWaitCursor;
+    }
+}
+
+void CLorvaneView::ShowMessage(std::string_view text, EMessageIcon icon) {
+    ShowMessageBox(this, FromLocal(text), icon);
+}
+
+void CLorvaneView::Beep() { QApplication::beep(); }
+
+bool CLorvaneView::ShowStartDirDialog(SStartDirChoice& choice) {
+    CStartDirFilterDlg dialog(m_document.Doc(), SettingsFile(), this);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return false;
+    choice.strStartDir = dialog.m_strStartDir.toLocal8Bit().toStdString();
+    choice.strFilter = dialog.m_strFilter.toLocal8Bit().toStdString();
+    choice.bSubDirs = dialog.m_bSubDirs;
+    return true;
+}
+
+std::string CLorvaneView::SettingsFile() const { return m_manager.SettingsFile(); }
+
+void CLorvaneView::WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+    WritePrivateProfileStringA(section, key, value, SettingsFile());
 }

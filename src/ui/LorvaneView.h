@@ -1,20 +1,97 @@
-// The results view of one window: the listing of its document.
+// The results view of one window: the listing of its document, one Display
+// Frame at a time, and the window a search of that document runs in.
 #pragma once
+
+#include "platform/SearchHost.h"
+#include "search/SearchRun.h"
 
 #include <QWidget>
 
+class CDocManager;
+class CListingDelegate;
+class CListingModel;
 class CLorvaneDocument;
 class QListView;
+class QModelIndex;
 
-class CLorvaneView : public QWidget {
+class CLorvaneView : public QWidget, public ISearchHost {
     Q_OBJECT
   public:
-    CLorvaneView(CLorvaneDocument& document, QWidget* parent = nullptr);
+    CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent = nullptr);
+    ~CLorvaneView() override;
 
     CLorvaneDocument& Document() { return m_document; }
+    CSearchRun& Run() { return m_run; }
     QListView* List() const { return m_pList; }
+    CListingModel* Model() const { return m_pModel; }
+    // A search or a frame build of this view is under way (it pumps events).
+    bool IsBusy() const { return m_nBusy > 0; }
+
+    // The search entry: shows the criteria dialog once per document and runs
+    // the search. Pumps events for the whole run.
+    void StartSearch();
+    // Places the list inside the border band and sets its horizontal extent.
+    void LayoutList();
+    // Refills the list with store lines [nFirst, nEnd), reporting progress
+    // every tenth. Pumps events; stops when the document is closing.
+    void BuildFrame(int nFirst, int nEnd);
+    void ShowFrameProgress(int nPercent);
+    // Panes 1 and 2 report the shown frame.
+    void ShowFrameStatus();
+
+    // Frame commands and their enable rules (all refused during a build).
+    void OnNextFrame();
+    void OnPrevFrame();
+    void OnGoToFrame();
+    bool CanNextFrame() const;
+    bool CanPrevFrame() const;
+    bool CanGoToFrame() const;
+
+    // A double-click on a line while the search runs aborts it.
+    void OnDblclkList(const QModelIndex& index);
+
+    // ISearchHost
+    void SetStatusText(int nPane, std::string_view text) override;
+    void PumpMessages() override;
+    void SetWaitCursor(bool bOn) override;
+    void ShowMessage(std::string_view text, EMessageIcon icon) override;
+    void Beep() override;
+    void AppendListLine(int nIndex) override;
+    int DisplayFrameSize() const override { return m_nFrameSize; }
+    bool ShowStartDirDialog(SStartDirChoice& choice) override;
+    std::string SettingsFile() const override;
+    void WriteSetting(std::string_view section, std::string_view key, std::string_view value) override;
+
+    int m_nCurrentFrame = 1;
+    int m_nFrameCount = 1;
+    bool m_bBuildingFrame = false;
+    bool m_bFrameBuilt = false;
+    bool m_bFirstDraw = true;
+
+  signals:
+    // The frame commands' enable states may have changed.
+    void StateChanged();
+
+  protected:
+    // The first time the view is shown, its search is posted to start once
+    // the event loop is idle (never from inside a paint).
+    void showEvent(QShowEvent* event) override;
 
   private:
+    void OnFirstDraw();
+    void FlushRows();
+    void ShowFrame(int nFrame, bool bSelectLast);
+    void EnterBusy();
+    void LeaveBusy();
+
     CLorvaneDocument& m_document;
+    CDocManager& m_manager;
+    CSearchRun m_run;
+    CListingModel* m_pModel;
+    CListingDelegate* m_pDelegate;
     QListView* m_pList;
+    int m_nFrameSize;
+    int m_nPendingRows = 0;
+    int m_nWaitCursor = 0;
+    int m_nBusy = 0;
 };

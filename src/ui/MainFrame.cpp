@@ -4,7 +4,10 @@
 #include "res/resource.h"
 #include "ui/AppIcons.h"
 #include "ui/DocManager.h"
+#include "ui/ChildFrame.h"
 #include "ui/HelpWindow.h"
+#include "ui/LorvaneDocument.h"
+#include "ui/LorvaneView.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettingsFile)
@@ -35,9 +39,43 @@ CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettin
     BuildStatusBar();
     BuildMenus();
     RestoreBarState();
+
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
+    auto* idle = new QTimer(this);
+    idle->setObjectName(QStringLiteral("IdleTimer"));
+    connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
+    idle->start(250);
+    UpdateCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CLorvaneView* CMainFrame::ActiveView() const {
+    auto* frame = qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow());
+    if (frame == nullptr) {
+        // Without an active window (e.g. while the main window is not
+        // focused) the most recent child answers.
+        const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        frame = windows.isEmpty() ? nullptr : qobject_cast<CChildFrame*>(windows.last());
+    }
+    return frame != nullptr ? frame->View() : nullptr;
+}
+
+void CMainFrame::UpdateCommands() {
+    CLorvaneView* view = ActiveView();
+    Action(ID_NEXT_FRAME)->setEnabled(view != nullptr && view->CanNextFrame());
+    Action(ID_PREV_FRAME)->setEnabled(view != nullptr && view->CanPrevFrame());
+    Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->CanGoToFrame());
+    bool bAnyBusy = false;
+    for (int i = 0; i < m_pDocs->Count(); ++i)
+        bAnyBusy = bAnyBusy || m_pDocs->Document(i)->IsBusy();
+    if (view != nullptr && !bAnyBusy && view->Document().Doc().m_bStarted)
+        view->ShowFrameStatus();
+}
+
+CMainFrame::~CMainFrame() {
+    // The children go after this object's own members: none may call back.
+    disconnect(m_pMdiArea, nullptr, this, nullptr);
+    disconnect(m_pDocs, nullptr, this, nullptr);
+}
 
 void CMainFrame::SetStatusText(int nPane, const QString& text) {
     if (nPane >= 0 && nPane < 3)

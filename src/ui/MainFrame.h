@@ -7,6 +7,7 @@
 #include <string>
 
 class CDocManager;
+class CLorvaneView;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -31,6 +32,13 @@ class CMainFrame : public QMainWindow {
     void SetStatusText(int nPane, const QString& text);
     // Shows the recent result files in the File menu.
     void SetRecentFiles(const QStringList& files);
+
+    // The view of the active child window, or nullptr.
+    CLorvaneView* ActiveView() const;
+    // Refreshes the enable states of the view commands and, when no search or
+    // frame build is under way, the frame status of the active view (what
+    // the program does whenever it is idle).
+    void UpdateCommands();
 
     // Writes "Last Window Data" to the active settings file.
     void SaveWindowPlacement();

@@ -7,6 +7,8 @@
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/ChildFrame.h"
+#include "ui/LorvaneView.h"
+#include "ui/MessageBox.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -67,9 +69,23 @@ void CMainFrame::BuildActions() {
     AddAction(ID_HELP_CONTENTS, "ID_HELP_CONTENTS", "Contents...", "Display Table of Contents of Lorvane's help\nHelp");
 
     // Commands whose windows and dialogs this version does not have yet.
-    for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_NEXT_FRAME,
-                         ID_PREV_FRAME, ID_GOTO_PAGE, IDC_PREFERENCES, ID_FILE_FILTERS})
+    for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, IDC_PREFERENCES,
+                         ID_FILE_FILTERS})
         m_mapActions.value(nCommand)->setEnabled(false);
+
+    // Frame commands go to the active view.
+    connect(Action(ID_NEXT_FRAME), &QAction::triggered, this, [this] {
+        if (CLorvaneView* view = ActiveView())
+            view->OnNextFrame();
+    });
+    connect(Action(ID_PREV_FRAME), &QAction::triggered, this, [this] {
+        if (CLorvaneView* view = ActiveView())
+            view->OnPrevFrame();
+    });
+    connect(Action(ID_GOTO_PAGE), &QAction::triggered, this, [this] {
+        if (CLorvaneView* view = ActiveView())
+            view->OnGoToFrame();
+    });
 
     connect(Action(ID_FILE_NEW), &QAction::triggered, this, &CMainFrame::FileNewRequested);
     connect(Action(ID_FILE_OPEN), &QAction::triggered, this, &CMainFrame::FileOpenRequested);
@@ -78,7 +94,7 @@ void CMainFrame::BuildActions() {
     connect(Action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, [this] {
         QPrinter printer;
         QPageSetupDialog dialog(&printer, this);
-        dialog.exec();
+        RunDialog(dialog);
     });
     connect(Action(ID_HELP_CONTENTS), &QAction::triggered, this, [] { CHelpWindow::ShowTopic(IDH_CONTENTS); });
     connect(Action(IDC_SYNOPSIS), &QAction::triggered, this, [] { CHelpWindow::ShowTopic(IDH_SYNOPSIS); });

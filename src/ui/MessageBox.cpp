@@ -1,11 +1,17 @@
 #include "ui/MessageBox.h"
 
+#include <QDialog>
 #include <QMessageBox>
 
 namespace {
 
 MessageBoxHook& Hook() {
     static MessageBoxHook hook;
+    return hook;
+}
+
+DialogHook& TheDialogHook() {
+    static DialogHook hook;
     return hook;
 }
 
@@ -30,4 +36,12 @@ void ShowMessageBox(QWidget* parent, const QString& text, EMessageIcon icon) {
     }
     QMessageBox box(ToQtIcon(icon), QStringLiteral("Lorvane"), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+void SetDialogHook(DialogHook hook) { TheDialogHook() = std::move(hook); }
+
+int RunDialog(QDialog& dialog) {
+    if (TheDialogHook())
+        return TheDialogHook()(dialog);
+    return dialog.exec();
 }

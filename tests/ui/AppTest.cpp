@@ -52,9 +52,12 @@ class CAppTest : public QObject {
         qputenv("XDG_CONFIG_HOME", m_pDir->path().toUtf8());
         m_arrMessages.clear();
         SetMessageBoxHook([this](const QString& text, EMessageIcon) { m_arrMessages.append(text); });
+        // A new document's criteria dialog is cancelled: these tests run no search.
+        SetDialogHook([](QDialog&) { return int(QDialog::Rejected); });
     }
     void cleanup() {
         SetMessageBoxHook(nullptr);
+        SetDialogHook(nullptr);
         delete m_pDir;
         m_pDir = nullptr;
     }
@@ -253,12 +256,11 @@ class CAppTest : public QObject {
         QVERIFY(app.InitInstance({}));
         QString title;
         QString text;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            title = dialog->windowTitle();
-            text = dialog->findChild<QLabel*>("AboutText")->text();
-            dialog->findChild<QPushButton*>("IDOK")->click();
+        SetDialogHook([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            text = dialog.findChild<QLabel*>("AboutText")->text();
+            dialog.findChild<QPushButton*>("IDOK")->click();
+            return dialog.result();
         });
         app.MainFrame()->Action(ID_APP_ABOUT)->trigger();
         QCOMPARE(title, QStringLiteral("About Lorvane"));

@@ -1,0 +1,33 @@
+#include "ui/ListingModel.h"
+
+#include "search/LineStore.h"
+
+CListingModel::CListingModel(const CLineStore& store, QObject* parent)
+    : QAbstractListModel(parent), m_store(store) {}
+
+int CListingModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_nRows; }
+
+QVariant CListingModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_nRows)
+        return {};
+    const std::size_t line = static_cast<std::size_t>(m_nFirst + index.row());
+    if (line >= m_store.Count())
+        return {};
+    const std::string_view text = m_store.Line(line);
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void CListingModel::Clear(int nFirst) {
+    beginResetModel();
+    m_nFirst = nFirst;
+    m_nRows = 0;
+    endResetModel();
+}
+
+void CListingModel::ShowRows(int nRows) {
+    if (nRows <= m_nRows)
+        return;
+    beginInsertRows(QModelIndex(), m_nRows, nRows - 1);
+    m_nRows = nRows;
+    endInsertRows();
+}

@@ -1,0 +1,73 @@
+// "Multi-Line Lorvane": the Lorvane, the matching options and how the files
+// are chosen. Begin checks the Lorvane, copies the options into the document
+// and remembers the Lorvane among the recent ones.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class CLorvaneDoc;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+class CSearchCriteriaDlg : public QDialog {
+    Q_OBJECT
+  public:
+    // `strSettingsFile` receives the recent Find Strings.
+    CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettingsFile, QWidget* parent = nullptr);
+
+    // Dialog data, exchanged with the controls by ReadControls / WriteControls.
+    QString m_strFind;
+    bool m_bDlgWholeWord = false;
+    bool m_bDlgMatchCase = false;
+    QString m_strFileCount = QStringLiteral("0 files on the Search File list!");
+    bool m_bViaFileDialog = false;
+    bool m_bByDirectory = false;
+    bool m_bDlgWildCards = false;
+    bool m_bDlgRegExp = false;
+    bool m_bDlgUnixFile = false;
+
+    // Writes the recent Find Strings with the document's Lorvane in front.
+    void SaveRecentFindStrings();
+
+    // Clicks and double-clicks of the controls (also used by tests).
+    void OnViaFileDialog();
+    void OnByDirectory();
+    void OnRegExp();
+    void OnWildCards();
+    void OnSpecialCharacter(QListWidgetItem* item);
+    void OnBegin();
+
+  public slots:
+    // Only Cancel closes the dialog without Begin: Escape does nothing.
+    void reject() override {}
+
+  protected:
+    // Enter and Escape never close the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void ReadControls();
+    void WriteControls();
+    void FocusFind();
+    void RemoveFirst(const QString& entry);
+
+    CLorvaneDoc& m_doc;
+    std::string m_strSettingsFile;
+    QComboBox* m_pFind;
+    QCheckBox* m_pWholeWord;
+    QCheckBox* m_pMatchCase;
+    QCheckBox* m_pWildCards;
+    QCheckBox* m_pRegExp;
+    QCheckBox* m_pUnixFile;
+    QCheckBox* m_pViaFileDialog;
+    QCheckBox* m_pByDirectory;
+    QPushButton* m_pSelectFiles;
+    QPushButton* m_pBegin;
+    QLabel* m_pFileCount;
+    QListWidget* m_pSpecial;
+};

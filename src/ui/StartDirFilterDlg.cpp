@@ -1,0 +1,148 @@
+#include "ui/StartDirFilterDlg.h"
+
+#include "platform/Paths.h"
+#include "platform/ProfileFile.h"
+#include "res/resource.h"
+#include "search/LorvaneDoc.h"
+#include "ui/HelpWindow.h"
+#include "ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+// A leading "~" stands for the home directory.
+QString ExpandHome(const QString& path) {
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+} // namespace
+
+CStartDirFilterDlg::CStartDirFilterDlg(CLorvaneDoc& doc, std::string strSettingsFile, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_strSettingsFile(std::move(strSettingsFile)) {
+    setObjectName(QStringLiteral("IDD_START_DIR_FILTER"));
+    setWindowTitle(QStringLiteral("Select Files to Search by Starting Directory and File Filter"));
+    m_pStartDir = new QLineEdit(this);
+    m_pStartDir->setObjectName(QStringLiteral("IDC_START_DIR"));
+    m_pFilter = new QComboBox(this);
+    m_pFilter->setObjectName(QStringLiteral("IDC_FILTER"));
+    m_pFilter->setEditable(true);
+    m_pFilter->setInsertPolicy(QComboBox::NoInsert);
+    m_pSubDirs = new QCheckBox(QStringLiteral("&Search Subdirectories"), this);
+    m_pSubDirs->setObjectName(QStringLiteral("IDC_SUB_DIRS"));
+    auto* start = new QPushButton(QStringLiteral("S&tart"), this);
+    start->setObjectName(QStringLiteral("IDC_START"));
+    start->setDefault(true);
+    auto* browse = new QPushButton(QStringLiteral("?"), this);
+    browse->setObjectName(QStringLiteral("IDC_BROWSE"));
+    browse->setAutoDefault(false);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("IDCANCEL"));
+    cancel->setAutoDefault(false);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("IDC_START_DIR_HELP"));
+    help->setAutoDefault(false);
+
+    auto* dirLabel = new QLabel(QStringLiteral("Starting &Directory:"), this);
+    dirLabel->setBuddy(m_pStartDir);
+    auto* browseLabel = new QLabel(QStringLiteral("&Browse"), this);
+    browseLabel->setBuddy(browse);
+    auto* filterLabel = new QLabel(QStringLiteral("&File Filter:"), this);
+    filterLabel->setBuddy(m_pFilter);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(dirLabel, 0, 0);
+    grid->addWidget(m_pStartDir, 0, 1);
+    grid->addWidget(browseLabel, 0, 2);
+    grid->addWidget(browse, 0, 3);
+    grid->addWidget(filterLabel, 1, 0);
+    grid->addWidget(m_pFilter, 1, 1, 1, 3);
+    grid->addWidget(m_pSubDirs, 2, 1, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(start);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    grid->addLayout(buttons, 3, 0, 1, 4);
+    m_pStartDir->setMinimumWidth(320);
+
+    connect(start, &QPushButton::clicked, this, &CStartDirFilterDlg::OnStart);
+    connect(browse, &QPushButton::clicked, this, &CStartDirFilterDlg::OnBrowse);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { CHelpWindow::ShowTopic(IDH_START_DIRECTORY); });
+
+    m_strStartDir = FromLocal(m_doc.m_strLastPath);
+    m_strFilter = m_doc.m_strLastFilter.empty() ? QStringLiteral("*.*") : FromLocal(m_doc.m_strLastFilter);
+    for (const std::string& entry : m_doc.m_arrFilters) {
+        const std::size_t bar = entry.find('|');
+        if (bar != std::string::npos)
+            m_pFilter->addItem(FromLocal(entry.substr(bar + 1)));
+    }
+    WriteControls();
+    m_pStartDir->setFocus();
+}
+
+void CStartDirFilterDlg::ReadControls() {
+    m_strStartDir = m_pStartDir->text();
+    m_strFilter = m_pFilter->currentText();
+    m_bSubDirs = m_pSubDirs->isChecked();
+}
+
+void CStartDirFilterDlg::WriteControls() {
+    m_pStartDir->setText(m_strStartDir);
+    m_pFilter->setEditText(m_strFilter);
+    m_pSubDirs->setChecked(m_bSubDirs);
+}
+
+void CStartDirFilterDlg::OnBrowse() {
+    ReadControls();
+    const QString typed = ExpandHome(m_strStartDir);
+    QFileDialog picker(this, QStringLiteral("Select Start Directory"),
+                       typed.isEmpty() ? FromLocal(CurrentDirectory()) : typed);
+    picker.setObjectName(QStringLiteral("StartDirPicker"));
+    picker.setFileMode(QFileDialog::Directory);
+    picker.setOption(QFileDialog::ShowDirsOnly);
+    picker.setOption(QFileDialog::DontUseNativeDialog);
+    if (RunDialog(picker) != QDialog::Accepted || picker.selectedFiles().isEmpty())
+        return;
+    m_strStartDir = picker.selectedFiles().first();
+    WriteControls();
+    m_pFilter->setFocus();
+}
+
+void CStartDirFilterDlg::OnStart() {
+    ReadControls();
+    if (m_strStartDir.isEmpty()) {
+        ShowMessageBox(this, QStringLiteral("Start directory may NOT be empty!"));
+        m_pStartDir->setFocus();
+        return;
+    }
+    const QString startDir = ExpandHome(m_strStartDir);
+    if (!startDir.startsWith(QLatin1Char('/'))) {
+        ShowMessageBox(this, QStringLiteral("Start directory must begin with a slash (e.g., /home)!"));
+        m_pStartDir->setFocus();
+        return;
+    }
+    if (m_strFilter.isEmpty()) {
+        ShowMessageBox(this, QStringLiteral("Must define a file filter!"));
+        m_pFilter->setFocus();
+        return;
+    }
+    m_strStartDir = startDir;
+    m_doc.m_strLastFilter = ToLocal(m_strFilter);
+    m_doc.m_strLastPath = ToLocal(m_strStartDir);
+    WritePrivateProfileStringA("Preferences", "LastFilter", m_doc.m_strLastFilter, m_strSettingsFile);
+    accept();
+}

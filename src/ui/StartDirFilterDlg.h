@@ -1,0 +1,42 @@
+// "Select Files to Search by Starting Directory and File Filter": where a
+// directory search starts, its filter and whether it goes into
+// sub-directories.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class CLorvaneDoc;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+class CStartDirFilterDlg : public QDialog {
+    Q_OBJECT
+  public:
+    // The dialog starts with the document's last path and last filter ("*.*"
+    // when none) and offers the pattern lists of its filters. Start writes
+    // "LastFilter" to `strSettingsFile`.
+    CStartDirFilterDlg(CLorvaneDoc& doc, std::string strSettingsFile, QWidget* parent = nullptr);
+
+    QString m_strStartDir;
+    bool m_bSubDirs = true;
+    QString m_strFilter;
+
+    // Start: checks the fields in order (the first failing check shows its
+    // message and keeps the dialog open), then stores and closes with OK.
+    void OnStart();
+    // Browse: picks the start directory in a directory chooser that starts in
+    // the typed one; a cancelled chooser changes nothing.
+    void OnBrowse();
+
+  private:
+    void ReadControls();
+    void WriteControls();
+
+    CLorvaneDoc& m_doc;
+    std::string m_strSettingsFile;
+    QLineEdit* m_pStartDir;
+    QComboBox* m_pFilter;
+    QCheckBox* m_pSubDirs;
+};
