@@ -17,9 +17,12 @@ class CByteClass {
     // only [from, last].
     const char* Find(const char* from, const char* last) const;
 
-    // The first q in [from, last] whose byte is a member and whose byte before
-    // (q[-1]) is a member of `before`, or nullptr. Reads only [from - 1, last].
-    const char* FindAfter(const CByteClass& before, const char* from, const char* last) const;
+    // The first q in [from, last] whose byte is a member, whose byte before
+    // (q[-1]) is a member of `before` and, with pAfter, whose byte after
+    // (q[1]) is a member of *pAfter; or nullptr. Reads only [from - 1, last]
+    // (to last + 1 with pAfter).
+    const char* FindBetween(const CByteClass& before, const CByteClass* pAfter, const char* from,
+                            const char* last) const;
 
   private:
     std::array<bool, 256> m_abMember;
@@ -27,4 +30,5 @@ class CByteClass {
     // high halves 0 to 7 (m_arrRowsLow) and 8 to 15 (m_arrRowsHigh).
     alignas(16) std::array<unsigned char, 16> m_arrRowsLow{};
     alignas(16) std::array<unsigned char, 16> m_arrRowsHigh{};
+    bool m_bHighMembers = false; // a byte from 128 on is a member
 };

@@ -147,6 +147,14 @@ class CRegExpCandidates {
           m_program(input.strFind, *pattern.pList, input.bMatchCase, pattern.bAnchorLineStart,
                     input.pStart, input.pEnd),
           m_first(FirstClass(input, pattern)) {
+        const CRegExpProgram::SItem& first = m_program.Item(0);
+        // A repeated set takes the same run from every position inside it,
+        // so after a failure the rest of the run fails the same way, as long
+        // as the run holds no line feed (its positions share the line end).
+        m_bSkipRun = first.bRepeat && !first.bComplement && !first.bMayTakeLineFeed &&
+                     !pattern.bAnchorLineStart &&
+                     (first.eKind == CRegExpProgram::EKind::Set ||
+                      first.eKind == CRegExpProgram::EKind::AnyByte);
         const std::string_view find = input.strFind;
         if (m_eSearch == ESearch::EveryPosition)
             return;
@@ -158,11 +166,6 @@ class CRegExpCandidates {
             m_eSearch = ESearch::Literal;
             return;
         }
-        const CRegExpProgram::SItem& first = m_program.Item(0);
-        // A repeated set takes the same run from every position inside it, so
-        // after a failure the rest of the run fails the same way.
-        m_bSkipRun = first.bRepeat && !first.bComplement && !pattern.bAnchorLineStart &&
-                     (first.eKind == CRegExpProgram::EKind::Set || first.eKind == CRegExpProgram::EKind::AnyByte);
         PrepareRunEdge();
     }
 
@@ -199,7 +202,8 @@ class CRegExpCandidates {
     // The bytes the first item can take; sets m_eSearch to EveryPosition when
     // it can also take a line feed or nothing.
     std::array<bool, 256> FirstClass(const SMatchInput& input, const SRegExpPattern& pattern) {
-        std::optional<std::array<bool, 256>> first = FirstItemBytes(input.strFind[0], *pattern.pList, input.bMatchCase);
+        std::optional<std::array<bool, 256>> first =
+            FirstItemBytes(input.strFind[0], *pattern.pList, input.bMatchCase);
         // Positions where the first item can take a line feed, or nothing,
         // are tried one by one as the scan steps over them.
         if (!first.has_value() || (*first)['\n']) {
@@ -215,8 +219,8 @@ class CRegExpCandidates {
     // run's first position (from the scan position on) needs a test.
     void PrepareRunEdge() {
         const CRegExpProgram::SItem& first = m_program.Item(0);
-        if (m_program.Size() < 2 || first.eKind != CRegExpProgram::EKind::Set || first.bComplement ||
-            first.bOptional || !first.bRepeat)
+        if (m_program.Size() < 2 || first.eKind != CRegExpProgram::EKind::Set ||
+            first.bComplement || first.bOptional || !first.bRepeat)
             return;
         std::array<bool, 256> edge{};
         if (!m_program.StartBytes(1, &edge))
@@ -230,11 +234,13 @@ class CRegExpCandidates {
         // When E takes exactly one byte, the item after it must take the
         // next byte.
         const CRegExpProgram::SItem& e = m_program.Item(1);
-        const bool bOneByte = e.eKind == CRegExpProgram::EKind::Byte || e.eKind == CRegExpProgram::EKind::Dot ||
-                              (e.eKind == CRegExpProgram::EKind::Set && (!e.bRepeat || e.bComplement));
+        const bool bOneByte =
+            e.eKind == CRegExpProgram::EKind::Byte || e.eKind == CRegExpProgram::EKind::Dot ||
+            (e.eKind == CRegExpProgram::EKind::Set && (!e.bRepeat || e.bComplement));
+        m_bEdgeOneByte = bOneByte;
         std::array<bool, 256> after{};
-        m_bAfterEdge = bOneByte && m_program.Size() > 2 && m_program.StartBytes(2, &after);
-        m_abAfterEdge = after;
+        if (bOneByte && m_program.Size() > 2 && m_program.StartBytes(2, &after))
+            m_afterEdge.emplace(after);
     }
 
     bool AtLineStart(const char* p) const { return p == m_input.pStart || p[-1] == '\n'; }
@@ -258,7 +264,8 @@ class CRegExpCandidates {
             const char* firstEnd = nullptr;
             if (m_program.HitAt(p, &firstEnd))
                 return Verified(p);
-            m_pNextStepStart = ++p;
+            p = (m_bSkipRun && firstEnd != nullptr && firstEnd > p + 1) ? firstEnd : p + 1;
+            m_pNextStepStart = p;
         }
     }
 
@@ -267,7 +274,7 @@ class CRegExpCandidates {
         SLineFeedCount* pCount = &count;
         while (p < blockEnd) {
             const char* q = m_finder->Find(p, blockEnd - 1, m_input.pEnd, pCount);
-            pCount = nullptr;  // the count holds for the first search only
+            pCount = nullptr; // the count holds for the first search only
             if (q == nullptr)
                 return nullptr;
             const char* firstEnd = nullptr;
@@ -279,28 +286,31 @@ class CRegExpCandidates {
         return nullptr;
     }
 
+    // The positions whose byte the first item can take.
     const char* NextByFirstByte(const char* p, const char* blockEnd) {
+        if (m_pattern.bAnchorLineStart)
+            return NextAtLineStarts(p, blockEnd);
         while (p < blockEnd) {
-            if (m_pattern.bAnchorLineStart && !AtLineStart(p)) {
-                p = NextLineStart(p);
-                continue;
-            }
-            const char* q = m_pattern.bAnchorLineStart ? (m_first.Has(*p) ? p : nullptr)
-                                                       : m_first.Find(p, blockEnd - 1);
-            if (q != nullptr) {
-                const char* firstEnd = nullptr;
-                if (m_program.HitAt(q, &firstEnd))
-                    return Verified(q);
-                if (m_bSkipRun && firstEnd != nullptr && firstEnd > q + 1) {
-                    p = firstEnd;
-                    continue;
-                }
-            } else if (!m_pattern.bAnchorLineStart) {
+            const char* q = m_first.Find(p, blockEnd - 1);
+            if (q == nullptr)
                 return nullptr;
-            } else {
-                q = p;
-            }
-            p = m_pattern.bAnchorLineStart ? NextLineStart(q) : q + 1;
+            const char* firstEnd = nullptr;
+            if (m_program.HitAt(q, &firstEnd))
+                return Verified(q);
+            p = (m_bSkipRun && firstEnd != nullptr && firstEnd > q + 1) ? firstEnd : q + 1;
+        }
+        return nullptr;
+    }
+
+    // Only a line start can pass the anchor.
+    const char* NextAtLineStarts(const char* p, const char* blockEnd) {
+        if (!AtLineStart(p))
+            p = NextLineStart(p);
+        while (p < blockEnd) {
+            const char* firstEnd = nullptr;
+            if (m_first.Has(*p) && m_program.HitAt(p, &firstEnd))
+                return Verified(p);
+            p = NextLineStart(p);
         }
         return nullptr;
     }
@@ -313,16 +323,16 @@ class CRegExpCandidates {
         const char* const last = blockEnd < end ? blockEnd : end - 1;
         const char* q = from + 1;
         while (q <= last) {
-            q = m_edge->FindAfter(run, q, last);
+            q = m_edge->FindBetween(run, m_afterEdge ? &*m_afterEdge : nullptr, q, last);
             if (q == nullptr)
                 break;
-            if (!m_bAfterEdge || m_abAfterEdge[static_cast<unsigned char>(q[1])]) {
-                const char* r = q - 1;
-                while (r > from && run.Has(r[-1]))
-                    --r;
-                if ((!m_pattern.bAnchorLineStart || AtLineStart(r)) && m_program.RestFits(r, q))
-                    return Verified(r);
-            }
+            const char* r = q - 1;
+            while (r > from && run.Has(r[-1]))
+                --r;
+            // An edge byte that E takes alone is matched already.
+            if ((!m_pattern.bAnchorLineStart || AtLineStart(r)) &&
+                (m_bEdgeOneByte ? m_program.RestFits(r, q + 1, 2) : m_program.RestFits(r, q, 1)))
+                return Verified(r);
             ++q;
         }
         // A run that goes on past the block: its positions in the block
@@ -342,12 +352,13 @@ class CRegExpCandidates {
     const SRegExpPattern& m_pattern;
     ESearch m_eSearch = ESearch::FirstByte;
     CRegExpProgram m_program;
-    CByteClass m_first;  // the bytes the first item can take
+    CByteClass m_first; // the bytes the first item can take
     std::unique_ptr<CLiteralFinder> m_finder;
     bool m_bSkipRun = false;
-    std::optional<CByteClass> m_edge;  // RunEdge: the bytes the item after the run can start with
-    bool m_bAfterEdge = false;         // RunEdge: the byte after the edge byte must be in m_abAfterEdge
-    std::array<bool, 256> m_abAfterEdge{};
+    std::optional<CByteClass> m_edge; // RunEdge: the bytes the item after the run can start with
+    std::optional<CByteClass> m_afterEdge; // RunEdge: the bytes the item after that can start with
+    bool m_bEdgeOneByte = false;           // RunEdge: the item after the run takes one byte
+
     const char* m_pNextStepStart = m_input.pStart;
     const char* m_pVerified = nullptr;
 };

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsCode(char c) { return static_cast<unsigned char>(c) >= kFirstElementCode; }
+bool IsCode(char c) {
+    return static_cast<unsigned char>(c) >= kFirstElementCode;
+}
 
 CRegExpProgram::SItem MakeItem(char x, const CRegExpList& list, bool bMatchCase) {
     using EKind = CRegExpProgram::EKind;
@@ -28,7 +30,7 @@ CRegExpProgram::SItem MakeItem(char x, const CRegExpList& list, bool bMatchCase)
     }
     const CRegularExp* element = list.FindElement(static_cast<unsigned char>(x));
     if (element == nullptr)
-        return item;  // Nothing: matches nowhere
+        return item; // Nothing: matches nowhere
     if (element->m_bGroup) {
         item.eKind = EKind::Group;
         item.nCode = static_cast<unsigned char>(x);
@@ -61,11 +63,12 @@ CRegExpProgram::CRegExpProgram(std::string_view pattern, const CRegExpList& list
         m_arrItems.push_back(item);
     }
     // The same count as the scan's line end of a candidate.
-    const std::size_t nLineFeeds = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '\n'));
+    const std::size_t nLineFeeds =
+        static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '\n'));
     m_nLineEndFeed = (!pattern.empty() && pattern.back() == '\n') ? nLineFeeds : nLineFeeds + 1;
 }
 
-const char* CRegExpProgram::MatchOne(const SItem& item, const char* t) const {
+inline const char* CRegExpProgram::MatchOne(const SItem& item, const char* t) const {
     const unsigned char b = static_cast<unsigned char>(*t);
     switch (item.eKind) {
     case EKind::Byte:
@@ -114,10 +117,10 @@ bool CRegExpProgram::HitAt(const char* p, const char** pFirstEnd) const {
     return RestFits(p, t);
 }
 
-bool CRegExpProgram::RestFits(const char* p, const char* t) const {
-    const char* counted = p;  // the line feeds in [p, counted) are in nLineFeeds
+bool CRegExpProgram::RestFits(const char* p, const char* t, std::size_t k) const {
+    const char* counted = p; // the line feeds in [p, counted) are in nLineFeeds
     std::size_t nLineFeeds = 0;
-    for (std::size_t k = 1; k < m_arrItems.size(); ++k) {
+    for (; k < m_arrItems.size(); ++k) {
         const SItem& item = m_arrItems[k];
         if (!item.bWithinLine) {
             // t lies at or before the line end while fewer line feeds than

@@ -20,13 +20,13 @@ class CRegExpProgram {
 
     struct SItem {
         EKind eKind = EKind::Nothing;
-        unsigned char chByte = 0;   // Byte: the byte
-        unsigned char chOther = 0;  // Byte: the byte of the other letter case, or the byte again
-        bool bOptional = false;     // Set, AnyByte: may take nothing
-        bool bRepeat = false;       // Set, AnyByte: takes a run
-        bool bComplement = false;   // Set
-        const std::array<bool, 256>* pMember = nullptr;  // Set: folded membership
-        int nCode = 0;                                   // Group: its element code
+        unsigned char chByte = 0;  // Byte: the byte
+        unsigned char chOther = 0; // Byte: the byte of the other letter case, or the byte again
+        bool bOptional = false;    // Set, AnyByte: may take nothing
+        bool bRepeat = false;      // Set, AnyByte: takes a run
+        bool bComplement = false;  // Set
+        const std::array<bool, 256>* pMember = nullptr; // Set: folded membership
+        int nCode = 0;                                  // Group: its element code
         bool bMayTakeLineFeed = true;
         // No item before this one can take a line feed, so it always lies
         // within the candidate's line.
@@ -45,9 +45,9 @@ class CRegExpProgram {
     // left the text, or nullptr when it did not match.
     bool HitAt(const char* p, const char** pFirstEnd) const;
 
-    // Whether the items after the first match once the first item took
-    // [p, t) at a candidate p that passed the anchor.
-    bool RestFits(const char* p, const char* t) const;
+    // Whether items k and on match once the items before took [p, t) at a
+    // candidate p that passed the anchor.
+    bool RestFits(const char* p, const char* t, std::size_t k = 1) const;
 
     // Which bytes can start item k when it must take at least one byte
     // (true), or false when it may take nothing (or is a group).

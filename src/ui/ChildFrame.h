@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <memory>
 
 class CDocManager;
 class CLorvaneDocument;
@@ -10,9 +11,9 @@ class CLorvaneView;
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
   public:
-    CChildFrame(CLorvaneDocument& document, CDocManager& manager);
+    CChildFrame(std::shared_ptr<CLorvaneDocument> document, CDocManager& manager);
 
-    CLorvaneDocument& Document() { return m_document; }
+    CLorvaneDocument& Document() { return *m_pDocument; }
     CLorvaneView* View() const { return m_pView; }
 
   protected:
@@ -21,7 +22,7 @@ class CChildFrame : public QMdiSubWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    CLorvaneDocument& m_document;
+    std::shared_ptr<CLorvaneDocument> m_pDocument;  // the last window lets it go
     CDocManager& m_manager;
     CLorvaneView* m_pView;
 };

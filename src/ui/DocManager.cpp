@@ -15,7 +15,7 @@ CDocManager::CDocManager(QMdiArea& area, std::string strSettingsFile)
 CDocManager::~CDocManager() = default;
 
 CLorvaneDocument* CDocManager::NewDocument() {
-    auto document = std::make_unique<CLorvaneDocument>(QStringLiteral("Lorvane%1").arg(m_nNextNumber++));
+    auto document = std::make_shared<CLorvaneDocument>(QStringLiteral("Lorvane%1").arg(m_nNextNumber++));
     document->Doc().OnNewDocument(m_strSettingsFile, CurrentDirectory());
     CLorvaneDocument* raw = document.get();
     m_arrDocuments.push_back(std::move(document));
@@ -25,7 +25,9 @@ CLorvaneDocument* CDocManager::NewDocument() {
 }
 
 CChildFrame* CDocManager::NewWindow(CLorvaneDocument& document) {
-    auto* frame = new CChildFrame(document, *this);
+    auto it = std::find_if(m_arrDocuments.begin(), m_arrDocuments.end(),
+                           [&](const auto& d) { return d.get() == &document; });
+    auto* frame = new CChildFrame(*it, *this);
     document.Frames().append(frame);
     const int nWindows = static_cast<int>(document.Frames().size());
     if (nWindows == 1) {
@@ -86,9 +88,11 @@ void CDocManager::Forget(CLorvaneDocument& document) {
                            [&](const auto& d) { return d.get() == &document; });
     if (it == m_arrDocuments.end())
         return;
-    // The windows that still refer to the document go first.
-    std::unique_ptr<CLorvaneDocument> owned = std::move(*it);
+    // The windows keep the document alive until they are gone; nothing of
+    // theirs runs for it any more.
+    std::shared_ptr<CLorvaneDocument> owned = std::move(*it);
     m_arrDocuments.erase(it);
+    owned->Doc().m_bClosing = true;
     for (CChildFrame* frame : owned->Frames())
         frame->deleteLater();
     owned->Frames().clear();

@@ -55,7 +55,7 @@ class CDocManager : public QObject {
 
     QMdiArea& m_area;
     std::string m_strSettingsFile;
-    std::vector<std::unique_ptr<CLorvaneDocument>> m_arrDocuments;
+    std::vector<std::shared_ptr<CLorvaneDocument>> m_arrDocuments;
     int m_nNextNumber = 1;
     int m_nDisplayFrameSize = 32000;
 };

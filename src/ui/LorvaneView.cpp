@@ -73,8 +73,10 @@ void CLorvaneView::showEvent(QShowEvent* event) {
 }
 
 void CLorvaneView::OnFirstDraw() {
-    LayoutList();
     CLorvaneDoc& doc = m_document.Doc();
+    if (doc.m_bClosing)
+        return;
+    LayoutList();
     if (doc.m_nLineCount == 0) {
         StartSearch();
         return;

@@ -3,6 +3,7 @@
 #include "match/RegExpMatcher.h"
 #include "match/RegExpSyntax.h"
 #include "match/RegularExp.h"
+#include "match/ScanDriver.h"
 
 #include "MatchGenerators.h"
 #include "MatchTestSupport.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -454,6 +456,20 @@ std::vector<SRegExpCase> RegExpCases() {
         // A failed candidate at a line feed is a line passed.
         {"FailedLineFeedCandidateIsCounted", "[^a]b", true, true, "a\n\nc\nxb\n", {"4"}},
         {"EmptyBuffer", "a", false, true, "", {}},
+        // A repeated set before a byte it does not hold: only the byte after
+        // a run is looked for, and the run is walked back to its start.
+        {"RunEdgeAtTheBufferStart", "[a-c]+_1", false, true, "ab_1\r\n", {"1"}},
+        {"RunEdgeByteIsTheLastByte", "[a-c]+_", false, true, "x\nab_", {"2"}},
+        {"RunEdgeItemAfterTheLastByte", "[a-c]+_1", false, true, "x\nab_", {}},
+        {"RunReachesTheBufferEnd", "[a-c]+_", false, true, "x\nabc", {}},
+        {"RunEdgeAnchoredAtTheRunStart", "^[a-c]+_1", false, true, "zab_1\nab_1\n", {"2"}},
+        {"RunEdgeLineFeed", "[a-c]+$x", true, true, "ab\nx\nab\ny\n", {"1", "2"}},
+        {"RunEdgeByteOfTheOtherCase", "[a-c]+X", false, false, "abx\r\nabd\r\n", {"1"}},
+        {"RunEdgeByteInTheFoldedSet", "[A-C]+b_", false, false, "aab_\r\n", {}},
+        {"RunEdgeByteOutsideTheMatchCaseSet", "[A-C]+b_", false, true, "AAb_\r\n", {"1"}},
+        {"RunEdgeSet", "[a-c]+[0-9]+x", false, true, "ab12y\r\nb1x\r\n", {"2"}},
+        {"RunEdgeComplementTakesTheLineFeed", "[a-c]+[^a-c]", true, true, "ab\nyz\n", {"1"}},
+        {"RunEdgeComparesNothingPastTheLineEnd", "[a-c]+[^a-c]y", true, true, "ab\nyz\n", {}},
     };
 }
 
@@ -619,8 +635,10 @@ std::string RandomRegExp(std::mt19937& rng) {
     return typed;
 }
 
+// With pListed, also tells whether the reference listed a line.
 void ExpectSameAsReference(const std::string& content, const std::string& typed, bool bUnixFile,
-                           bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
+                           bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX,
+                           bool* pListed = nullptr) {
     ASSERT_EQ(CheckRegExpSyntax(typed), "") << Describe(typed);
     CCompiled compiled(typed, bUnixFile, bMatchCase);
     if (!compiled.Compiled())
@@ -628,6 +646,8 @@ void ExpectSameAsReference(const std::string& content, const std::string& typed,
     CTextBuffer text(content);
     std::vector<std::string> fast = RunFast(text, compiled, bMatchCase, nStopAfterLines);
     std::vector<std::string> reference = RunReference(text, compiled, bMatchCase, nStopAfterLines);
+    if (pListed != nullptr)
+        *pListed = reference.size() > 1;
     if (fast != reference) {
         ADD_FAILURE() << "typed \"" << Describe(typed) << "\" unixFile " << bUnixFile
                       << " matchCase " << bMatchCase << " text of " << content.size() << " bytes"
@@ -652,6 +672,81 @@ TEST(MatchRegExp, AgreesWithTheReferenceOnGeneratedTexts) {
         if (HasFailure())
             return;
     }
+}
+
+// A repeated set, then an item whose first byte the set holds or not (with
+// or without case), then anything: the run-edge search and the searches it
+// leaves such expressions to.
+std::string RandomRunLedRegExp(std::mt19937& rng) {
+    static const char* const kRuns[] = {"[a-c]+",  "[a-z]+",      "[ab_]+", "[A-C]+", "[xa]+",
+                                        "[a-c$]+", R"([a-c\n]+)", "[0-9]+", "[ -/]+", "[_1 ]+",
+                                        "a+",      "B+",          "[^a]+",  "[.]+",   ".+"};
+    static const char* const kEdges[] = {
+        "_",     "x",  "a",    "A",      "b",       "1",       " ",      R"(\t)",
+        "$",     ".",  "[_1]", "[0-9]+", "[^a-c]",  "[^a-c]+", "[x_]?",  "[A-B]",
+        "(_|x)", "x+", "\xC9", "_x",     "_[0-9]+", "x$",      "[_1]+y", "[^ab]?"};
+    std::string typed = Chance(rng, 25) ? "^" : "";
+    typed += kRuns[Pick(rng, std::size(kRuns))];
+    typed += kEdges[Pick(rng, std::size(kEdges))];
+    const std::size_t nItems = Pick(rng, 4);
+    for (std::size_t i = 0; i < nItems; ++i)
+        typed += RandomItem(rng);
+    return typed;
+}
+
+TEST(MatchRegExp, AgreesWithTheReferenceOnRunLedExpressions) {
+    std::mt19937 rng(2718281);
+    for (int trial = 0; trial < 1500; ++trial) {
+        const std::string alphabet = RandomAlphabet(rng);
+        std::size_t length = Pick(rng, 2001);
+        if (trial % 3 == 0)
+            length %= 40;
+        const std::string content = RandomBytes(rng, alphabet, length);
+        const std::string typed = RandomRunLedRegExp(rng);
+        const bool bUnixFile = Chance(rng, 50);
+        const std::size_t nStop = Chance(rng, 5) ? Pick(rng, 4) : SIZE_MAX;
+        for (bool bMatchCase : {false, true})
+            ExpectSameAsReference(content, typed, bUnixFile, bMatchCase, nStop);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Hits put in around the first scan block's end, into a text with runs of
+// "a" to "c" all over and no other hit: runs that begin or end right before,
+// at or after the block's end, and runs that cross it with their edge byte in
+// the next block.
+TEST(MatchRegExp, RunLedHitsAroundTheScanBlockEdge) {
+    const char* const kTyped[] = {"[a-c]+_[0-9]+x", "[a-c]+_", "^[a-c]+_1", "[a-c]+[0-9]+x",
+                                  "[a-c]+_$"};
+    const std::string kPieces[] = {"ab_12x", "cabcabcabcab_1x", "\nbca_1x\r\n", "bc12xa_\r\n"};
+    std::mt19937 rng(99);
+    // No "_", digit or "x": the runs end at anything but an edge byte.
+    const std::string filler = RandomBytes(rng, "abc\n\r\t yzAByz  ", kScanBlockBytes + 3000);
+    bool abListed[std::size(kTyped)] = {};
+    bool bMatchCase = false;
+    for (const std::string& piece : kPieces) {
+        // Where the piece's first run begins and where it ends, less or more one.
+        const int nRun = static_cast<int>(piece.find_first_not_of("\nabc"));
+        const int nStart = piece[0] == '\n' ? 1 : 0;
+        for (int offset :
+             std::set<int>{-nRun - 1, -nRun, -nRun + 1, -nStart - 1, -nStart, -nStart + 1}) {
+            std::string content = filler;
+            content.replace(static_cast<std::size_t>(static_cast<int>(kScanBlockBytes) + offset),
+                            piece.size(), piece);
+            for (std::size_t i = 0; i < std::size(kTyped); ++i) {
+                SCOPED_TRACE("\"" + Describe(piece) + "\" at block end " + std::to_string(offset));
+                bool bListed = false;
+                bMatchCase = !bMatchCase;
+                ExpectSameAsReference(content, kTyped[i], false, bMatchCase, SIZE_MAX, &bListed);
+                abListed[i] = abListed[i] || bListed;
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+    for (std::size_t i = 0; i < std::size(kTyped); ++i)
+        EXPECT_TRUE(abListed[i]) << kTyped[i] << " found none of the hits put in";
 }
 
 TEST(MatchRegExp, AgreesWithTheReferenceOnLargeTexts) {
@@ -715,6 +810,11 @@ TEST(MatchRegExp, AgreesWithTheReferenceOnATextLargerThanABlock) {
     ExpectSameAsReference(content, "[_1 ]+x", false, true);
     ExpectSameAsReference(content, "[a]*zA", true, false);
     ExpectSameAsReference(content, "^(b|x)y", false, false);
+    // Set-led expressions with many hits: the blocks begin wherever the
+    // lines of a hit end.
+    ExpectSameAsReference(content, "[a-c]+_1", false, false);
+    ExpectSameAsReference(content, "[a-c]+ [xyz]+", false, true);
+    ExpectSameAsReference(content, "^[ab]+c", true, false);
 }
 
 } // namespace

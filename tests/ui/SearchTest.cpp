@@ -1,0 +1,460 @@
+// A search from the desktop: the criteria and start directory dialogs, the
+// results view, aborting, and paging through Display Frames.
+#include "UiTests.h"
+
+#include "platform/FileHandle.h"
+#include "platform/ProfileFile.h"
+#include "res/resource.h"
+#include "search/LineStore.h"
+#include "ui/ChildFrame.h"
+#include "ui/DocManager.h"
+#include "ui/GoToPageDlg.h"
+#include "ui/ListingModel.h"
+#include "ui/LorvaneApp.h"
+#include "ui/LorvaneDocument.h"
+#include "ui/LorvaneView.h"
+#include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
+#include "ui/SearchCriteriaDlg.h"
+#include "ui/StartDirFilterDlg.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+}
+
+template <class T> T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr)
+        qFatal("no widget %s", name);
+    return child;
+}
+
+QStringList Listing(const CLorvaneDocument& document) {
+    QStringList lines;
+    const CLineStore& store = *const_cast<CLorvaneDocument&>(document).Doc().m_pLines;
+    for (std::size_t i = 0; i < store.Count(); ++i)
+        lines.append(QString::fromStdString(std::string(store.Line(i))));
+    return lines;
+}
+
+} // namespace
+
+class CSearchTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir* m_pDir = nullptr;
+    QStringList m_arrMessages;
+    std::string m_strIni;
+
+    std::unique_ptr<CLorvaneDoc> NewDoc() {
+        auto doc = std::make_unique<CLorvaneDoc>();
+        doc->OnNewDocument(m_strIni, m_pDir->path().toStdString());
+        return doc;
+    }
+
+  private slots:
+    void init() {
+        m_pDir = new QTemporaryDir;
+        qputenv("XDG_CONFIG_HOME", m_pDir->path().toUtf8());
+        m_strIni = (m_pDir->path() + "/lorvane/lorvane.ini").toStdString();
+        m_arrMessages.clear();
+        SetMessageBoxHook([this](const QString& text, EMessageIcon) { m_arrMessages.append(text); });
+        SetDialogHook([](QDialog&) { return int(QDialog::Rejected); });
+    }
+    void cleanup() {
+        SetMessageBoxHook(nullptr);
+        SetDialogHook(nullptr);
+        delete m_pDir;
+    }
+
+    void beginRefusesBadLorvanesAndKeepsTheDialog_data() {
+        QTest::addColumn<QString>("lorvane");
+        QTest::addColumn<bool>("wildCards");
+        QTest::addColumn<bool>("regExp");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << false << false << "You must specify a Lorvane!";
+        QTest::newRow("lone star") << "*" << true << false << "Wild Card can NOT be only character in Lorvane";
+        QTest::newRow("lone question mark") << "?" << true << false << "Wild Card can NOT be only character in Lorvane";
+        QTest::newRow("unbalanced group") << "(abc" << false << true << "Unmatched group parenthesis!";
+        QTest::newRow("empty set") << "[]" << false << true << "Empty sets are NOT allowed!\n(e.g., [] is an empty group)";
+        QTest::newRow("two stars are fine") << "**" << true << false << "";
+        QTest::newRow("a star without wild cards") << "*" << false << false << "";
+    }
+    void beginRefusesBadLorvanesAndKeepsTheDialog() {
+        QFETCH(QString, lorvane);
+        QFETCH(bool, wildCards);
+        QFETCH(bool, regExp);
+        QFETCH(QString, message);
+        auto doc = NewDoc();
+        CSearchCriteriaDlg dialog(*doc, m_strIni);
+        Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText(lorvane);
+        if (wildCards)
+            Child<QCheckBox>(dialog, "IDC_WILD_CARDS")->click();
+        if (regExp)
+            Child<QCheckBox>(dialog, "IDC_REG_EXP")->click();
+        Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+        if (message.isEmpty()) {
+            QVERIFY(m_arrMessages.isEmpty());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(QString::fromStdString(doc->m_strFindString), lorvane);
+            QCOMPARE(doc->m_bWildCards, wildCards);
+            return;
+        }
+        QCOMPARE(m_arrMessages, QStringList{message});
+        QCOMPARE(dialog.result(), 0);
+        QVERIFY(GetPrivateProfileStringA("Recent Search Strings", "SearchStr1", "", m_strIni).empty());
+    }
+
+    void modeBoxesSwitchTheirNeighbours() {
+        auto doc = NewDoc();
+        doc->m_bSelectFiles = true;
+        CSearchCriteriaDlg dialog(*doc, m_strIni);
+        auto* begin = Child<QPushButton>(dialog, "IDC_BEGIN");
+        auto* unix = Child<QCheckBox>(dialog, "IDC_UNIX_FILE");
+        auto* whole = Child<QCheckBox>(dialog, "IDC_WHOLE_WORD");
+        auto* special = Child<QListWidget>(dialog, "IDC_SPECIAL_CHARS");
+        QVERIFY(!begin->isEnabled());  // no file on the Search File list yet
+        QVERIFY(Child<QCheckBox>(dialog, "IDC_VIA_FILE_DIALOG")->isChecked());
+        QVERIFY(!unix->isEnabled());
+        QCOMPARE(special->count(), 8);
+        QCOMPARE(Child<QLabel>(dialog, "IDC_FILE_COUNT")->text(), QStringLiteral("0 files on the Search File list!"));
+
+        Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
+        QVERIFY(begin->isEnabled());
+        QVERIFY(!Child<QCheckBox>(dialog, "IDC_VIA_FILE_DIALOG")->isChecked());
+        Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();  // clicking the one that is on keeps it on
+        QVERIFY(Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->isChecked());
+        Child<QCheckBox>(dialog, "IDC_VIA_FILE_DIALOG")->click();
+        QVERIFY(!begin->isEnabled());
+
+        whole->setChecked(true);
+        Child<QCheckBox>(dialog, "IDC_REG_EXP")->click();
+        QVERIFY(unix->isEnabled());
+        QVERIFY(!whole->isEnabled());
+        QVERIFY(!whole->isChecked());
+        QCOMPARE(special->count(), 14);
+        QCOMPARE(special->item(8)->text(), QStringLiteral("^ - LineStart/Compliment"));
+
+        unix->setChecked(true);
+        Child<QCheckBox>(dialog, "IDC_WILD_CARDS")->click();
+        QVERIFY(!Child<QCheckBox>(dialog, "IDC_REG_EXP")->isChecked());
+        QVERIFY(!unix->isEnabled());
+        QVERIFY(unix->isChecked());  // its check mark is left alone
+        QCOMPARE(special->count(), 10);
+        QCOMPARE(special->item(9)->text(), QStringLiteral("* - 1 or more characters"));
+    }
+
+    void specialCharactersAppendTheirText() {
+        auto doc = NewDoc();
+        CSearchCriteriaDlg dialog(*doc, m_strIni);
+        auto* find = Child<QComboBox>(dialog, "IDC_FIND_STRING");
+        auto* special = Child<QListWidget>(dialog, "IDC_SPECIAL_CHARS");
+        find->setEditText("abc");
+        dialog.OnSpecialCharacter(special->item(3));  // "\t - H-Tab"
+        QCOMPARE(find->currentText(), QStringLiteral("abc\\t"));
+        dialog.OnSpecialCharacter(special->item(0));  // "\r\n - CrNL"
+        QCOMPARE(find->currentText(), QStringLiteral("abc\\t\\r\\n"));
+    }
+
+    void enterAndEscapeKeepTheDialogOpen() {
+        auto doc = NewDoc();
+        CSearchCriteriaDlg dialog(*doc, m_strIni);
+        dialog.show();
+        Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText("abc");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QTest::keyClick(Child<QComboBox>(dialog, "IDC_FIND_STRING"), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+    }
+
+    void recentStringsAreQuotedAndReordered() {
+        WritePrivateProfileStringA("Preferences", "MaxSaveStrings", "3", m_strIni);
+        WritePrivateProfileStringA("Recent Search Strings", "SearchStr1", "\"one\"", m_strIni);
+        WritePrivateProfileStringA("Recent Search Strings", "SearchStr2", "\"two\"", m_strIni);
+        WritePrivateProfileStringA("Recent Search Strings", "SearchStr3", "\"three\"", m_strIni);
+        auto begin = [this](const QString& lorvane) {
+            auto doc = NewDoc();
+            CSearchCriteriaDlg dialog(*doc, m_strIni);
+            Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
+            Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText(lorvane);
+            Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+            return doc->m_arrFindStrings;
+        };
+        QCOMPARE(begin("two"), (CStringArray{"two", "one", "three"}));
+        QCOMPARE(begin(" new "), (CStringArray{" new ", "two", "one"}));
+        QCOMPARE(begin("Two"), (CStringArray{"Two", " new ", "two"}));
+        std::string all;
+        ReadWholeFile(m_strIni, all);
+        QVERIFY(all.find("SearchStr2=\" new \"") != std::string::npos);
+        auto doc = NewDoc();
+        QCOMPARE(doc->m_arrFindStrings, (CStringArray{"Two", " new ", "two"}));
+    }
+
+    void startDirectoryChecks_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "*.*" << "Start directory may NOT be empty!";
+        QTest::newRow("relative") << "src/app" << "*.*" << "Start directory must begin with a slash (e.g., /home)!";
+        QTest::newRow("no filter") << "/tmp" << "" << "Must define a file filter!";
+        QTest::newRow("home") << "~/projects" << "*.c" << "";
+        QTest::newRow("missing directory is fine") << "/nowhere/at/all" << "*.c" << "";
+    }
+    void startDirectoryChecks() {
+        QFETCH(QString, dir);
+        QFETCH(QString, filter);
+        QFETCH(QString, message);
+        auto doc = NewDoc();
+        CStartDirFilterDlg dialog(*doc, m_strIni);
+        Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(dir);
+        Child<QComboBox>(dialog, "IDC_FILTER")->setEditText(filter);
+        Child<QPushButton>(dialog, "IDC_START")->click();
+        if (!message.isEmpty()) {
+            QCOMPARE(m_arrMessages, QStringList{message});
+            QCOMPARE(dialog.result(), 0);
+            QVERIFY(GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni).empty());
+            return;
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QString expected = dir.startsWith('~') ? QDir::homePath() + dir.mid(1) : dir;
+        QCOMPARE(dialog.m_strStartDir, expected);
+        QCOMPARE(QString::fromStdString(doc->m_strLastPath), expected);
+        QCOMPARE(QString::fromStdString(GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni)), filter);
+    }
+
+    void startDirectoryDialogOpensWithTheLastChoices() {
+        auto doc = NewDoc();
+        doc->m_arrFilters = {"C|*.c;*.h", "no bar", "Text|*.txt"};
+        CStartDirFilterDlg dialog(*doc, m_strIni);
+        QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), m_pDir->path());
+        QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->currentText(), QStringLiteral("*.*"));
+        QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->count(), 2);
+        QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->itemText(0), QStringLiteral("*.c;*.h"));
+        QVERIFY(Child<QCheckBox>(dialog, "IDC_SUB_DIRS")->isChecked());
+
+        // Browse starts in the typed directory; a cancelled chooser changes nothing.
+        QString startedIn;
+        SetDialogHook([&](QDialog& picker) {
+            startedIn = static_cast<QFileDialog&>(picker).directory().absolutePath();
+            return int(QDialog::Rejected);
+        });
+        Child<QLineEdit>(dialog, "IDC_START_DIR")->setText("/usr");
+        Child<QPushButton>(dialog, "IDC_BROWSE")->click();
+        QCOMPARE(startedIn, QStringLiteral("/usr"));
+        QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), QStringLiteral("/usr"));
+        SetDialogHook([&](QDialog& picker) {
+            static_cast<QFileDialog&>(picker).setDirectory(m_pDir->path());
+            static_cast<QFileDialog&>(picker).selectFile(m_pDir->path());
+            return int(QDialog::Accepted);
+        });
+        Child<QPushButton>(dialog, "IDC_BROWSE")->click();
+        QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), m_pDir->path());
+    }
+
+    void wholeDirectorySearchFromFileNew() {
+        const QString tree = m_pDir->path() + "/tree";
+        WriteFile(tree + "/a.txt", "one needle\nnone\n");
+        WriteFile(tree + "/sub/b.txt", "x\r\nneedle & thread\r\n");
+        WriteFile(tree + "/sub/c.txt", "nothing\n");
+        SetDialogHook([&](QDialog& dialog) {
+            if (auto* criteria = qobject_cast<CSearchCriteriaDlg*>(&dialog)) {
+                Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText("needle");
+                Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
+                Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+                return criteria->result();
+            }
+            if (qobject_cast<CStartDirFilterDlg*>(&dialog) != nullptr) {
+                Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(tree);
+                Child<QComboBox>(dialog, "IDC_FILTER")->setEditText("*.txt");
+                Child<QPushButton>(dialog, "IDC_START")->click();
+                return dialog.result();
+            }
+            return int(QDialog::Rejected);
+        });
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        CLorvaneDocument* document = frame->Docs().Document(0);
+        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        const QStringList listing = Listing(*document);
+        QCOMPARE(listing.mid(5), (QStringList{"     File --- " + tree + "/a.txt", "00001  one needle", " ",
+                                              "     File --- " + tree + "/sub/b.txt", "00002  needle & thread", " ",
+                                              " ", "Didn't find a match or had a problem with the following files:",
+                                              "     1) --- " + tree + "/sub/c.txt ... No match Found!", " "}));
+        auto* view = qobject_cast<CChildFrame*>(frame->MdiArea()->subWindowList().first())->View();
+        QCOMPARE(view->Model()->rowCount(), listing.size());
+        QCOMPARE(view->Model()->index(9).data().toString(), QStringLiteral("00002  needle & thread"));
+        QCOMPARE(view->List()->currentIndex().row(), 0);
+        QCOMPARE(frame->StatusPane(0)->text(), QStringLiteral("Ready"));
+        QCOMPARE(QString::fromStdString(GetPrivateProfileStringA("Preferences", "LastPath", "", m_strIni)), tree);
+        QVERIFY(!document->Doc().m_bSearching);
+        frame->UpdateCommands();
+        QCOMPARE(frame->StatusPane(1)->text(), QStringLiteral("%1/%1 Lines").arg(listing.size()));
+        QCOMPARE(frame->StatusPane(2)->text(), QStringLiteral("Display Frame 1 of 1"));
+        QVERIFY(!frame->Action(ID_NEXT_FRAME)->isEnabled());
+        QVERIFY(frame->MdiArea()->subWindowList().first()->close());
+    }
+
+    void doubleClickAbortsARunningSearch() {
+        const QString tree = m_pDir->path() + "/many";
+        for (int i = 0; i < 40; ++i)
+            WriteFile(QStringLiteral("%1/f%2.txt").arg(tree).arg(i, 3, 10, QLatin1Char('0')),
+                      QByteArray("needle\n").repeated(400));
+        QTimer clicker;
+        CLorvaneDocument* document = nullptr;
+        CLorvaneView* view = nullptr;
+        bool bRefusedWhileRunning = false;
+        connect(&clicker, &QTimer::timeout, [&] {
+            if (document == nullptr || !document->Doc().m_bSearching || view->Model()->rowCount() < 8)
+                return;
+            // Closing is refused while the search runs; a double-click aborts it.
+            bRefusedWhileRunning = !view->parentWidget()->close();
+            const QRect rect = view->List()->visualRect(view->Model()->index(6));
+            // A user's double-click: press, release, then the second press
+            // that the window system reports as a double-click.
+            QWidget* viewport = view->List()->viewport();
+            QTest::mousePress(viewport, Qt::LeftButton, {}, rect.center());
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, rect.center());
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, rect.center());
+            clicker.stop();
+        });
+        SetDialogHook([&](QDialog& dialog) {
+            if (auto* criteria = qobject_cast<CSearchCriteriaDlg*>(&dialog)) {
+                Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText("needle");
+                Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
+                Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+                clicker.start(0);
+                return criteria->result();
+            }
+            Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(tree);
+            Child<QPushButton>(dialog, "IDC_START")->click();
+            return dialog.result();
+        });
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        document = app.MainFrame()->Docs().Document(0);
+        view = qobject_cast<CChildFrame*>(app.MainFrame()->MdiArea()->subWindowList().first())->View();
+        int nDoubleClicks = 0;
+        connect(view->List(), &QListView::doubleClicked, [&] { ++nDoubleClicks; });
+        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        QCOMPARE(nDoubleClicks, 1);
+        QVERIFY(document->Doc().m_bAbort);
+        QVERIFY(bRefusedWhileRunning);
+        QCOMPARE(Listing(*document).last(), QStringLiteral("     *** Find Operation Aborted by customer! ***"));
+        QVERIFY(Listing(*document).size() < 40 * 400);
+        QVERIFY(!m_arrMessages.isEmpty());
+        QVERIFY(m_arrMessages[0].startsWith("Currently processing files."));
+        QVERIFY(view->parentWidget()->close());
+    }
+
+    void pagesThroughAListingOfSeventyThousandLines() {
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        frame->Action(ID_CLOSE_ALL)->trigger();
+        // A document whose listing is already there: its window shows frame 1.
+        CLorvaneDocument* document = nullptr;
+        {
+            QSignalBlocker block(frame);
+            document = frame->Docs().NewDocument();
+        }
+        CLorvaneDoc& doc = document->Doc();
+        for (int i = 0; i < 70000; ++i)
+            doc.m_pLines->Append(std::to_string(i));
+        doc.m_nLineCount = 70000;
+        doc.m_bStarted = true;
+        auto* view = document->Frames().first()->View();
+        QTRY_VERIFY(view->m_bFrameBuilt);
+        CListingModel* model = view->Model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(view->m_nFrameCount, 3);
+        QCOMPARE(model->rowCount(), 32000);
+        QVERIFY(!view->CanPrevFrame());
+
+        view->OnNextFrame();
+        QCOMPARE(model->rowCount(), 32000);
+        QCOMPARE(model->index(0).data().toString(), QStringLiteral("32000"));
+        QCOMPARE(view->List()->currentIndex().row(), 0);
+        view->OnNextFrame();
+        QCOMPARE(model->rowCount(), 6000);
+        QCOMPARE(model->index(5999).data().toString(), QStringLiteral("69999"));
+        QVERIFY(!view->CanNextFrame());
+        QCOMPARE(frame->StatusPane(1)->text(), QStringLiteral("6000/70000 Lines"));
+        QCOMPARE(frame->StatusPane(2)->text(), QStringLiteral("Display Frame 3 of 3"));
+        view->OnPrevFrame();
+        QCOMPARE(view->m_nCurrentFrame, 2);
+        QCOMPARE(view->List()->currentIndex().row(), 31999);
+
+        struct SPage {
+            QString typed;
+            int nFrame;
+        };
+        for (SPage page : {SPage{"0", 1}, SPage{"-1", 1}, SPage{"99", 3}, SPage{"2", 2}}) {
+            SetDialogHook([&](QDialog& dialog) {
+                Child<QLineEdit>(dialog, "IDC_PAGE")->setText(page.typed);
+                static_cast<CGoToPageDlg&>(dialog).OnOk();
+                return dialog.result();
+            });
+            view->OnGoToFrame();
+            QCOMPARE(view->m_nCurrentFrame, page.nFrame);
+            QCOMPARE(view->List()->currentIndex().row(), 0);
+        }
+        SetDialogHook([&](QDialog& dialog) {
+            Child<QLineEdit>(dialog, "IDC_PAGE")->setText("two");
+            static_cast<CGoToPageDlg&>(dialog).OnOk();
+            return dialog.result();
+        });
+        view->OnGoToFrame();
+        QCOMPARE(m_arrMessages, QStringList{"Please enter an integer."});
+        QCOMPARE(view->m_nCurrentFrame, 2);
+    }
+
+    void closingDuringAFrameBuildStopsIt() {
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        CLorvaneDocument* document = frame->Docs().Document(0);
+        CLorvaneDoc& doc = document->Doc();
+        QTRY_VERIFY(doc.m_bStarted);  // its criteria dialog was cancelled
+        for (int i = 0; i < 40000; ++i)
+            doc.m_pLines->Append("line");
+        doc.m_nLineCount = 40000;
+        auto* view = document->Frames().first()->View();
+        view->m_nFrameCount = 2;
+        bool bClosed = false;
+        QTimer::singleShot(0, [&] { bClosed = document->Frames().first()->close(); });
+        QPointer<CLorvaneView> watch(view);
+        view->OnNextFrame();
+        QVERIFY(!bClosed);  // refused at once, carried out after the build
+        QTRY_VERIFY(watch.isNull());
+        QCOMPARE(frame->Docs().Count(), 0);
+    }
+};
+
+REGISTER_UI_TEST(CSearchTest);
+
+#include "SearchTest.moc"
