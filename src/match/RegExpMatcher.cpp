@@ -150,9 +150,9 @@ class CRegExpCandidates {
         const CRegExpProgram::SItem& first = m_program.Item(0);
         // A repeated set takes the same run from every position inside it,
         // so after a failure the rest of the run fails the same way, as long
-        // as the run holds no line feed (its positions share the line end).
+        // as the run holds no line feed: its positions share the line end,
+        // and none of them is a line start.
         m_bSkipRun = first.bRepeat && !first.bComplement && !first.bMayTakeLineFeed &&
-                     !pattern.bAnchorLineStart &&
                      (first.eKind == CRegExpProgram::EKind::Set ||
                       first.eKind == CRegExpProgram::EKind::AnyByte);
         const std::string_view find = input.strFind;

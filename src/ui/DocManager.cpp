@@ -38,6 +38,15 @@ CChildFrame* CDocManager::NewWindow(CLorvaneDocument& document) {
             document.Frames()[i]->setWindowTitle(QStringLiteral("%1:%2").arg(document.Title()).arg(i + 1));
     }
     m_area.addSubWindow(frame);
+    // A new window takes most of the area, each a little further in.
+    // Before the main window is first shown its area is not laid out yet;
+    // the main window's own size stands in for it then.
+    QSize area = m_area.viewport()->size();
+    if (!m_area.window()->isVisible())
+        area = m_area.window()->size() - QSize(20, 110);
+    const int offset = 24 * ((static_cast<int>(m_area.subWindowList().size()) - 1) % 6);
+    frame->setGeometry(offset, offset, std::max(240, area.width() * 9 / 10 - offset),
+                       std::max(150, area.height() * 9 / 10 - offset));
     frame->show();
     return frame;
 }
