@@ -183,6 +183,8 @@ class CRegExpCandidates {
         return NextByFirstByte(from, blockEnd);
     }
 
+    // Every candidate handed out was tested already; any other position
+    // gets the item-by-item test.
     bool HitAt(const char* p, const char* lineEnd) {
         if (p == m_pVerified)
             return true;
