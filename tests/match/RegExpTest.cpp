@@ -771,7 +771,7 @@ const SEdgeFind kEdgeFinds[] = {
     {"(x|q)yz", false, false}, {"^xyz", false, false},   {"a$xyz", true, true},
 };
 
-// `content` (just over one scan block, 1 MiB) with "\na\nxyz\r\n" put in so
+// `content` (just over 1 MiB, several scan blocks) with "\na\nxyz\r\n" put in so
 // that its "x" lies `offset` - 3 bytes from the block's first byte.
 std::string TextAroundTheBlockEdge(std::string content, std::size_t offset, unsigned* pLine) {
     const std::size_t kBlock = 1 << 20;

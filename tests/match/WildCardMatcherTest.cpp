@@ -275,7 +275,7 @@ const SEdgeFind kEdgeFinds[] = {
     {"x?z", {}}, {"*yz", {}}, {"xy*", {}}, {R"(?\n\nx*z)", {"a", ""}}, {R"(\nxyz)", {""}},
 };
 
-// `content` (just over one scan block, 1 MiB) with "\na\n\nxyz\r\n" put in
+// `content` (just over 1 MiB, several scan blocks) with "\na\n\nxyz\r\n" put in
 // so that its "x" lies `offset` - 3 bytes from the block's first byte.
 std::string TextAroundTheBlockEdge(std::string content, std::size_t offset, unsigned* pLine) {
     const std::size_t kBlock = 1 << 20;
