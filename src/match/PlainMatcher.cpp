@@ -11,8 +11,13 @@ class CPlainCandidates {
   public:
     CPlainCandidates(const SMatchInput& input) : m_finder(input.strFind, input.bMatchCase), m_pEnd(input.pEnd) {}
 
-    const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count) const {
-        return m_finder.Find(from, blockEnd - 1, m_pEnd, &count);
+    const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count) {
+        // Most files hold no hit, and their line feeds are never needed: the
+        // search counts them only once a first hit has shown that the file's
+        // line numbers are wanted.
+        const char* hit = m_finder.Find(from, blockEnd - 1, m_pEnd, m_bCountLineFeeds ? &count : nullptr);
+        m_bCountLineFeeds = m_bCountLineFeeds || hit != nullptr;
+        return hit;
     }
     bool HitAt(const char*, const char*) const { return true; }
     const char* AfterFailure(const char* p) const { return p + 1; }
@@ -21,6 +26,7 @@ class CPlainCandidates {
   private:
     CLiteralFinder m_finder;
     const char* m_pEnd;
+    bool m_bCountLineFeeds = false;
 };
 
 } // namespace

@@ -32,6 +32,22 @@ CFileHandle OpenForReading(const std::string& path) {
     return CFileHandle(fd);
 }
 
+CFileHandle OpenForReadingAt(int dirFd, const std::string& name) {
+    int fd;
+    do {
+        fd = SysCalls().OpenAt(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    } while (fd < 0 && errno == EINTR);
+    return CFileHandle(fd);
+}
+
+CFileHandle OpenDirectory(const std::string& path) {
+    int fd;
+    do {
+        fd = SysCalls().Open(path.empty() ? "/" : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    } while (fd < 0 && errno == EINTR);
+    return CFileHandle(fd);
+}
+
 ssize_t ReadFully(int fd, char* dest, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {

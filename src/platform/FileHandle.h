@@ -30,6 +30,13 @@ class CFileHandle {
 // when the open failed.
 CFileHandle OpenForReading(const std::string& path);
 
+// Opens `name` in the directory open as `dirFd` the same way; the kernel then
+// need not walk the directory's whole path again for each of its files.
+CFileHandle OpenForReadingAt(int dirFd, const std::string& name);
+
+// Opens the directory `path` for OpenForReadingAt.
+CFileHandle OpenDirectory(const std::string& path);
+
 // Reads up to `count` bytes into `dest`, going on after short reads and EINTR
 // until `count` bytes are in or the file ends. Returns the number of bytes read,
 // or -1 on a read error.

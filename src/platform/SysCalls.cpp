@@ -7,6 +7,7 @@
 namespace {
 
 int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int RealOpenAt(int dirFd, const char* name, int flags, mode_t mode) { return ::openat(dirFd, name, flags, mode); }
 int RealFstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 ssize_t RealRead(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
 ssize_t RealWrite(int fd, const void* buf, size_t count) { return ::write(fd, buf, count); }
@@ -20,7 +21,7 @@ int RealMkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 } // namespace
 
 SSysCalls& SysCalls() {
-    static SSysCalls table{RealOpen,  RealFstat, RealRead,   RealWrite,   RealFsync,
+    static SSysCalls table{RealOpen,  RealOpenAt, RealFstat,  RealRead,    RealWrite, RealFsync,
                            RealClose, RealRename, RealUnlink, RealOpenDir, RealMkdir};
     return table;
 }

@@ -9,6 +9,7 @@
 
 struct SSysCalls {
     int (*Open)(const char* path, int flags, mode_t mode);
+    int (*OpenAt)(int dirFd, const char* name, int flags, mode_t mode);
     int (*Fstat)(int fd, struct stat* st);
     ssize_t (*Read)(int fd, void* buf, size_t count);
     ssize_t (*Write)(int fd, const void* buf, size_t count);

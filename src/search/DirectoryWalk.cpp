@@ -100,6 +100,11 @@ void CSearchRun::SplitFilter() {
 }
 
 bool CSearchRun::MatchesFilter(std::string_view strLongName) const {
+    // "*.*" admits every name; it needs no look at the name.
+    for (const std::string& pattern : m_arrPatterns) {
+        if (pattern == "*.*")
+            return true;
+    }
     const SBaseExt name = SplitUpper(strLongName);
     for (const std::string& pattern : m_arrPatterns) {
         if (PatternAdmits(pattern, name))
@@ -122,9 +127,44 @@ void CSearchRun::SortFoundFiles() {
     std::vector<CFoundFile>& files = m_pFileList->Files();
     if (files.size() < 2)
         return;
-    std::sort(files.begin(), files.end(), [](const CFoundFile& a, const CFoundFile& b) {
-        return CompareFoundFiles(a, b) < 0;
+    // The files of one directory share its path: the distinct paths are put
+    // in order once, so sorting the files compares a rank instead of whole
+    // path strings. The order is exactly that of CompareFoundFiles.
+    std::vector<const std::string*> paths;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i == 0 || files[i].m_strPath != files[i - 1].m_strPath)
+            paths.push_back(&files[i].m_strPath);
+    }
+    std::sort(paths.begin(), paths.end(), [](const std::string* a, const std::string* b) {
+        if (int c = CompareFolded(*a, *b); c != 0)
+            return c < 0;
+        return CompareExact(*a, *b) < 0;
     });
+    std::vector<std::size_t> rank(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto it = std::lower_bound(paths.begin(), paths.end(), &files[i].m_strPath,
+                                   [](const std::string* a, const std::string* b) {
+                                       if (int c = CompareFolded(*a, *b); c != 0)
+                                           return c < 0;
+                                       return CompareExact(*a, *b) < 0;
+                                   });
+        rank[i] = static_cast<std::size_t>(it - paths.begin());
+    }
+    std::vector<std::size_t> order(files.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (rank[a] != rank[b])
+            return rank[a] < rank[b];
+        if (int c = CompareFolded(files[a].m_strLongName, files[b].m_strLongName); c != 0)
+            return c < 0;
+        return CompareExact(files[a].m_strLongName, files[b].m_strLongName) < 0;
+    });
+    std::vector<CFoundFile> sorted;
+    sorted.reserve(files.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(files[i]));
+    files = std::move(sorted);
 }
 
 void CSearchRun::ListDirectory(const std::string& strPath) {

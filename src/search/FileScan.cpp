@@ -40,6 +40,18 @@ bool CSearchRun::IsSearchableFile(std::string_view strName) {
     return true;
 }
 
+CFileHandle CSearchRun::OpenSearchFile(const std::string& strDir, const std::string& strName) {
+    // Files come directory by directory: the directory stays open for its
+    // files, which are opened by name within it.
+    if (strDir != m_strDirectory || !m_directory.IsOpen()) {
+        m_directory = OpenDirectory(strDir);
+        m_strDirectory = strDir;
+    }
+    if (m_directory.IsOpen() && strName.find('/') == std::string::npos)
+        return OpenForReadingAt(m_directory.Fd(), strName);
+    return OpenForReading(m_szCurrentFile);
+}
+
 int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
                          const SPreparedFindString& prepared) {
     m_bFilePending = true;
@@ -48,7 +60,7 @@ int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
         AddFailure("Couldn't Search file");
         return 0;
     }
-    CFileHandle file = OpenForReading(m_szCurrentFile);
+    CFileHandle file = OpenSearchFile(strDir, strName);
     struct stat st {};
     // Only regular files are read: a directory, FIFO or device given as a
     // file cannot be opened as one.
@@ -77,8 +89,9 @@ int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
     text[nRead + 1] = '\0';
 
     // A text file has a line feed before its first NUL byte.
-    const std::size_t nTextBytes = std::strlen(text);
-    if (std::memchr(text, '\n', nTextBytes) == nullptr) {
+    const void* firstLineFeed = std::memchr(text, '\n', static_cast<std::size_t>(nRead));
+    if (firstLineFeed == nullptr ||
+        std::memchr(text, '\0', static_cast<std::size_t>(static_cast<const char*>(firstLineFeed) - text)) != nullptr) {
         AddFailure("Is NOT a text file!");
         return 0;
     }

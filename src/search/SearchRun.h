@@ -9,6 +9,7 @@
 #include "platform/SearchHost.h"
 #include "search/FoundFiles.h"
 #include "search/LorvaneDoc.h"
+#include "platform/FileHandle.h"
 #include "search/TextBuffer.h"
 
 #include <memory>
@@ -111,9 +112,12 @@ class CSearchRun : public IMatchSink {
     bool StoreOneLine(std::string_view text, bool bAddToList);
     void OutOfMemory();
     void ListDirectory(const std::string& strPath);
+    CFileHandle OpenSearchFile(const std::string& strDir, const std::string& strName);
 
     CLorvaneDoc& m_doc;
     ISearchHost& m_host;
     CTextBuffer m_buffer;  // one file's text, reused from file to file
+    CFileHandle m_directory;      // the directory of the files scanned last
+    std::string m_strDirectory;   // its path
     std::string m_strFirstDir;
 };

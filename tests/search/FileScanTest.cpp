@@ -102,7 +102,7 @@ TEST_F(FileScanTest, FailureLineNamesTheFullPath) {
 TEST_F(FileScanTest, UnreadableFileCannotBeOpened) {
     std::string path = m_dir.Write("secret.txt", "abc\n");
     CSysCallsOverride guard;
-    SysCalls().Open = [](const char*, int, mode_t) {
+    SysCalls().OpenAt = [](int, const char*, int, mode_t) {
         errno = EACCES;
         return -1;
     };
