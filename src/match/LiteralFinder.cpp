@@ -77,6 +77,23 @@ template <bool kMatchCase> inline bool Agrees(const SNeedle& n, const char* p) {
 // only while p + width - 1 <= lastStart, so every read stays below
 // lastStart + needle size <= end. They return the hit, or where they stopped
 // (with *pFound false).
+// Byte counters of line feeds folded into one total.
+__attribute__((target("avx2"))) inline std::size_t FoldCounts(__m256i acc) {
+    const __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+    return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+}
+
+template <bool kMatchCase>
+__attribute__((target("avx2"))) inline __m256i ProbeMatches(__m256i text, __m256i value, __m256i fold) {
+    // With match case every probe compares exactly; otherwise a letter's
+    // probe sets bit 0x20 of the text first.
+    if constexpr (kMatchCase)
+        return _mm256_cmpeq_epi8(text, value);
+    else
+        return _mm256_cmpeq_epi8(_mm256_or_si256(text, fold), value);
+}
+
 template <bool kMatchCase, bool kCount>
 __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, const char* p,
                                                              const char* lastStart, bool* pFound,
@@ -86,6 +103,10 @@ __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, co
     const __m256i v2 = _mm256_set1_epi8(static_cast<char>(n.probe2.value));
     const __m256i f2 = _mm256_set1_epi8(static_cast<char>(n.probe2.fold));
     const __m256i lf = _mm256_set1_epi8('\n');
+    // The line feeds of the same 64 bytes are counted in the same pass, so a
+    // hit's line number needs no second read of the text.
+    __m256i acc = _mm256_setzero_si256();
+    int nSteps = 0;
     std::size_t nLineFeeds = 0;
     const char* a = p + n.off1;
     const char* b = p + n.off2;
@@ -94,20 +115,12 @@ __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, co
         __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32));
         __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32));
-        __m256i eq0 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a0, f1), v1),
-                                       _mm256_cmpeq_epi8(_mm256_or_si256(b0, f2), v2));
-        __m256i eq1 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a1, f1), v1),
-                                       _mm256_cmpeq_epi8(_mm256_or_si256(b1, f2), v2));
-        unsigned long long lfMask = 0;
+        __m256i eq0 = _mm256_and_si256(ProbeMatches<kMatchCase>(a0, v1, f1), ProbeMatches<kMatchCase>(b0, v2, f2));
+        __m256i eq1 = _mm256_and_si256(ProbeMatches<kMatchCase>(a1, v1, f1), ProbeMatches<kMatchCase>(b1, v2, f2));
+        __m256i lf0, lf1;
         if constexpr (kCount) {
-            // The line feeds of the same 64 bytes are counted in the same pass,
-            // so a hit's line number needs no second read of the text.
-            __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-            lfMask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(t0, lf))) |
-                     (static_cast<unsigned long long>(
-                          static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(t1, lf))))
-                      << 32);
+            lf0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lf);
+            lf1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), lf);
         }
         __m256i any = _mm256_or_si256(eq0, eq1);
         if (!_mm256_testz_si256(any, any)) {
@@ -118,23 +131,35 @@ __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, co
                 const int bit = __builtin_ctzll(mask);
                 const char* cand = p + bit;
                 if (Agrees<kMatchCase>(n, cand)) {
-                    if constexpr (kCount)
-                        *pLineFeeds += nLineFeeds + static_cast<std::size_t>(
-                                                        _mm_popcnt_u64(lfMask & ((1ull << bit) - 1)));
+                    if constexpr (kCount) {
+                        const unsigned long long lfMask =
+                            static_cast<unsigned>(_mm256_movemask_epi8(lf0)) |
+                            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(lf1)))
+                             << 32);
+                        *pLineFeeds += nLineFeeds + FoldCounts(acc) +
+                                       static_cast<std::size_t>(_mm_popcnt_u64(lfMask & ((1ull << bit) - 1)));
+                    }
                     *pFound = true;
                     return cand;
                 }
                 mask &= mask - 1;
             }
         }
-        if constexpr (kCount)
-            nLineFeeds += static_cast<std::size_t>(_mm_popcnt_u64(lfMask));
+        if constexpr (kCount) {
+            acc = _mm256_sub_epi8(acc, lf0);
+            acc = _mm256_sub_epi8(acc, lf1);
+            if (++nSteps == 127) {
+                nLineFeeds += FoldCounts(acc);
+                acc = _mm256_setzero_si256();
+                nSteps = 0;
+            }
+        }
         p += 64;
         a += 64;
         b += 64;
     }
     if constexpr (kCount)
-        *pLineFeeds += nLineFeeds;
+        *pLineFeeds += nLineFeeds + FoldCounts(acc);
     *pFound = false;
     return p;
 }

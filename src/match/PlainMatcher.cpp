@@ -5,16 +5,23 @@
 
 namespace {
 
+// Files larger than this count their line feeds from the start.
+constexpr std::ptrdiff_t kCountFromStartBytes = 1 << 20;
+
 // Every occurrence of the Find String is a hit: the line end of a candidate
 // never falls inside the Find String's own bytes.
 class CPlainCandidates {
   public:
-    CPlainCandidates(const SMatchInput& input) : m_finder(input.strFind, input.bMatchCase), m_pEnd(input.pEnd) {}
+    CPlainCandidates(const SMatchInput& input)
+        : m_finder(input.strFind, input.bMatchCase), m_pEnd(input.pEnd),
+          m_bCountLineFeeds(input.pEnd - input.pStart > kCountFromStartBytes) {}
 
     const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count) {
-        // Most files hold no hit, and their line feeds are never needed: the
-        // search counts them only once a first hit has shown that the file's
-        // line numbers are wanted.
+        // Most files hold no hit, and their line feeds are never needed: a
+        // small file's search counts them only once a first hit has shown
+        // that its line numbers are wanted (the text before it is still in
+        // the cache then). A large file's search counts them as it goes, so
+        // the text is read once.
         const char* hit = m_finder.Find(from, blockEnd - 1, m_pEnd, m_bCountLineFeeds ? &count : nullptr);
         m_bCountLineFeeds = m_bCountLineFeeds || hit != nullptr;
         return hit;
@@ -26,7 +33,7 @@ class CPlainCandidates {
   private:
     CLiteralFinder m_finder;
     const char* m_pEnd;
-    bool m_bCountLineFeeds = false;
+    bool m_bCountLineFeeds;
 };
 
 } // namespace
