@@ -10,6 +10,8 @@
 
 #include "match/MatchSink.h"
 
+#include <benchmark/benchmark.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -231,5 +233,27 @@ class CCountingSink final : public IMatchSink {
 
     long long m_nLines = 0;
 };
+
+// Runs `scan(sink)` over the text for every iteration, then checks the
+// listed lines against the `nExpected` planted ones (a fast but wrong
+// matcher fails the run) and reports the throughput.
+template <class TScan> void TimeScanOfText(benchmark::State& state, long long nExpected, TScan scan) {
+    long long nLines = 0;
+    for (auto _ : state) {
+        CCountingSink sink;
+        scan(sink);
+        nLines = sink.m_nLines;
+        benchmark::DoNotOptimize(nLines);
+    }
+    if (nLines != nExpected) {
+        state.SkipWithError(("listed " + std::to_string(nLines) + " lines, expected " +
+                             std::to_string(nExpected))
+                                .c_str());
+        return;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kBufferBytes));
+    state.counters["lines"] = static_cast<double>(nLines);
+}
 
 } // namespace bench

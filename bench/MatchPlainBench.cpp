@@ -32,22 +32,7 @@ void BM_MatchPlain(benchmark::State& state, std::string_view needle, bool bMatch
     const bool bRare = needle == kRare;
     const long long nExpected = bRare ? (bMatchCase ? corpus.nRareExact : corpus.nRareAny)
                                       : (bMatchCase ? corpus.nFrequentExact : corpus.nFrequentAny);
-    long long nLines = 0;
-    for (auto _ : state) {
-        CCountingSink sink;
-        MatchPlain(sink, input);
-        nLines = sink.m_nLines;
-        benchmark::DoNotOptimize(nLines);
-    }
-    if (nLines != nExpected) {
-        state.SkipWithError(("listed " + std::to_string(nLines) + " lines, expected " +
-                             std::to_string(nExpected))
-                                .c_str());
-        return;
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(kBufferBytes));
-    state.counters["lines"] = static_cast<double>(nLines);
+    TimeScanOfText(state, nExpected, [&](CCountingSink& sink) { MatchPlain(sink, input); });
 }
 
 // memchr for a byte the text never holds: one pass over the whole buffer.

@@ -88,26 +88,9 @@ long long Planted(EPlanted which) {
     return -1;
 }
 
-// Runs `scan(sink)` over the text for every iteration, then checks the
-// listed lines against the planted ones and reports the throughput.
+// Runs `scan(sink)` for every iteration and checks the lines it listed.
 template <class TScan> void TimeScan(benchmark::State& state, EPlanted which, TScan scan) {
-    const long long nExpected = Planted(which);
-    long long nLines = 0;
-    for (auto _ : state) {
-        CCountingSink sink;
-        scan(sink);
-        nLines = sink.m_nLines;
-        benchmark::DoNotOptimize(nLines);
-    }
-    if (nLines != nExpected) {
-        state.SkipWithError(("listed " + std::to_string(nLines) + " lines, expected " +
-                             std::to_string(nExpected))
-                                .c_str());
-        return;
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(kBufferBytes));
-    state.counters["lines"] = static_cast<double>(nLines);
+    TimeScanOfText(state, Planted(which), scan);
 }
 
 void BM_MatchPlain(benchmark::State& state, std::string_view lorvane, bool bMatchCase, EPlanted which) {

@@ -656,22 +656,28 @@ void ExpectSameAsReference(const std::string& content, const std::string& typed,
     }
 }
 
-TEST(MatchRegExp, AgreesWithTheReferenceOnGeneratedTexts) {
-    std::mt19937 rng(8675309);
+// Generated texts and expressions (from `makeRegExp`), match case on and
+// off: the matcher and the reference list the same lines.
+template <class TMakeRegExp> void ExpectGeneratedTrialsAgree(unsigned seed, TMakeRegExp makeRegExp) {
+    std::mt19937 rng(seed);
     for (int trial = 0; trial < 1500; ++trial) {
         const std::string alphabet = RandomAlphabet(rng);
         std::size_t length = Pick(rng, 2001);
         if (trial % 3 == 0)
             length %= 40;
         const std::string content = RandomBytes(rng, alphabet, length);
-        const std::string typed = RandomRegExp(rng);
+        const std::string typed = makeRegExp(rng);
         const bool bUnixFile = Chance(rng, 50);
         const std::size_t nStop = Chance(rng, 5) ? Pick(rng, 4) : SIZE_MAX;
         for (bool bMatchCase : {false, true})
             ExpectSameAsReference(content, typed, bUnixFile, bMatchCase, nStop);
-        if (HasFailure())
+        if (::testing::Test::HasFailure())
             return;
     }
+}
+
+TEST(MatchRegExp, AgreesWithTheReferenceOnGeneratedTexts) {
+    ExpectGeneratedTrialsAgree(8675309, [](std::mt19937& rng) { return RandomRegExp(rng); });
 }
 
 // A repeated set, then an item whose first byte the set holds or not (with
@@ -695,21 +701,7 @@ std::string RandomRunLedRegExp(std::mt19937& rng) {
 }
 
 TEST(MatchRegExp, AgreesWithTheReferenceOnRunLedExpressions) {
-    std::mt19937 rng(2718281);
-    for (int trial = 0; trial < 1500; ++trial) {
-        const std::string alphabet = RandomAlphabet(rng);
-        std::size_t length = Pick(rng, 2001);
-        if (trial % 3 == 0)
-            length %= 40;
-        const std::string content = RandomBytes(rng, alphabet, length);
-        const std::string typed = RandomRunLedRegExp(rng);
-        const bool bUnixFile = Chance(rng, 50);
-        const std::size_t nStop = Chance(rng, 5) ? Pick(rng, 4) : SIZE_MAX;
-        for (bool bMatchCase : {false, true})
-            ExpectSameAsReference(content, typed, bUnixFile, bMatchCase, nStop);
-        if (HasFailure())
-            return;
-    }
+    ExpectGeneratedTrialsAgree(2718281, [](std::mt19937& rng) { return RandomRunLedRegExp(rng); });
 }
 
 // Hits put in around the first scan block's end, into a text with runs of

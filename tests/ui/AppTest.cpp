@@ -29,12 +29,9 @@
 class CAppTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir* m_pDir = nullptr;
-    QStringList m_arrMessages;
+    std::unique_ptr<CUiSandbox> m_pSandbox;
 
-    std::string Ini(const char* name = "lorvane.ini") const {
-        return (m_pDir->path() + "/lorvane/" + name).toStdString();
-    }
+    std::string Ini(const char* name = "lorvane.ini") const { return m_pSandbox->Ini(name); }
     static QStringList MenuTitles(CMainFrame* frame) {
         QStringList titles;
         for (QAction* action : frame->menuBar()->actions())
@@ -47,20 +44,9 @@ class CAppTest : public QObject {
     }
 
   private slots:
-    void init() {
-        m_pDir = new QTemporaryDir;
-        qputenv("XDG_CONFIG_HOME", m_pDir->path().toUtf8());
-        m_arrMessages.clear();
-        SetMessageBoxHook([this](const QString& text, EMessageIcon) { m_arrMessages.append(text); });
-        // A new document's criteria dialog is cancelled: these tests run no search.
-        SetDialogHook([](QDialog&) { return int(QDialog::Rejected); });
-    }
-    void cleanup() {
-        SetMessageBoxHook(nullptr);
-        SetDialogHook(nullptr);
-        delete m_pDir;
-        m_pDir = nullptr;
-    }
+    // A new document's criteria dialog is cancelled: these tests run no search.
+    void init() { m_pSandbox = std::make_unique<CUiSandbox>(); }
+    void cleanup() { m_pSandbox.reset(); }
 
     void startsWithOneNewDocumentAndWritesNothingUntilClose() {
         CLorvaneApp app;
@@ -96,15 +82,15 @@ class CAppTest : public QObject {
         QFETCH(QString, arg);
         QFETCH(QString, ini);
         if (arg == "SLASH")
-            arg = ini = m_pDir->path() + "/elsewhere/Site.ini";
+            arg = ini = m_pSandbox->Path() + "/elsewhere/Site.ini";
         CLorvaneApp app;
         const bool bStarted = app.InitInstance({arg});
         if (ini.isEmpty()) {
             // Not a settings file: it names a listing to open, which this
             // version cannot do yet, and says so.
             QVERIFY(!bStarted);
-            QCOMPARE(m_arrMessages.size(), 1);
-            QVERIFY(m_arrMessages[0].contains(arg));
+            QCOMPARE(m_pSandbox->m_arrMessages.size(), 1);
+            QVERIFY(m_pSandbox->m_arrMessages[0].contains(arg));
             return;
         }
         QVERIFY(bStarted);
@@ -276,8 +262,8 @@ class CAppTest : public QObject {
 
         QVERIFY(!frame->MdiArea()->subWindowList().first()->close());
         QCOMPARE(frame->Docs().Count(), 1);
-        QCOMPARE(m_arrMessages.size(), 1);
-        QCOMPARE(m_arrMessages[0], QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
+        QCOMPARE(m_pSandbox->m_arrMessages.size(), 1);
+        QCOMPARE(m_pSandbox->m_arrMessages[0], QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
                                                   "If you wish to abort the find operation, double click on one of\n"
                                                   "the DISPLAYED lines in the ACTIVE Lorvane window!!!!"));
         // A refused close of the main window still writes its placement.
@@ -301,7 +287,7 @@ class CAppTest : public QObject {
         frame->Docs().Document(0)->Doc().m_bSearching = true;
         QVERIFY(frame->MdiArea()->subWindowList()[1]->close());
         QCOMPARE(frame->Docs().Count(), 1);
-        QVERIFY(m_arrMessages.isEmpty());
+        QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
         frame->Docs().Document(0)->Doc().m_bSearching = false;
     }
 

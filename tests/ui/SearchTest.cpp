@@ -65,30 +65,21 @@ QStringList Listing(const CLorvaneDocument& document) {
 class CSearchTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir* m_pDir = nullptr;
-    QStringList m_arrMessages;
+    std::unique_ptr<CUiSandbox> m_pSandbox;
     std::string m_strIni;
 
     std::unique_ptr<CLorvaneDoc> NewDoc() {
         auto doc = std::make_unique<CLorvaneDoc>();
-        doc->OnNewDocument(m_strIni, m_pDir->path().toStdString());
+        doc->OnNewDocument(m_strIni, m_pSandbox->Path().toStdString());
         return doc;
     }
 
   private slots:
     void init() {
-        m_pDir = new QTemporaryDir;
-        qputenv("XDG_CONFIG_HOME", m_pDir->path().toUtf8());
-        m_strIni = (m_pDir->path() + "/lorvane/lorvane.ini").toStdString();
-        m_arrMessages.clear();
-        SetMessageBoxHook([this](const QString& text, EMessageIcon) { m_arrMessages.append(text); });
-        SetDialogHook([](QDialog&) { return int(QDialog::Rejected); });
+        m_pSandbox = std::make_unique<CUiSandbox>();
+        m_strIni = m_pSandbox->Ini();
     }
-    void cleanup() {
-        SetMessageBoxHook(nullptr);
-        SetDialogHook(nullptr);
-        delete m_pDir;
-    }
+    void cleanup() { m_pSandbox.reset(); }
 
     void beginRefusesBadLorvanesAndKeepsTheDialog_data() {
         QTest::addColumn<QString>("lorvane");
@@ -117,13 +108,13 @@ class CSearchTest : public QObject {
             Child<QCheckBox>(dialog, "IDC_REG_EXP")->click();
         Child<QPushButton>(dialog, "IDC_BEGIN")->click();
         if (message.isEmpty()) {
-            QVERIFY(m_arrMessages.isEmpty());
+            QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
             QCOMPARE(QString::fromStdString(doc->m_strFindString), lorvane);
             QCOMPARE(doc->m_bWildCards, wildCards);
             return;
         }
-        QCOMPARE(m_arrMessages, QStringList{message});
+        QCOMPARE(m_pSandbox->m_arrMessages, QStringList{message});
         QCOMPARE(dialog.result(), 0);
         QVERIFY(GetPrivateProfileStringA("Recent Search Strings", "SearchStr1", "", m_strIni).empty());
     }
@@ -233,7 +224,7 @@ class CSearchTest : public QObject {
         Child<QComboBox>(dialog, "IDC_FILTER")->setEditText(filter);
         Child<QPushButton>(dialog, "IDC_START")->click();
         if (!message.isEmpty()) {
-            QCOMPARE(m_arrMessages, QStringList{message});
+            QCOMPARE(m_pSandbox->m_arrMessages, QStringList{message});
             QCOMPARE(dialog.result(), 0);
             QVERIFY(GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni).empty());
             return;
@@ -249,7 +240,7 @@ class CSearchTest : public QObject {
         auto doc = NewDoc();
         doc->m_arrFilters = {"C|*.c;*.h", "no bar", "Text|*.txt"};
         CStartDirFilterDlg dialog(*doc, m_strIni);
-        QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), m_pDir->path());
+        QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), m_pSandbox->Path());
         QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->currentText(), QStringLiteral("*.*"));
         QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->count(), 2);
         QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->itemText(0), QStringLiteral("*.c;*.h"));
@@ -266,16 +257,16 @@ class CSearchTest : public QObject {
         QCOMPARE(startedIn, QStringLiteral("/usr"));
         QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), QStringLiteral("/usr"));
         SetDialogHook([&](QDialog& picker) {
-            static_cast<QFileDialog&>(picker).setDirectory(m_pDir->path());
-            static_cast<QFileDialog&>(picker).selectFile(m_pDir->path());
+            static_cast<QFileDialog&>(picker).setDirectory(m_pSandbox->Path());
+            static_cast<QFileDialog&>(picker).selectFile(m_pSandbox->Path());
             return int(QDialog::Accepted);
         });
         Child<QPushButton>(dialog, "IDC_BROWSE")->click();
-        QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), m_pDir->path());
+        QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), m_pSandbox->Path());
     }
 
     void wholeDirectorySearchFromFileNew() {
-        const QString tree = m_pDir->path() + "/tree";
+        const QString tree = m_pSandbox->Path() + "/tree";
         WriteFile(tree + "/a.txt", "one needle\nnone\n");
         WriteFile(tree + "/sub/b.txt", "x\r\nneedle & thread\r\n");
         WriteFile(tree + "/sub/c.txt", "nothing\n");
@@ -319,7 +310,7 @@ class CSearchTest : public QObject {
     }
 
     void doubleClickAbortsARunningSearch() {
-        const QString tree = m_pDir->path() + "/many";
+        const QString tree = m_pSandbox->Path() + "/many";
         for (int i = 0; i < 40; ++i)
             WriteFile(QStringLiteral("%1/f%2.txt").arg(tree).arg(i, 3, 10, QLatin1Char('0')),
                       QByteArray("needle\n").repeated(400));
@@ -366,8 +357,8 @@ class CSearchTest : public QObject {
         QVERIFY(bRefusedWhileRunning);
         QCOMPARE(Listing(*document).last(), QStringLiteral("     *** Find Operation Aborted by customer! ***"));
         QVERIFY(Listing(*document).size() < 40 * 400);
-        QVERIFY(!m_arrMessages.isEmpty());
-        QVERIFY(m_arrMessages[0].startsWith("Currently processing files."));
+        QVERIFY(!m_pSandbox->m_arrMessages.isEmpty());
+        QVERIFY(m_pSandbox->m_arrMessages[0].startsWith("Currently processing files."));
         QVERIFY(view->parentWidget()->close());
     }
 
@@ -429,7 +420,7 @@ class CSearchTest : public QObject {
             return dialog.result();
         });
         view->OnGoToFrame();
-        QCOMPARE(m_arrMessages, QStringList{"Please enter an integer."});
+        QCOMPARE(m_pSandbox->m_arrMessages, QStringList{"Please enter an integer."});
         QCOMPARE(view->m_nCurrentFrame, 2);
     }
 
