@@ -1,43 +1,15 @@
 #include "ReferencePlainMatcher.h"
 
+#include "ReferenceListing.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace {
 
-bool Agrees(char text, char find, bool bMatchCase) {
-    const unsigned char b = static_cast<unsigned char>(text);
-    const unsigned char f = static_cast<unsigned char>(find);
-    if (b == f)
-        return true;
-    if (bMatchCase)
-        return false;
-    if (f >= 'A' && f <= 'Z')
-        return b == f + 32;
-    if (f >= 'a' && f <= 'z')
-        return b == f - 32;
-    return false;
-}
-
-// "%05u  " and the line's text up to its first NUL, each tab as nExpandTab
-// spaces, the whole cut to 2047 bytes.
-std::string FormatLine(unsigned nLine, std::string_view text, int nExpandTab) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%05u  ", nLine);
-    std::string line = number;
-    for (char c : text) {
-        if (c == '\0')
-            break;
-        if (c == '\t')
-            line.append(static_cast<std::size_t>(nExpandTab > 0 ? nExpandTab : 0), ' ');
-        else
-            line += c;
-    }
-    if (line.size() > kMaxListedLine)
-        line.resize(kMaxListedLine);
-    return line;
-}
+using reference::Agrees;
+using reference::FormatLine;
 
 // Lists the bytes [lineStart, lineEnd), whose first line is nLine; returns the
 // number of lines stored.
