@@ -4,6 +4,7 @@
 #include "platform/DirectoryListing.h"
 
 #include <algorithm>
+#include <new>
 #include <sys/stat.h>
 
 namespace {
@@ -124,9 +125,18 @@ int CSearchRun::CompareFoundFiles(const CFoundFile& a, const CFoundFile& b) {
 }
 
 void CSearchRun::SortFoundFiles() {
-    std::vector<CFoundFile>& files = m_pFileList->Files();
-    if (files.size() < 2)
+    if (m_pFileList->GetCount() < 2)
         return;
+    try {
+        SortFoundFilesByRank();
+    } catch (const std::bad_alloc&) {
+        // Without memory for the sort the files keep the walk's order.
+        m_host.ShowMessage("Out-of-Memory!", EMessageIcon::Exclamation);
+    }
+}
+
+void CSearchRun::SortFoundFilesByRank() {
+    std::vector<CFoundFile>& files = m_pFileList->Files();
     // The files of one directory share its path: the distinct paths are put
     // in order once, so sorting the files compares a rank instead of whole
     // path strings. The order is exactly that of CompareFoundFiles.

@@ -112,6 +112,7 @@ class CSearchRun : public IMatchSink {
     bool StoreOneLine(std::string_view text, bool bAddToList);
     void OutOfMemory();
     void ListDirectory(const std::string& strPath);
+    void SortFoundFilesByRank();
     CFileHandle OpenSearchFile(const std::string& strDir, const std::string& strName);
 
     CLorvaneDoc& m_doc;
