@@ -1,5 +1,6 @@
 #include "ui/HelpWindow.h"
 
+#include <QFile>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -19,6 +20,10 @@ CHelpWindow::CHelpWindow() : QWidget(nullptr, Qt::Window), m_pBrowser(new QTextB
     setAttribute(Qt::WA_QuitOnClose, false);
     m_pBrowser->setObjectName(QStringLiteral("HelpBrowser"));
     m_pBrowser->setSearchPaths({QStringLiteral(":/help")});
+    // One style sheet for all pages.
+    QFile css(QStringLiteral(":/help/help.css"));
+    if (css.open(QIODevice::ReadOnly))
+        m_pBrowser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pBrowser);
