@@ -150,8 +150,14 @@ void CSearchRun::SortFoundFilesByRank() {
             return c < 0;
         return CompareExact(*a, *b) < 0;
     });
+    // The walk lists a directory's files together: one look-up per run of
+    // files that share a path.
     std::vector<std::size_t> rank(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0 && files[i].m_strPath == files[i - 1].m_strPath) {
+            rank[i] = rank[i - 1];
+            continue;
+        }
         auto it = std::lower_bound(paths.begin(), paths.end(), &files[i].m_strPath,
                                    [](const std::string* a, const std::string* b) {
                                        if (int c = CompareFolded(*a, *b); c != 0)
