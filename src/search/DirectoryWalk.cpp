@@ -145,11 +145,12 @@ void CSearchRun::SortFoundFilesByRank() {
         if (i == 0 || files[i].m_strPath != files[i - 1].m_strPath)
             paths.push_back(&files[i].m_strPath);
     }
-    std::sort(paths.begin(), paths.end(), [](const std::string* a, const std::string* b) {
+    const auto pathLess = [](const std::string* a, const std::string* b) {
         if (int c = CompareFolded(*a, *b); c != 0)
             return c < 0;
         return CompareExact(*a, *b) < 0;
-    });
+    };
+    std::sort(paths.begin(), paths.end(), pathLess);
     // The walk lists a directory's files together: one look-up per run of
     // files that share a path.
     std::vector<std::size_t> rank(files.size());
@@ -158,12 +159,7 @@ void CSearchRun::SortFoundFilesByRank() {
             rank[i] = rank[i - 1];
             continue;
         }
-        auto it = std::lower_bound(paths.begin(), paths.end(), &files[i].m_strPath,
-                                   [](const std::string* a, const std::string* b) {
-                                       if (int c = CompareFolded(*a, *b); c != 0)
-                                           return c < 0;
-                                       return CompareExact(*a, *b) < 0;
-                                   });
+        auto it = std::lower_bound(paths.begin(), paths.end(), &files[i].m_strPath, pathLess);
         rank[i] = static_cast<std::size_t>(it - paths.begin());
     }
     std::vector<std::size_t> order(files.size());
