@@ -9,6 +9,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/DocManager.h"
 #include "ui/GoToPageDlg.h"
+#include "ui/HelpWindow.h"
 #include "ui/ListingModel.h"
 #include "ui/LorvaneApp.h"
 #include "ui/LorvaneDocument.h"
@@ -117,6 +118,19 @@ class CSearchTest : public QObject {
         QCOMPARE(m_pSandbox->m_arrMessages, QStringList{message});
         QCOMPARE(dialog.result(), 0);
         QVERIFY(GetPrivateProfileStringA("Recent Search Strings", "SearchStr1", "", m_strIni).empty());
+    }
+
+    void helpButtonsOpenTheirTopicsAndKeepTheDialogs() {
+        auto doc = NewDoc();
+        CSearchCriteriaDlg criteria(*doc, m_strIni);
+        Child<QPushButton>(criteria, "IDC_CRITERIA_HELP")->click();
+        QCOMPARE(CHelpWindow::Instance()->Topic(), IDH_SEARCH_CRITERIA);
+        QCOMPARE(criteria.result(), 0);
+        CStartDirFilterDlg startDir(*doc, m_strIni);
+        Child<QPushButton>(startDir, "IDC_START_DIR_HELP")->click();
+        QCOMPARE(CHelpWindow::Instance()->Topic(), IDH_START_DIRECTORY);
+        QCOMPARE(startDir.result(), 0);
+        CHelpWindow::Instance()->close();
     }
 
     void modeBoxesSwitchTheirNeighbours() {
