@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,6 +67,19 @@ inline std::string Line(unsigned nLine, const std::string& text) {
     char number[16];
     std::snprintf(number, sizeof number, "%05u  ", nLine);
     return number + text;
+}
+
+// `content` with `insert` put in so that the insert's first "x" lies
+// `offset` - 3 bytes from the 1 MiB mark (an edge of the matchers' scan
+// blocks). `*pLine` gets the number of the line that "x" lies in.
+inline std::string TextAroundTheBlockEdge(std::string content, const std::string& insert, std::size_t offset,
+                                          unsigned* pLine) {
+    const std::size_t kBlock = 1 << 20;
+    content.replace(kBlock + offset - 3 - insert.find('x'), insert.size(), insert);
+    const std::size_t at = kBlock + offset - 3;
+    *pLine = static_cast<unsigned>(
+        std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
+    return content;
 }
 
 inline const std::string kNoMatch = "FAILURE No match Found!";

@@ -4,6 +4,7 @@
 
 #include "match/MatchSink.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -60,6 +61,11 @@ struct SScanState {
         lineStart = lf + 1;
     }
 };
+
+// The number of line feeds a Find String holds.
+inline std::size_t CountFindLineFeeds(std::string_view find) {
+    return static_cast<std::size_t>(std::count(find.begin(), find.end(), '\n'));
+}
 
 // The line end of a candidate at p whose Find String holds `nFindLineFeeds`
 // line feeds: the (k+1)-th line feed at or after p, the k-th when the Find

@@ -42,9 +42,7 @@ std::size_t ListHit(IMatchSink& sink, const SMatchInput& input, const char* line
 bool ReferenceMatchPlain(IMatchSink& sink, const SMatchInput& input, bool bEndsWithLineEnd) {
     const std::string_view find = input.strFind;
     const std::size_t n = find.size();
-    std::size_t nFindLineFeeds = 0;
-    for (char c : find)
-        nFindLineFeeds += (c == '\n');
+    const std::size_t nFindLineFeeds = reference::CountFindLineFeeds(find);
     const bool bLastByteLineFeed = find.back() == '\n';
     // Stepping over a line feed before the candidate test would hide every
     // hit of a Find String that begins with a line feed at such a line feed
@@ -82,14 +80,7 @@ bool ReferenceMatchPlain(IMatchSink& sink, const SMatchInput& input, bool bEndsW
         }
         // 4. line end: the (k+1)-th line feed at or after p, the k-th when the
         // Find String's last byte is a line feed, else the buffer's end.
-        std::size_t nWanted = bLastByteLineFeed ? nFindLineFeeds : nFindLineFeeds + 1;
-        const char* lineEnd = end;
-        for (const char* q = p; q < end; ++q) {
-            if (*q == '\n' && --nWanted == 0) {
-                lineEnd = q;
-                break;
-            }
-        }
+        const char* lineEnd = reference::CandidateLineEnd(p, end, nFindLineFeeds, bLastByteLineFeed);
         const char* limit = lineEnd;
         if (bEndsWithLineEnd)
             limit = static_cast<std::size_t>(end - p) >= n ? p + n : end;

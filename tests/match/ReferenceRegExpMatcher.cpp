@@ -162,9 +162,7 @@ bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
         return true;
     }
     const std::size_t n = find.size();
-    std::size_t nFindLineFeeds = 0;
-    for (char c : find)
-        nFindLineFeeds += (c == '\n');
+    const std::size_t nFindLineFeeds = reference::CountFindLineFeeds(find);
     const bool bLastByteLineFeed = find.back() == '\n';
     const CReferenceItems items(*pattern.pList, input.bMatchCase, end);
     const char*& p = state.p;

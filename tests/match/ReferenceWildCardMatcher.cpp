@@ -51,9 +51,7 @@ bool CompareRest(std::string_view find, bool bMatchCase, const char* p, const ch
 
 bool ReferenceMatchWildCards(IMatchSink& sink, const SMatchInput& input) {
     const std::string_view find = input.strFind;
-    std::size_t nFindLineFeeds = 0;
-    for (char c : find)
-        nFindLineFeeds += (c == '\n');
+    const std::size_t nFindLineFeeds = reference::CountFindLineFeeds(find);
     const bool bLastByteLineFeed = find.back() == '\n';
     const bool bAnyFirstByte = find[0] == '?' || find[0] == '*';
 

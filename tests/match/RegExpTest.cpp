@@ -763,16 +763,8 @@ const SEdgeFind kEdgeFinds[] = {
     {"(x|q)yz", false, false}, {"^xyz", false, false},   {"a$xyz", true, true},
 };
 
-// `content` (just over 1 MiB, several scan blocks) with "\na\nxyz\r\n" put in so
-// that its "x" lies `offset` - 3 bytes from the block's first byte.
-std::string TextAroundTheBlockEdge(std::string content, std::size_t offset, unsigned* pLine) {
-    const std::size_t kBlock = 1 << 20;
-    content.replace(kBlock - 6 + offset, 8, "\na\nxyz\r\n");
-    const std::size_t at = content.find('x');
-    *pLine = static_cast<unsigned>(
-        std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
-    return content;
-}
+// The text every block-edge test searches.
+const std::string kEdgeInsert = "\na\nxyz\r\n";
 
 TEST(MatchRegExp, FindsHitsAcrossTheEdgeOfAScanBlock) {
     // The "x" two bytes before the block, as its first byte (after a line
@@ -780,7 +772,7 @@ TEST(MatchRegExp, FindsHitsAcrossTheEdgeOfAScanBlock) {
     // the block's last byte.
     for (std::size_t offset : {1u, 3u, 5u}) {
         unsigned nLine = 0;
-        CTextBuffer text(TextAroundTheBlockEdge(Filler((1 << 20) + 4000), offset, &nLine));
+        CTextBuffer text(TextAroundTheBlockEdge(Filler((1 << 20) + 4000), kEdgeInsert, offset, &nLine));
         for (const SEdgeFind& find : kEdgeFinds) {
             SCOPED_TRACE("typed \"" + std::string(find.typed) + "\" at block edge + " +
                          std::to_string(offset) + " - 3");
@@ -797,7 +789,7 @@ TEST(MatchRegExp, AgreesWithTheReferenceOnATextLargerThanABlock) {
     std::mt19937 rng(3);
     unsigned nLine = 0;
     const std::string content =
-        TextAroundTheBlockEdge(RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), 3, &nLine);
+        TextAroundTheBlockEdge(RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), kEdgeInsert, 3, &nLine);
     ExpectSameAsReference(content, "zy[a-c]+", false, false);
     ExpectSameAsReference(content, "[_1 ]+x", false, true);
     ExpectSameAsReference(content, "[a]*zA", true, false);

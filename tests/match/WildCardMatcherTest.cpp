@@ -275,16 +275,8 @@ const SEdgeFind kEdgeFinds[] = {
     {"x?z", {}}, {"*yz", {}}, {"xy*", {}}, {R"(?\n\nx*z)", {"a", ""}}, {R"(\nxyz)", {""}},
 };
 
-// `content` (just over 1 MiB, several scan blocks) with "\na\n\nxyz\r\n" put in
-// so that its "x" lies `offset` - 3 bytes from the block's first byte.
-std::string TextAroundTheBlockEdge(std::string content, std::size_t offset, unsigned* pLine) {
-    const std::size_t kBlock = 1 << 20;
-    content.replace(kBlock - 7 + offset, 9, "\na\n\nxyz\r\n");
-    const std::size_t at = content.find('x');
-    *pLine = static_cast<unsigned>(
-        std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
-    return content;
-}
+// The text every block-edge test searches.
+const std::string kEdgeInsert = "\na\n\nxyz\r\n";
 
 TEST(MatchWildCards, FindsHitsAcrossTheEdgeOfAScanBlock) {
     // The "x" two bytes before the block, as its first byte (after a line
@@ -292,7 +284,7 @@ TEST(MatchWildCards, FindsHitsAcrossTheEdgeOfAScanBlock) {
     // the block's last byte.
     for (std::size_t offset : {1u, 3u, 5u}) {
         unsigned nLine = 0;
-        CTextBuffer text(TextAroundTheBlockEdge(Filler((1 << 20) + 4000), offset, &nLine));
+        CTextBuffer text(TextAroundTheBlockEdge(Filler((1 << 20) + 4000), kEdgeInsert, offset, &nLine));
         for (const SEdgeFind& find : kEdgeFinds) {
             SCOPED_TRACE("typed \"" + std::string(find.typed) + "\" at block edge + " +
                          std::to_string(offset) + " - 3");
@@ -311,7 +303,7 @@ TEST(MatchWildCards, AgreesWithTheReferenceOnATextLargerThanABlock) {
     std::mt19937 rng(7);
     unsigned nLine = 0;
     const std::string content =
-        TextAroundTheBlockEdge(RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), 3, &nLine);
+        TextAroundTheBlockEdge(RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), kEdgeInsert, 3, &nLine);
     ExpectSameAsReference(content, "zy?x", false);
     ExpectSameAsReference(content, R"(\nx*A)", true);
     ExpectSameAsReference(content, "?_1B", false);
