@@ -10,17 +10,18 @@ void CSearchRun::PumpMessages() {
 }
 
 void CSearchRun::ShowProgress(std::string_view text, int nPercent) {
-    if (text == "Ready") {
-        m_host.SetStatusText(0, "Ready");
-        m_host.SetStatusText(1, "");
-        m_host.SetStatusText(2, "");
-    } else {
-        m_host.SetStatusText(0, "Searching -> " + std::string(text));
-        m_host.SetStatusText(1, nPercent >= 0 ? "File " + std::to_string(nPercent) + " %processed"
-                                              : std::string());
-        m_host.SetStatusText(2, std::to_string(m_nCurrentFile) + " out of " +
-                                    std::to_string(m_nSearchFiles) + " searched");
-    }
+    m_host.SetStatusText(0, "Searching -> " + std::string(text));
+    m_host.SetStatusText(1, nPercent >= 0 ? "File " + std::to_string(nPercent) + " %processed"
+                                          : std::string());
+    m_host.SetStatusText(2, std::to_string(m_nCurrentFile) + " out of " +
+                                std::to_string(m_nSearchFiles) + " searched");
+    PumpMessages();
+}
+
+void CSearchRun::ShowReady() {
+    m_host.SetStatusText(0, "Ready");
+    m_host.SetStatusText(1, "");
+    m_host.SetStatusText(2, "");
     PumpMessages();
 }
 

@@ -105,7 +105,7 @@ void CSearchRun::RunSearch() {
         m_doc.m_strLastPath = m_strFirstDir.empty() ? "/" : m_strFirstDir;
         m_host.WriteSetting("Preferences", "LastPath", m_doc.m_strLastPath);
     }
-    ShowProgress("Ready", 0);
+    ShowReady();
 }
 
 void CSearchRun::ScanSearchFiles(const SPreparedFindString& prepared) {

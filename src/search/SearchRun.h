@@ -50,8 +50,11 @@ class CSearchRun : public IMatchSink {
     void AddLine(std::string_view text) override;
     // IMatchSink: numbers a failure of the current file into the failure list.
     void AddFailure(std::string_view reason) override;
-    // IMatchSink: status texts of the file loop ("Ready" clears them); pumps.
+    // IMatchSink: status texts of the file loop for the file name part
+    // `text` (any name, "Ready" included); pumps.
     void ShowProgress(std::string_view text, int nPercent) override;
+    // The end of the file loop: pane 0 "Ready", panes 1 and 2 cleared; pumps.
+    void ShowReady();
     bool ShouldStop() const override { return m_doc.m_bAbort || m_bStop; }
 
     // Gathers the files of the start directory (and its sub-directories when

@@ -108,28 +108,48 @@ void CDocManager::Forget(CLorvaneDocument& document) {
     emit DocumentsChanged(Count());
 }
 
-bool CDocManager::CloseAllDocuments() {
+CLorvaneDocument* CDocManager::FirstSearching() const {
     for (const auto& document : m_arrDocuments) {
-        if (!SaveModified(*document))
-            return false;
-        if (document->IsBusy()) {
-            document->RequestClose();
-            return false;
-        }
+        if (document->Doc().m_bSearching)
+            return document.get();
     }
-    while (!m_arrDocuments.empty())
-        Forget(*m_arrDocuments.back());
-    return true;
+    return nullptr;
+}
+
+void CDocManager::CloseOrDefer(CLorvaneDocument& document) {
+    document.Doc().m_bClosing = true;
+    if (document.IsBusy())
+        document.RequestClose();  // goes once its frame build or file read has unwound
+    else
+        Forget(document);
+}
+
+bool CDocManager::CloseAllDocuments() {
+    // One searching document refuses the whole exit before any other is
+    // marked as closing, so a refused exit leaves every document as it was.
+    if (CLorvaneDocument* searching = FirstSearching()) {
+        SaveModified(*searching);
+        return false;
+    }
+    CloseAll();
+    return m_arrDocuments.empty();
 }
 
 void CDocManager::CloseAll() {
-    std::vector<CLorvaneDocument*> idle;
+    CLorvaneDocument* searching = FirstSearching();
+    std::vector<CLorvaneDocument*> closing;
     for (const auto& document : m_arrDocuments) {
-        if (!document->IsBusy() && !document->Doc().m_bSearching)
-            idle.push_back(document.get());
+        if (!document->Doc().m_bSearching)
+            closing.push_back(document.get());
     }
-    for (CLorvaneDocument* document : idle) {
-        document->Doc().m_bClosing = true;
-        Forget(*document);
-    }
+    for (CLorvaneDocument* document : closing)
+        CloseOrDefer(*document);
+    // A window whose search runs stays open; the close guard says why.
+    if (searching != nullptr)
+        SaveModified(*searching);
+}
+
+bool CDocManager::HasDeferredCloses() const {
+    return std::any_of(m_arrDocuments.begin(), m_arrDocuments.end(),
+                       [](const auto& document) { return document->IsCloseRequested(); });
 }

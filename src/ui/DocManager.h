@@ -30,10 +30,16 @@ class CDocManager : public QObject {
     // Whether `frame` may close; the last window of a document asks the
     // close guard, and a closing document is forgotten.
     bool CanCloseFrame(CChildFrame* frame);
-    // Asks every document; true when all may close (then all are closed).
+    // Program exit: refused as a whole (the close guard's message shown)
+    // while a document searches; otherwise every document closes, one busy
+    // with a frame build once that has unwound. True when none is left.
     bool CloseAllDocuments();
-    // Closes every document that is not busy (Close All).
+    // Close All: closes every document whose search is not running (a busy
+    // one once its frame build has unwound); a searching one stays and the
+    // close guard's message says why.
     void CloseAll();
+    // Whether a close was accepted for a document that is still busy.
+    bool HasDeferredCloses() const;
 
     // Closes `document` now if a close was accepted while it was busy and it
     // is busy no more.
@@ -52,6 +58,8 @@ class CDocManager : public QObject {
 
   private:
     void Forget(CLorvaneDocument& document);
+    CLorvaneDocument* FirstSearching() const;
+    void CloseOrDefer(CLorvaneDocument& document);
 
     QMdiArea& m_area;
     std::string m_strSettingsFile;

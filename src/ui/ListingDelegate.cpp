@@ -12,7 +12,7 @@ void CListingDelegate::Measure(const QFont& font) {
 }
 
 QSize CListingDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {(m_nMaxLineLength + 5) * m_nCharWidth, m_nItemHeight};
+    return {m_nMaxLineWidth + 5 * m_nCharWidth, m_nItemHeight};
 }
 
 void CListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -24,9 +24,10 @@ void CListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // ampersand is drawn as it stands.
     painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                       index.data(Qt::DisplayRole).toString());
-    const bool bSelected = option.state & QStyle::State_Selected;
-    painter->setPen(bSelected ? QColor(255, 0, 0) : QColor(255, 255, 255));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    if (option.state & QStyle::State_Selected) {
+        painter->setPen(QColor(255, 0, 0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+    }
     painter->restore();
 }

@@ -2,22 +2,32 @@
 
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
+#include "search/LorvaneDoc.h"
 #include "ui/AboutDlg.h"
 #include "ui/DocManager.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
+#include "ui/SearchCriteriaDlg.h"
 #include "ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStatusBar>
-#include <QToolBar>
 
 namespace {
 
 CLorvaneApp* g_pApp = nullptr;
 
 constexpr int kRecentFiles = 4;
+
+// The size the criteria dialog takes on this screen and in this font.
+QSize CriteriaDialogSize() {
+    static const QSize size = [] {
+        CLorvaneDoc doc;
+        CSearchCriteriaDlg dialog(doc, std::string());
+        return dialog.sizeHint();
+    }();
+    return size;
+}
 
 } // namespace
 
@@ -101,11 +111,17 @@ void CLorvaneApp::RestoreWindowPlacement(EShowCommand& show) {
         return;
     m_bRestorePlacement = false;
     const char* section = "Last Window Data";
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
     SPlacementRect rect;
     if (auto stored = ParseCoordinates(GetPrivateProfileStringA(section, "Coordinates", "", m_strIniFile))) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QSize size = screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
         rect = ClampToScreen(*stored, size.width(), size.height());
+    } else {
+        // A first start opens large enough for the criteria dialog and a
+        // listing under it, not at the classic small default.
+        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), size);
+        rect = FirstStartPlacement(available.left(), available.top(), available.width(), available.height(),
+                                   CriteriaDialogSize().width(), CriteriaDialogSize().height());
     }
     const bool bIconized = GetPrivateProfileIntA(section, "Iconized", 0, m_strIniFile) != 0;
     const bool bMaximized = GetPrivateProfileIntA(section, "Maximized", 0, m_strIniFile) != 0;
@@ -122,8 +138,7 @@ void CLorvaneApp::RestoreWindowPlacement(EShowCommand& show) {
         m_pMainFrame->setWindowState(Qt::WindowMaximized);
     const bool bToolBar = GetPrivateProfileIntA(section, "ToolBar", 1, m_strIniFile) != 0;
     const bool bStatusLine = GetPrivateProfileIntA(section, "StatusLine", 1, m_strIniFile) != 0;
-    m_pMainFrame->findChild<QToolBar*>(QStringLiteral("ToolBar"))->setVisible(bToolBar);
-    m_pMainFrame->statusBar()->setVisible(bStatusLine);
+    m_pMainFrame->ShowBars(bToolBar, bStatusLine);
 }
 
 void CLorvaneApp::OnFileNew() { m_pMainFrame->Docs().NewDocument(); }

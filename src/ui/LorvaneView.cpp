@@ -2,6 +2,7 @@
 
 #include "display/DisplayFrames.h"
 #include "platform/ProfileFile.h"
+#include "search/LineStore.h"
 #include "ui/DocManager.h"
 #include "ui/GoToPageDlg.h"
 #include "ui/ListingDelegate.h"
@@ -17,6 +18,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QFontMetrics>
+#include <QScrollBar>
+
 namespace {
 
 QString FromLocal(std::string_view text) {
@@ -28,7 +32,11 @@ QString FromLocal(std::string_view text) {
 CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent)
     : QWidget(parent), m_document(document), m_manager(manager), m_run(document.Doc(), *this),
       m_pModel(new CListingModel(*document.Doc().m_pLines, this)), m_pDelegate(new CListingDelegate(this)),
-      m_pList(new QListView(this)), m_nFrameSize(manager.DisplayFrameSize()) {
+      m_pList(new QListView(this)), m_nFrameSize(manager.DisplayFrameSize()),
+      m_pacer([this](int nPane, const QString& text) {
+          if (auto* frame = qobject_cast<CMainFrame*>(window()))
+              frame->SetStatusText(nPane, text);
+      }) {
     setObjectName(QStringLiteral("CLorvaneView"));
     m_pList->setObjectName(QStringLiteral("m_wndList"));
     m_pList->setModel(m_pModel);
@@ -46,19 +54,19 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWi
     LayoutList();
 }
 
-CLorvaneView::~CLorvaneView() {
-    while (m_nWaitCursor > 0)
-        SetWaitCursor(false);
-}
+CLorvaneView::~CLorvaneView() = default;
 
 void CLorvaneView::EnterBusy() {
     ++m_nBusy;
     m_document.EnterBusy();
+    m_pacer.BeginPacing();
 }
 
 void CLorvaneView::LeaveBusy() {
     --m_nBusy;
     m_document.LeaveBusy();
+    m_pacer.EndPacing();
+    m_pacer.ApplyWaitCursor();
     emit StateChanged();
     // A close accepted while the view was busy happens now.
     m_manager.CloseIfRequested(m_document);
@@ -123,14 +131,37 @@ void CLorvaneView::LayoutList() {
     // The border band is m_nBorder window borders (one pixel each) wide.
     const int border = std::max(0, m_document.Doc().m_nBorder);
     layout()->setContentsMargins(border, border, border, border);
-    m_pDelegate->SetMaxLineLength(m_document.Doc().m_nMaxLineLength);
     m_pList->doItemsLayout();
     m_pList->viewport()->update();
 }
 
 void CLorvaneView::FlushRows() {
-    if (m_nPendingRows > m_pModel->rowCount())
-        m_pModel->ShowRows(m_nPendingRows);
+    const int nShown = m_pModel->rowCount();
+    if (m_nPendingRows <= nShown)
+        return;
+    m_pModel->ShowRows(m_nPendingRows);
+    MeasureRows(nShown, m_nPendingRows);
+}
+
+void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
+    // A line can only be wider than the widest so far when its bytes, each
+    // at the font's widest, would be: most lines are never measured.
+    const QFontMetrics metrics(m_pList->font());
+    const int nWidestChar = std::max(1, metrics.maxWidth());
+    const CLineStore& store = *m_document.Doc().m_pLines;
+    const int nFirstLine = m_pModel->FirstLine();
+    int nWidest = m_nMaxLinePixels;
+    for (int row = nFirstRow; row < nEndRow; ++row) {
+        const std::string_view text = store.Line(static_cast<std::size_t>(nFirstLine + row));
+        if (static_cast<long long>(text.size()) * nWidestChar <= nWidest)
+            continue;
+        nWidest = std::max(nWidest, metrics.horizontalAdvance(FromLocal(text)));
+    }
+    if (nWidest == m_nMaxLinePixels)
+        return;
+    m_nMaxLinePixels = nWidest;
+    m_pDelegate->SetMaxLineWidth(nWidest);
+    m_pList->doItemsLayout();
 }
 
 void CLorvaneView::AppendListLine(int nIndex) {
@@ -144,6 +175,8 @@ void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
     ShowFrameProgress(0);
     m_pModel->Clear(nFirst);
     m_nPendingRows = 0;
+    m_nMaxLinePixels = 0;
+    m_pDelegate->SetMaxLineWidth(0);
     const int n = nEnd - nFirst;
     const int step = n / 10;
     int threshold = nFirst + step;
@@ -232,25 +265,20 @@ void CLorvaneView::OnDblclkList(const QModelIndex&) {
         doc.m_bAbort = true;
 }
 
-void CLorvaneView::SetStatusText(int nPane, std::string_view text) {
-    if (auto* frame = qobject_cast<CMainFrame*>(window()))
-        frame->SetStatusText(nPane, FromLocal(text));
-}
+void CLorvaneView::SetStatusText(int nPane, std::string_view text) { m_pacer.SetStatusText(nPane, text); }
 
 void CLorvaneView::PumpMessages() {
+    // The run asks for a pump after every file; letting events through (and
+    // repainting) that often would cost more than the search itself.
+    if (!m_pacer.PumpDue())
+        return;
     FlushRows();
+    m_pacer.FlushStatus();
+    m_pacer.ApplyWaitCursor();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void CLorvaneView::SetWaitCursor(bool bOn) {
-    if (bOn) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ++m_nWaitCursor;
-    } else if (m_nWaitCursor > 0) {
-        QApplication::restoreOverrideCursor();
-        --m_nWaitCursor;
-    }
-}
+void CLorvaneView::SetWaitCursor(bool bOn) { m_pacer.SetWaitCursor(bOn); }
 
 void CLorvaneView::ShowMessage(std::string_view text, EMessageIcon icon) {
     ShowMessageBox(this, FromLocal(text), icon);

@@ -4,6 +4,7 @@
 
 #include "platform/SearchHost.h"
 #include "search/SearchRun.h"
+#include "ui/RunPacer.h"
 
 #include <QWidget>
 
@@ -30,7 +31,8 @@ class CLorvaneView : public QWidget, public ISearchHost {
     // The search entry: shows the criteria dialog once per document and runs
     // the search. Pumps events for the whole run.
     void StartSearch();
-    // Places the list inside the border band and sets its horizontal extent.
+    // Places the list inside the border band and lays it out again. (Its
+    // horizontal extent follows the widest line shown, as rows are added.)
     void LayoutList();
     // Refills the list with store lines [nFirst, nEnd), reporting progress
     // every tenth. Pumps events; stops when the document is closing.
@@ -79,7 +81,10 @@ class CLorvaneView : public QWidget, public ISearchHost {
 
   private:
     void OnFirstDraw();
+    // Shows the rows stored since the last flush and widens the list's
+    // extent to the widest line shown.
     void FlushRows();
+    void MeasureRows(int nFirstRow, int nEndRow);
     void ShowFrame(int nFrame, bool bSelectLast);
     void EnterBusy();
     void LeaveBusy();
@@ -91,7 +96,8 @@ class CLorvaneView : public QWidget, public ISearchHost {
     CListingDelegate* m_pDelegate;
     QListView* m_pList;
     int m_nFrameSize;
+    CRunPacer m_pacer;
     int m_nPendingRows = 0;
-    int m_nWaitCursor = 0;
+    int m_nMaxLinePixels = 0;  // width of the widest line of the shown frame
     int m_nBusy = 0;
 };

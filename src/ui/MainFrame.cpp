@@ -41,6 +41,7 @@ CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettin
     RestoreBarState();
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateTitle);
     auto* idle = new QTimer(this);
     idle->setObjectName(QStringLiteral("IdleTimer"));
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
@@ -59,16 +60,22 @@ CLorvaneView* CMainFrame::ActiveView() const {
     return frame != nullptr ? frame->View() : nullptr;
 }
 
+bool CMainFrame::AnyDocumentBusy() const {
+    for (int i = 0; i < m_pDocs->Count(); ++i) {
+        if (m_pDocs->Document(i)->IsBusy())
+            return true;
+    }
+    return false;
+}
+
 void CMainFrame::UpdateCommands() {
     CLorvaneView* view = ActiveView();
     Action(ID_NEXT_FRAME)->setEnabled(view != nullptr && view->CanNextFrame());
     Action(ID_PREV_FRAME)->setEnabled(view != nullptr && view->CanPrevFrame());
     Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->CanGoToFrame());
-    bool bAnyBusy = false;
-    for (int i = 0; i < m_pDocs->Count(); ++i)
-        bAnyBusy = bAnyBusy || m_pDocs->Document(i)->IsBusy();
-    if (view != nullptr && !bAnyBusy && view->Document().Doc().m_bStarted)
+    if (view != nullptr && !AnyDocumentBusy() && view->Document().Doc().m_bStarted)
         view->ShowFrameStatus();
+    UpdateTitle();  // a window may have been maximized or restored
 }
 
 CMainFrame::~CMainFrame() {
@@ -131,6 +138,13 @@ void CMainFrame::BuildToolBar() {
     connect(m_pToolBar, &QToolBar::visibilityChanged, toggle, [this, toggle](bool) {
         toggle->setChecked(!m_pToolBar->isHidden());
     });
+    m_pToolBar->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pToolBar && event->type() == QEvent::StatusTip && AnyDocumentBusy())
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::RestoreBarState() {
@@ -138,6 +152,16 @@ void CMainFrame::RestoreBarState() {
         GetPrivateProfileStringA("BarState-Summary", "State", "", m_strDefaultSettingsFile);
     if (!state.empty())
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+    ShowBars(!m_pToolBar->isHidden(), !statusBar()->isHidden());
+}
+
+void CMainFrame::ShowBars(bool bToolBar, bool bStatusBar) {
+    // Before the window is first shown the bars send no show or hide
+    // events, so the menu's ticks are set here, not left to those.
+    Action(ID_VIEW_TOOLBAR)->setChecked(bToolBar);
+    Action(ID_VIEW_STATUS_BAR)->setChecked(bStatusBar);
+    m_pToolBar->setVisible(bToolBar);
+    statusBar()->setVisible(bStatusBar);
 }
 
 void CMainFrame::SaveWindowPlacement() {
@@ -166,6 +190,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     WritePrivateProfileStringA("BarState-Summary", "State", saveState().toBase64().toStdString(),
                                m_strDefaultSettingsFile);
     if (!m_pDocs->CloseAllDocuments()) {
+        // A document busy with a frame build closes once that has unwound;
+        // the exit then goes on by itself.
+        m_bExitPending = m_pDocs->HasDeferredCloses();
         event->ignore();
         return;
     }
@@ -187,26 +214,9 @@ void CMainFrame::OnDocumentsChanged(int nCount) {
     }
     m_mapActions.value(ID_FILE_PRINT)->setEnabled(false);
     m_mapActions.value(ID_CLOSE_ALL)->setEnabled(nCount > 0);
-}
-
-void CMainFrame::TileWindows(Qt::Orientation orientation) {
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
-        if (!window->isMinimized() && !window->isHidden())
-            windows.append(window);
-    }
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_pMdiArea->viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (orientation == Qt::Horizontal) {
-            const int h = area.height() / n;
-            windows[i]->setGeometry(0, i * h, area.width(), h);
-        } else {
-            const int w = area.width() / n;
-            windows[i]->setGeometry(i * w, 0, w, area.height());
-        }
+    UpdateTitle();
+    if (nCount == 0 && m_bExitPending) {
+        m_bExitPending = false;
+        QTimer::singleShot(0, this, &QWidget::close);
     }
 }

@@ -44,6 +44,16 @@ class CMainFrame : public QMainWindow {
     void SaveWindowPlacement();
     // Restores the toolbar layout saved under "BarState".
     void RestoreBarState();
+    // Shows or hides the toolbar and the status bar; the View menu's ticks
+    // follow.
+    void ShowBars(bool bToolBar, bool bStatusBar);
+
+    // "Lorvane - <name>" for the active window ("Lorvane - [<name>]" while it
+    // is maximized), "Lorvane" with no window open.
+    QString TitleText() const;
+    // Overlaps the open windows, each title bar below the one before, each
+    // at least half the area high; the active one on top.
+    void CascadeWindows();
 
   signals:
     void FileNewRequested();
@@ -55,6 +65,12 @@ class CMainFrame : public QMainWindow {
     // Saves the placement and the toolbar layout, then closes every document;
     // a document whose search runs keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+    // Keeps the title the active window's (the MDI area retitles the main
+    // window of its own accord when a window is maximized).
+    void changeEvent(QEvent* event) override;
+    // While a search or frame build runs, pane 0 carries its progress: the
+    // toolbar's hover prompts do not cover it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildActions();
@@ -65,6 +81,10 @@ class CMainFrame : public QMainWindow {
     void BuildStatusBar();
     void OnDocumentsChanged(int nCount);
     void TileWindows(Qt::Orientation orientation);
+    void UpdateTitle();
+    // The numbered list of open windows at the end of the Window menu.
+    void FillWindowList(QMenu* menu);
+    bool AnyDocumentBusy() const;
 
     std::string m_strSettingsFile;
     std::string m_strDefaultSettingsFile;
@@ -75,5 +95,7 @@ class CMainFrame : public QMainWindow {
     QStringList m_arrRecentFiles;
     QLabel* m_arrPanes[3] = {};
     QToolBar* m_pToolBar = nullptr;
+    QList<QAction*> m_arrWindowActions;
     int m_nMenuSet = 0;
+    bool m_bExitPending = false;  // exit waits for a frame build to unwind
 };

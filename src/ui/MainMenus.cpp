@@ -103,7 +103,7 @@ void CMainFrame::BuildActions() {
         if (auto* frame = qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()))
             m_pDocs->NewWindow(frame->Document());
     });
-    connect(Action(ID_WINDOW_CASCADE), &QAction::triggered, m_pMdiArea, &QMdiArea::cascadeSubWindows);
+    connect(Action(ID_WINDOW_CASCADE), &QAction::triggered, this, &CMainFrame::CascadeWindows);
     connect(Action(ID_WINDOW_TILE_HORZ), &QAction::triggered, this, [this] { TileWindows(Qt::Horizontal); });
     connect(Action(ID_WINDOW_TILE_VERT), &QAction::triggered, this, [this] { TileWindows(Qt::Vertical); });
     connect(Action(ID_WINDOW_ARRANGE), &QAction::triggered, this, [this] {
@@ -183,6 +183,8 @@ void CMainFrame::BuildMenus() {
             window->addAction(Action(nCommand));
         window->addSeparator();
         window->addAction(Action(ID_CLOSE_ALL));
+        m_arrWindowActions.clear();  // they went with the old menu
+        connect(window, &QMenu::aboutToShow, this, [this, window] { FillWindowList(window); });
     }
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));

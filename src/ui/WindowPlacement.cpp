@@ -49,3 +49,15 @@ SPlacementRect ClampToScreen(SPlacementRect r, int cx, int cy) {
     }
     return r;
 }
+
+SPlacementRect FirstStartPlacement(int x, int y, int cx, int cy, int nDialogWidth, int nDialogHeight) {
+    // Room for the title bar, menu bar, toolbar and status bar, and a few
+    // listing lines beside the dialog.
+    constexpr int kChromeWidth = 80;
+    constexpr int kChromeHeight = 200;
+    const int w = std::min(cx, std::max(cx * 2 / 3, nDialogWidth + kChromeWidth));
+    const int h = std::min(cy, std::max(cy * 2 / 3, nDialogHeight + kChromeHeight));
+    const int left = x + (cx - w) / 2;
+    const int top = y + (cy - h) / 2;
+    return {left, top, left + w, top + h};
+}

@@ -24,3 +24,9 @@ std::string FormatCoordinates(const SPlacementRect& rect);
 // Moves a stored rectangle back onto a screen of `cx` by `cy` pixels: first
 // the bottom and right edges, then the top and left ones.
 SPlacementRect ClampToScreen(SPlacementRect rect, int cx, int cy);
+
+// Where the main window opens when no placement was stored: centred in the
+// available area (x, y, cx, cy), two thirds of it, and at least large enough
+// for a dialog of `nDialogWidth` by `nDialogHeight` with the menu, toolbar
+// and status bar around it; never larger than the area.
+SPlacementRect FirstStartPlacement(int x, int y, int cx, int cy, int nDialogWidth, int nDialogHeight);

@@ -10,11 +10,14 @@
 #include "ui/LorvaneDocument.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
+#include "ui/SearchCriteriaDlg.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -57,15 +60,24 @@ class CAppTest : public QObject {
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 1);
         QCOMPARE(app.m_strIniFile, Ini());
         QCOMPARE(app.m_nDisplayFrameSize, 32000);
-        QCOMPARE(frame->geometry(), QRect(19, 72, 657, 377));
+        // With no stored placement the window fits the criteria dialog.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        CLorvaneDoc scratch;
+        const QSize dialog = CSearchCriteriaDlg(scratch, Ini()).sizeHint();
+        QVERIFY(available.contains(frame->geometry()));
+        QVERIFY(frame->width() >= std::min(available.width(), dialog.width()));
+        QVERIFY(frame->height() >= std::min(available.height(), dialog.height() + 150));
+        const QRect opened = frame->geometry();
         CLorvaneDoc& doc = frame->Docs().Document(0)->Doc();
         QCOMPARE(doc.m_nExpandTab, 4);
         QCOMPARE(QString::fromStdString(doc.m_strEditor), QStringLiteral("xdg-open"));
         QVERIFY(!QFile::exists(QString::fromStdString(Ini())));
 
         CloseFrame(app);
+        const SPlacementRect written{opened.left(), opened.top(), opened.left() + opened.width(),
+                                     opened.top() + opened.height()};
         QCOMPARE(GetPrivateProfileStringA("Last Window Data", "Coordinates", "", Ini()),
-                 std::string("0019 0072 0676 0449"));
+                 FormatCoordinates(written));
         QCOMPARE(GetPrivateProfileStringA("Last Window Data", "ToolBar", "", Ini()), std::string("1"));
         QVERIFY(!GetPrivateProfileStringA("BarState-Summary", "State", "", Ini()).empty());
     }
@@ -119,6 +131,28 @@ class CAppTest : public QObject {
         QCOMPARE(QRect(QPoint(r.nLeft, r.nTop), QPoint(r.nRight - 1, r.nBottom - 1)), expected);
     }
 
+    void firstStartTakesTwoThirdsOfTheScreenAndFitsTheDialog_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("dialog");
+        QTest::addColumn<QRect>("expected");  // left, top, right, bottom as x, y, x2 + 1, y2 + 1
+        QTest::newRow("large screen") << QRect(0, 0, 1400, 900) << QSize(500, 380)
+                                      << QRect(QPoint(233, 150), QPoint(1165, 749));
+        QTest::newRow("panel at the top") << QRect(0, 30, 1200, 900) << QSize(500, 380)
+                                          << QRect(QPoint(200, 180), QPoint(999, 779));
+        QTest::newRow("tall dialog") << QRect(0, 0, 1024, 768) << QSize(500, 480)
+                                     << QRect(QPoint(171, 44), QPoint(852, 723));
+        QTest::newRow("small screen") << QRect(0, 0, 640, 480) << QSize(600, 470)
+                                      << QRect(QPoint(0, 0), QPoint(639, 479));
+    }
+    void firstStartTakesTwoThirdsOfTheScreenAndFitsTheDialog() {
+        QFETCH(QRect, available);
+        QFETCH(QSize, dialog);
+        QFETCH(QRect, expected);
+        const SPlacementRect r = FirstStartPlacement(available.x(), available.y(), available.width(),
+                                                     available.height(), dialog.width(), dialog.height());
+        QCOMPARE(QRect(QPoint(r.nLeft, r.nTop), QPoint(r.nRight - 1, r.nBottom - 1)), expected);
+    }
+
     void coordinatesRoundTripInFourCharacters() {
         SPlacementRect r{-999, 5, 9999, 768};
         QCOMPARE(FormatCoordinates(r), std::string("-999 0005 9999 0768"));
@@ -139,6 +173,7 @@ class CAppTest : public QObject {
         QFETCH(int, state);
         QFETCH(QString, iconized);
         QFETCH(QString, maximized);
+        WritePrivateProfileStringA("Last Window Data", "Coordinates", "0019 0072 0676 0449", Ini());
         CLorvaneApp app;
         QVERIFY(app.InitInstance({}));
         app.MainFrame()->setWindowState(Qt::WindowStates(state));
@@ -157,6 +192,17 @@ class CAppTest : public QObject {
         QCOMPARE(app.ShowCommand(), EShowCommand::Maximized);
         QVERIFY(app.MainFrame()->findChild<QToolBar*>("ToolBar")->isHidden());
         QVERIFY(app.MainFrame()->statusBar()->isHidden());
+        // The View menu's ticks say what the settings file hid, and one
+        // click brings each bar back.
+        QAction* toolBarTick = app.MainFrame()->Action(ID_VIEW_TOOLBAR);
+        QAction* statusBarTick = app.MainFrame()->Action(ID_VIEW_STATUS_BAR);
+        QVERIFY(!toolBarTick->isChecked());
+        QVERIFY(!statusBarTick->isChecked());
+        toolBarTick->trigger();
+        statusBarTick->trigger();
+        QVERIFY(!app.MainFrame()->findChild<QToolBar*>("ToolBar")->isHidden());
+        QVERIFY(!app.MainFrame()->statusBar()->isHidden());
+        QVERIFY(toolBarTick->isChecked() && statusBarTick->isChecked());
 
         WritePrivateProfileStringA("Last Window Data", "Iconized", "1", Ini());
         CLorvaneApp minimized;

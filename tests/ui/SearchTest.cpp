@@ -16,6 +16,7 @@
 #include "ui/LorvaneView.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
+#include "ui/RunPacer.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/StartDirFilterDlg.h"
 
@@ -33,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -324,6 +326,9 @@ class CSearchTest : public QObject {
     }
 
     void doubleClickAbortsARunningSearch() {
+        // The run must let the clicks through at a pump that comes soon.
+        CRunPacer::SetIntervalMs(0);
+        auto restore = qScopeGuard([] { CRunPacer::SetIntervalMs(40); });
         const QString tree = m_pSandbox->Path() + "/many";
         for (int i = 0; i < 40; ++i)
             WriteFile(QStringLiteral("%1/f%2.txt").arg(tree).arg(i, 3, 10, QLatin1Char('0')),
