@@ -141,27 +141,42 @@ void CLorvaneView::FlushRows() {
         return;
     m_pModel->ShowRows(m_nPendingRows);
     MeasureRows(nShown, m_nPendingRows);
+    // New rows throw the list's layout away until its delayed layout runs;
+    // a paint before that would show a blank list. Laying out now lets the
+    // pump that follows paint the rows.
+    m_pList->doItemsLayout();
 }
 
 void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
-    // A line can only be wider than the widest so far when its bytes, each
-    // at the font's widest, would be: most lines are never measured.
     const QFontMetrics metrics(m_pList->font());
-    const int nWidestChar = std::max(1, metrics.maxWidth());
+    if (m_arrAsciiWidths[0] < 0) {
+        // Plain ASCII text is measured by adding the widths of its
+        // characters: shaping every listing line would cost more than the
+        // search that found it.
+        for (int c = 0; c < 128; ++c)
+            m_arrAsciiWidths[c] = static_cast<short>(metrics.horizontalAdvance(QChar(c < 32 ? ' ' : c)));
+        m_nWidestAscii = *std::max_element(std::begin(m_arrAsciiWidths), std::end(m_arrAsciiWidths));
+    }
     const CLineStore& store = *m_document.Doc().m_pLines;
     const int nFirstLine = m_pModel->FirstLine();
     int nWidest = m_nMaxLinePixels;
     for (int row = nFirstRow; row < nEndRow; ++row) {
         const std::string_view text = store.Line(static_cast<std::size_t>(nFirstLine + row));
-        if (static_cast<long long>(text.size()) * nWidestChar <= nWidest)
+        if (static_cast<long long>(text.size()) * m_nWidestAscii <= nWidest)
             continue;
-        nWidest = std::max(nWidest, metrics.horizontalAdvance(FromLocal(text)));
+        int nWidth = 0;
+        for (const char ch : text) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 128) {
+                nWidth = metrics.horizontalAdvance(FromLocal(text));  // other scripts are shaped
+                break;
+            }
+            nWidth += m_arrAsciiWidths[byte];
+        }
+        nWidest = std::max(nWidest, nWidth);
     }
-    if (nWidest == m_nMaxLinePixels)
-        return;
     m_nMaxLinePixels = nWidest;
     m_pDelegate->SetMaxLineWidth(nWidest);
-    m_pList->doItemsLayout();
 }
 
 void CLorvaneView::AppendListLine(int nIndex) {

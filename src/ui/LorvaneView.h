@@ -81,9 +81,10 @@ class CLorvaneView : public QWidget, public ISearchHost {
 
   private:
     void OnFirstDraw();
-    // Shows the rows stored since the last flush and widens the list's
-    // extent to the widest line shown.
+    // Shows the rows stored since the last flush, widens the list's extent
+    // to the widest line shown and lays the list out.
     void FlushRows();
+    // Widens the extent to the widest of the shown rows [nFirstRow, nEndRow).
     void MeasureRows(int nFirstRow, int nEndRow);
     void ShowFrame(int nFrame, bool bSelectLast);
     void EnterBusy();
@@ -99,5 +100,7 @@ class CLorvaneView : public QWidget, public ISearchHost {
     CRunPacer m_pacer;
     int m_nPendingRows = 0;
     int m_nMaxLinePixels = 0;  // width of the widest line of the shown frame
+    short m_arrAsciiWidths[128] = {-1};  // the list font's advance of each ASCII character
+    int m_nWidestAscii = 1;
     int m_nBusy = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const std::string kTitle = std::string(40, ' ') + "** Lorvane for Linux **";
@@ -176,6 +178,19 @@ TEST_F(SearchRunTest, ProgressCountsFilesAlreadyDone) {
     std::vector<std::string> first(m_host.m_arrStatusWrites.begin(), m_host.m_arrStatusWrites.begin() + 3);
     EXPECT_EQ(first, (std::vector<std::string>{"0:Searching -> 1.txt", "1:File 0 %processed",
                                                "2:0 out of 3 searched"}));
+}
+
+TEST_F(SearchRunTest, FileNamedReadyIsSearchedLikeAnyOtherAndTheRunEndsWithReady) {
+    std::vector<std::string> files = {m_dir.Write("Ready", "a needle\n"), m_dir.Write("z.txt", "x\n")};
+    Run("needle", files);
+    const auto& writes = m_host.m_arrStatusWrites;
+    const std::vector<std::string> first(writes.begin(), writes.begin() + 3);
+    EXPECT_EQ(first, (std::vector<std::string>{"0:Searching -> Ready", "1:File 0 %processed",
+                                               "2:0 out of 2 searched"}));
+    const std::vector<std::string> last(writes.end() - 3, writes.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"0:Ready", "1:", "2:"}));
+    // The second file was searched after the one named Ready.
+    EXPECT_NE(std::find(writes.begin(), writes.end(), "0:Searching -> z.txt"), writes.end());
 }
 
 TEST_F(SearchRunTest, OnlyTheFirstDisplayFrameReachesTheList) {

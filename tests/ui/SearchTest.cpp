@@ -41,20 +41,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
-}
-
-template <class T> T* Child(QWidget& parent, const char* name) {
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr)
-        qFatal("no widget %s", name);
-    return child;
-}
-
 QStringList Listing(const CLorvaneDocument& document) {
     QStringList lines;
     const CLineStore& store = *const_cast<CLorvaneDocument&>(document).Doc().m_pLines;
@@ -283,9 +269,9 @@ class CSearchTest : public QObject {
 
     void wholeDirectorySearchFromFileNew() {
         const QString tree = m_pSandbox->Path() + "/tree";
-        WriteFile(tree + "/a.txt", "one needle\nnone\n");
-        WriteFile(tree + "/sub/b.txt", "x\r\nneedle & thread\r\n");
-        WriteFile(tree + "/sub/c.txt", "nothing\n");
+        WriteTestFile(tree + "/a.txt", "one needle\nnone\n");
+        WriteTestFile(tree + "/sub/b.txt", "x\r\nneedle & thread\r\n");
+        WriteTestFile(tree + "/sub/c.txt", "nothing\n");
         SetDialogHook([&](QDialog& dialog) {
             if (auto* criteria = qobject_cast<CSearchCriteriaDlg*>(&dialog)) {
                 Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText("needle");
@@ -331,7 +317,7 @@ class CSearchTest : public QObject {
         auto restore = qScopeGuard([] { CRunPacer::SetIntervalMs(40); });
         const QString tree = m_pSandbox->Path() + "/many";
         for (int i = 0; i < 40; ++i)
-            WriteFile(QStringLiteral("%1/f%2.txt").arg(tree).arg(i, 3, 10, QLatin1Char('0')),
+            WriteTestFile(QStringLiteral("%1/f%2.txt").arg(tree).arg(i, 3, 10, QLatin1Char('0')),
                       QByteArray("needle\n").repeated(400));
         QTimer clicker;
         CLorvaneDocument* document = nullptr;

@@ -3,7 +3,15 @@
 
 #include "ui/MessageBox.h"
 
+#include <QByteArray>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -51,3 +59,43 @@ class CUiSandbox {
   private:
     QTemporaryDir m_dir;
 };
+
+// The child of `parent` named `name`; the test ends when there is none.
+template <class T> T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr)
+        qFatal("no widget %s", name);
+    return child;
+}
+
+// Writes `content` to `path`, making its folders.
+inline void WriteTestFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(content);
+}
+
+// Answers the dialogs of a directory search as a user would: the criteria
+// dialog gets `lorvane` and "By Directory and Filter", the start directory
+// dialog `dir` and `filter` (sub-directories on); any other dialog is
+// cancelled.
+inline void AnswerSearchDialogs(const QString& lorvane, const QString& dir,
+                                const QString& filter = QStringLiteral("*.*")) {
+    SetDialogHook([=](QDialog& dialog) {
+        if (dialog.objectName() == QStringLiteral("IDD_SEARCH_CRITERIA")) {
+            Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText(lorvane);
+            Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
+            Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+            return dialog.result();
+        }
+        if (dialog.objectName() == QStringLiteral("IDD_START_DIR_FILTER")) {
+            Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(dir);
+            Child<QComboBox>(dialog, "IDC_FILTER")->setEditText(filter);
+            Child<QPushButton>(dialog, "IDC_START")->click();
+            return dialog.result();
+        }
+        return int(QDialog::Rejected);
+    });
+}
