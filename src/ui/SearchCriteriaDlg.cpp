@@ -47,6 +47,8 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     m_pFind = Named(new QComboBox(this), "IDC_FIND_STRING");
     m_pFind->setEditable(true);
     m_pFind->setInsertPolicy(QComboBox::NoInsert);
+    // The Lorvane is taken exactly as typed: no completion from the recent ones.
+    m_pFind->setCompleter(nullptr);
     m_pFind->setMinimumContentsLength(40);
     m_pWholeWord = Named(new QCheckBox(QStringLiteral("Match &Whole Word Only"), this), "IDC_WHOLE_WORD");
     m_pMatchCase = Named(new QCheckBox(QStringLiteral("&Match Case"), this), "IDC_MATCH_CASE");
@@ -61,6 +63,8 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     auto* cancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "IDC_CRITERIA_CANCEL");
     m_pFileCount = Named(new QLabel(QStringLiteral("0 files on Search File list!"), this), "IDC_FILE_COUNT");
     m_pSpecial = Named(new QListWidget(this), "IDC_SPECIAL_CHARS");
+    // No button is the default button, and none becomes one when it takes
+    // the focus: Enter on a focused button is handled in keyPressEvent.
     for (QPushButton* button : {m_pSelectFiles, m_pBegin, help, cancel})
         button->setAutoDefault(false);
 
@@ -268,7 +272,14 @@ void CSearchCriteriaDlg::SaveRecentFindStrings() {
 }
 
 void CSearchCriteriaDlg::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+    const bool bEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (bEnter || event->key() == Qt::Key_Escape) {
+        // A focused push button takes Enter (the key reaches the dialog
+        // because no button here is an auto-default one); the dialog has no
+        // default action of its own for Enter or Escape.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (bEnter && button != nullptr && button->isEnabled() && button->window() == this)
+            button->click();
         event->accept();
         return;
     }

@@ -47,7 +47,9 @@ class CSearchCriteriaDlg : public QDialog {
     void reject() override {}
 
   protected:
-    // Enter and Escape never close the dialog.
+    // Enter presses the push button that has the focus (Begin, Help, Cancel,
+    // Select Files) and does nothing elsewhere; Escape does nothing. So the
+    // keys close the dialog only through a focused Begin or Cancel.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -41,6 +41,8 @@ CStartDirFilterDlg::CStartDirFilterDlg(CLorvaneDoc& doc, std::string strSettings
     m_pFilter->setObjectName(QStringLiteral("IDC_FILTER"));
     m_pFilter->setEditable(true);
     m_pFilter->setInsertPolicy(QComboBox::NoInsert);
+    // The filter is taken exactly as typed: no completion from the list.
+    m_pFilter->setCompleter(nullptr);
     m_pSubDirs = new QCheckBox(QStringLiteral("&Search Subdirectories"), this);
     m_pSubDirs->setObjectName(QStringLiteral("IDC_SUB_DIRS"));
     auto* start = new QPushButton(QStringLiteral("S&tart"), this);
@@ -48,13 +50,14 @@ CStartDirFilterDlg::CStartDirFilterDlg(CLorvaneDoc& doc, std::string strSettings
     start->setDefault(true);
     auto* browse = new QPushButton(QStringLiteral("?"), this);
     browse->setObjectName(QStringLiteral("IDC_BROWSE"));
-    browse->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    cancel->setAutoDefault(false);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("IDC_START_DIR_HELP"));
-    help->setAutoDefault(false);
+    // Enter presses the focused button; with the focus elsewhere it presses
+    // Start, the default button.
+    for (QPushButton* button : {start, browse, cancel, help})
+        button->setAutoDefault(true);
 
     auto* dirLabel = new QLabel(QStringLiteral("Starting &Directory:"), this);
     dirLabel->setBuddy(m_pStartDir);

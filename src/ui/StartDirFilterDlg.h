@@ -1,6 +1,8 @@
 // "Select Files to Search by Starting Directory and File Filter": where a
 // directory search starts, its filter and whether it goes into
-// sub-directories.
+// sub-directories. Start is the default button: Enter presses the push button
+// that has the focus, and Start when the focus is anywhere else; Escape
+// cancels.
 #pragma once
 
 #include <QDialog>
