@@ -61,8 +61,7 @@ class CDialogsTest : public QObject {
     std::string m_strIni;
 
     std::unique_ptr<CLorvaneDoc> NewDoc() {
-        auto doc = std::make_unique<CLorvaneDoc>();
-        doc->OnNewDocument(m_strIni, m_pSandbox->Path().toStdString());
+        auto doc = m_pSandbox->NewDoc();
         doc->m_bSelectFiles = false; // Begin is enabled at once
         return doc;
     }
@@ -294,12 +293,9 @@ class CDialogsTest : public QObject {
         QList<const QCursor*> inside;
         bool bStartDirShown = false;
         SetDialogHook([&](QDialog& dialog) {
-            if (auto* criteria = qobject_cast<CSearchCriteriaDlg*>(&dialog)) {
-                Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText("needle");
-                Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
-                Child<QPushButton>(dialog, "IDC_BEGIN")->click();
-                return criteria->result();
-            }
+            const int result = AnswerCriteriaDialog(dialog, "needle");
+            if (result >= 0)
+                return result;
             inside.append(QApplication::overrideCursor());
             if (qobject_cast<CStartDirFilterDlg*>(&dialog) != nullptr) {
                 bStartDirShown = true;

@@ -57,11 +57,7 @@ class CSearchTest : public QObject {
     std::unique_ptr<CUiSandbox> m_pSandbox;
     std::string m_strIni;
 
-    std::unique_ptr<CLorvaneDoc> NewDoc() {
-        auto doc = std::make_unique<CLorvaneDoc>();
-        doc->OnNewDocument(m_strIni, m_pSandbox->Path().toStdString());
-        return doc;
-    }
+    std::unique_ptr<CLorvaneDoc> NewDoc() { return m_pSandbox->NewDoc(); }
 
   private slots:
     void init() {
@@ -272,21 +268,7 @@ class CSearchTest : public QObject {
         WriteTestFile(tree + "/a.txt", "one needle\nnone\n");
         WriteTestFile(tree + "/sub/b.txt", "x\r\nneedle & thread\r\n");
         WriteTestFile(tree + "/sub/c.txt", "nothing\n");
-        SetDialogHook([&](QDialog& dialog) {
-            if (auto* criteria = qobject_cast<CSearchCriteriaDlg*>(&dialog)) {
-                Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText("needle");
-                Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
-                Child<QPushButton>(dialog, "IDC_BEGIN")->click();
-                return criteria->result();
-            }
-            if (qobject_cast<CStartDirFilterDlg*>(&dialog) != nullptr) {
-                Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(tree);
-                Child<QComboBox>(dialog, "IDC_FILTER")->setEditText("*.txt");
-                Child<QPushButton>(dialog, "IDC_START")->click();
-                return dialog.result();
-            }
-            return int(QDialog::Rejected);
-        });
+        AnswerSearchDialogs("needle", tree, "*.txt");
         CLorvaneApp app;
         QVERIFY(app.InitInstance({}));
         CMainFrame* frame = app.MainFrame();
@@ -339,16 +321,12 @@ class CSearchTest : public QObject {
             clicker.stop();
         });
         SetDialogHook([&](QDialog& dialog) {
-            if (auto* criteria = qobject_cast<CSearchCriteriaDlg*>(&dialog)) {
-                Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText("needle");
-                Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
-                Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+            const int result = AnswerCriteriaDialog(dialog, "needle");
+            if (result >= 0) {
                 clicker.start(0);
-                return criteria->result();
+                return result;
             }
-            Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(tree);
-            Child<QPushButton>(dialog, "IDC_START")->click();
-            return dialog.result();
+            return AnswerStartDirDialog(dialog, tree, "*.*");
         });
         CLorvaneApp app;
         QVERIFY(app.InitInstance({}));

@@ -1,6 +1,7 @@
 // Registry of the UI test classes run by UiTestMain.
 #pragma once
 
+#include "search/LorvaneDoc.h"
 #include "ui/MessageBox.h"
 
 #include <QByteArray>
@@ -50,6 +51,13 @@ class CUiSandbox {
     CUiSandbox& operator=(const CUiSandbox&) = delete;
 
     QString Path() const { return m_dir.path(); }
+    // A new document with its preference load done from the default
+    // settings file, started in this folder.
+    std::unique_ptr<CLorvaneDoc> NewDoc() const {
+        auto doc = std::make_unique<CLorvaneDoc>();
+        doc->OnNewDocument(Ini(), Path().toStdString());
+        return doc;
+    }
     // The default settings file.
     std::string Ini(const char* name = "lorvane.ini") const {
         return (m_dir.path() + "/lorvane/" + name).toStdString();
@@ -77,25 +85,39 @@ inline void WriteTestFile(const QString& path, const QByteArray& content) {
     file.write(content);
 }
 
+// When `dialog` is the criteria dialog: types `lorvane`, chooses "By
+// Directory and Filter" and presses Begin, and returns the dialog's result;
+// -1 for any other dialog.
+inline int AnswerCriteriaDialog(QDialog& dialog, const QString& lorvane) {
+    if (dialog.objectName() != QStringLiteral("IDD_SEARCH_CRITERIA"))
+        return -1;
+    Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText(lorvane);
+    Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
+    Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+    return dialog.result();
+}
+
+// When `dialog` is the start directory dialog: gives it `dir` and `filter`
+// (sub-directories on) and presses Start, and returns the dialog's result;
+// -1 for any other dialog.
+inline int AnswerStartDirDialog(QDialog& dialog, const QString& dir, const QString& filter) {
+    if (dialog.objectName() != QStringLiteral("IDD_START_DIR_FILTER"))
+        return -1;
+    Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(dir);
+    Child<QComboBox>(dialog, "IDC_FILTER")->setEditText(filter);
+    Child<QPushButton>(dialog, "IDC_START")->click();
+    return dialog.result();
+}
+
 // Answers the dialogs of a directory search as a user would: the criteria
-// dialog gets `lorvane` and "By Directory and Filter", the start directory
-// dialog `dir` and `filter` (sub-directories on); any other dialog is
-// cancelled.
+// dialog gets `lorvane`, the start directory dialog `dir` and `filter`; any
+// other dialog is cancelled.
 inline void AnswerSearchDialogs(const QString& lorvane, const QString& dir,
                                 const QString& filter = QStringLiteral("*.*")) {
     SetDialogHook([=](QDialog& dialog) {
-        if (dialog.objectName() == QStringLiteral("IDD_SEARCH_CRITERIA")) {
-            Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText(lorvane);
-            Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
-            Child<QPushButton>(dialog, "IDC_BEGIN")->click();
-            return dialog.result();
-        }
-        if (dialog.objectName() == QStringLiteral("IDD_START_DIR_FILTER")) {
-            Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(dir);
-            Child<QComboBox>(dialog, "IDC_FILTER")->setEditText(filter);
-            Child<QPushButton>(dialog, "IDC_START")->click();
-            return dialog.result();
-        }
-        return int(QDialog::Rejected);
+        int result = AnswerCriteriaDialog(dialog, lorvane);
+        if (result < 0)
+            result = AnswerStartDirDialog(dialog, dir, filter);
+        return result < 0 ? int(QDialog::Rejected) : result;
     });
 }
