@@ -100,7 +100,8 @@ QString CMainFrame::TitleText() const {
     const QString app = QStringLiteral("Lorvane");
     QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
     if (active == nullptr) {
-        const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        const QList<QMdiSubWindow*> windows =
+            m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
         active = windows.isEmpty() ? nullptr : windows.last();
     }
     if (active == nullptr)

@@ -8,7 +8,9 @@ int g_nIntervalMs = 40;
 
 } // namespace
 
-void CRunPacer::SetIntervalMs(int nMs) { g_nIntervalMs = nMs; }
+void CRunPacer::SetIntervalMs(int nMs) {
+    g_nIntervalMs = nMs;
+}
 
 CRunPacer::CRunPacer(PaneWriter writer) : m_writer(std::move(writer)) {}
 
@@ -41,7 +43,8 @@ void CRunPacer::FlushStatus() {
         if (m_arrDirty[pane]) {
             m_arrDirty[pane] = false;
             const std::string& text = m_arrPanes[pane];
-            m_writer(pane, QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+            m_writer(pane,
+                     QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
         }
     }
 }

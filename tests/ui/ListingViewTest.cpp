@@ -68,14 +68,16 @@ class CListingViewTest : public QObject {
         int nPaintedDuringRun = -1;
         QTimer probe;
         connect(&probe, &QTimer::timeout, [&] {
-            if (view == nullptr || !view->Document().Doc().m_bSearching || view->Model()->rowCount() < 40)
+            if (view == nullptr || !view->Document().Doc().m_bSearching ||
+                view->Model()->rowCount() < 40)
                 return;
             probe.stop();
             // What the screen would show now: the list paints without any
             // layout pass of its own.
             const QImage image = view->List()->viewport()->grab().toImage();
             const QRgb base = view->List()->palette().color(QPalette::Base).rgb();
-            nPaintedDuringRun = PixelsOtherThan(image, QRect(0, 0, image.width() / 2, image.height()), base);
+            nPaintedDuringRun =
+                PixelsOtherThan(image, QRect(0, 0, image.width() / 2, image.height()), base);
         });
         probe.start(0);
         view = StartSearch(app, tree, QStringLiteral("needle"));
@@ -94,7 +96,8 @@ class CListingViewTest : public QObject {
         QVERIFY(view != nullptr);
         QTRY_VERIFY(view->Document().Doc().m_bStarted && !view->Document().IsBusy());
         QListView* list = view->List();
-        const int textWidth = list->fontMetrics().horizontalAdvance(QStringLiteral("00002  ") + wide);
+        const int textWidth =
+            list->fontMetrics().horizontalAdvance(QStringLiteral("00002  ") + wide);
         QScrollBar* bar = list->horizontalScrollBar();
         QVERIFY2(bar->maximum() + list->viewport()->width() >= textWidth,
                  qPrintable(QStringLiteral("extent %1 < line %2")
@@ -106,7 +109,7 @@ class CListingViewTest : public QObject {
         CLorvaneApp app;
         QVERIFY(app.InitInstance({}));
         CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
-        QTRY_VERIFY(document->Doc().m_bStarted);  // its criteria dialog was cancelled
+        QTRY_VERIFY(document->Doc().m_bStarted); // its criteria dialog was cancelled
         CLorvaneDoc& doc = document->Doc();
         for (const char* line : {"one", "two", "three"})
             doc.m_pLines->Append(line);
@@ -130,7 +133,7 @@ class CListingViewTest : public QObject {
             }
         }
         QCOMPARE(nWhite, 0);
-        QVERIFY(nRed > 0);  // the selected line's red frame
+        QVERIFY(nRed > 0); // the selected line's red frame
     }
 };
 

@@ -27,10 +27,10 @@
 
 namespace {
 
-const QString kCloseGuardMessage = QStringLiteral(
-    "Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
-    "If you wish to abort the find operation, double click on one of\n"
-    "the DISPLAYED lines in the ACTIVE Lorvane window!!!!");
+const QString kCloseGuardMessage =
+    QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
+                   "If you wish to abort the find operation, double click on one of\n"
+                   "the DISPLAYED lines in the ACTIVE Lorvane window!!!!");
 
 // A document whose listing of `nLines` lines is complete, shown in its window.
 CLorvaneDocument* FinishedDocument(CMainFrame& frame, int nLines) {
@@ -101,7 +101,7 @@ class CWindowsTest : public QObject {
         frame->Docs().NewDocument();
         QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Lorvane - Lorvane2"));
         frame->MdiArea()->activeSubWindow()->showMaximized();
-        frame->UpdateCommands();  // what the idle time does
+        frame->UpdateCommands(); // what the idle time does
         QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Lorvane - [Lorvane2]"));
         frame->MdiArea()->activeSubWindow()->showNormal();
         frame->UpdateCommands();
@@ -123,9 +123,10 @@ class CWindowsTest : public QObject {
 
         QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
         QCOMPARE(windows.size(), 4);
-        QCOMPARE(windows.last(), active);  // on top, and still the active one
+        QCOMPARE(windows.last(), active); // on top, and still the active one
         QCOMPARE(area->activeSubWindow(), active);
-        const int titleBar = windows[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows[0]);
+        const int titleBar =
+            windows[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows[0]);
         std::sort(windows.begin(), windows.end(),
                   [](QMdiSubWindow* a, QMdiSubWindow* b) { return a->y() < b->y(); });
         for (int i = 0; i < windows.size(); ++i) {
@@ -144,7 +145,7 @@ class CWindowsTest : public QObject {
         QMdiArea* area = frame->MdiArea();
         auto* menu = frame->findChild<QMenu*>(QStringLiteral("WindowMenu"));
         QVERIFY(menu != nullptr);
-        for (int pass = 0; pass < 2; ++pass) {  // shown again, the list is not doubled
+        for (int pass = 0; pass < 2; ++pass) { // shown again, the list is not doubled
             emit menu->aboutToShow();
             QStringList items;
             for (QAction* action : menu->actions()) {
@@ -170,7 +171,7 @@ class CWindowsTest : public QObject {
             QCoreApplication::sendEvent(newButton, &event);
         };
         CLorvaneDocument* document = frame->Docs().Document(0);
-        document->EnterBusy();  // as during a search
+        document->EnterBusy(); // as during a search
         frame->SetStatusText(0, QStringLiteral("Searching -> a.txt"));
         hover(QStringLiteral("Do a new Lorvane"));
         QVERIFY(frame->statusBar()->currentMessage().isEmpty());
