@@ -2,11 +2,16 @@
 
 #include "platform/SysCalls.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
-CDirectoryListing::CDirectoryListing(const std::string& path)
-    : m_pDir(SysCalls().OpenDir(path.c_str())), m_strPath(path) {}
+CDirectoryListing::CDirectoryListing(const std::string& path) : m_strPath(path) {
+    errno = 0;
+    m_pDir = SysCalls().OpenDir(path.c_str());
+    if (m_pDir == nullptr)
+        m_nError = errno != 0 ? errno : EIO;
+}
 
 CDirectoryListing::~CDirectoryListing() {
     if (m_pDir != nullptr)

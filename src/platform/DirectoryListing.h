@@ -26,6 +26,8 @@ class CDirectoryListing {
     CDirectoryListing& operator=(const CDirectoryListing&) = delete;
 
     bool IsOpen() const { return m_pDir != nullptr; }
+    // The system's error number of a failed open (0 when it opened).
+    int Error() const { return m_nError; }
     // Fills `entry` with the next entry ("." and ".." included). Returns false
     // at the end of the listing.
     bool Next(SDirEntry& entry);
@@ -35,4 +37,5 @@ class CDirectoryListing {
 
     DIR* m_pDir = nullptr;
     std::string m_strPath;
+    int m_nError = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/DirectoryListing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <sys/stat.h>
 
@@ -179,10 +180,14 @@ void CSearchRun::SortFoundFilesByRank() {
     files = std::move(sorted);
 }
 
-void CSearchRun::ListDirectory(const std::string& strPath) {
-    // A directory that cannot be listed (gone, or no permission) is skipped;
-    // the walk goes on with the queue.
+void CSearchRun::ListDirectory(const std::string& strPath, bool bStartDirectory) {
+    // A sub-directory that cannot be listed (no permission, a path longer
+    // than the system takes, gone) is skipped with a failure line that says
+    // why; the walk goes on with the queue. A start directory that cannot be
+    // listed leaves the list empty, as one without files does.
     CDirectoryListing listing(strPath);
+    if (!listing.IsOpen() && !bStartDirectory)
+        AddFailureFor(strPath, "Couldn't Search this directory: " + std::string(std::strerror(listing.Error())));
     SDirEntry entry;
     while (listing.Next(entry)) {
         switch (entry.kind) {
@@ -218,8 +223,8 @@ void CSearchRun::ListDirectory(const std::string& strPath) {
 void CSearchRun::WalkDirectories() {
     SplitFilter();
     std::string strPath = m_strStartDir;
-    while (true) {
-        ListDirectory(strPath);
+    for (bool bStart = true;; bStart = false) {
+        ListDirectory(strPath, bStart);
         if (m_doc.m_bAbort) {
             m_pFileList->DeleteAllFiles();
             return;

@@ -1,6 +1,8 @@
 // Status texts, the message pump and the wait cursor of a run.
 #include "search/SearchRun.h"
 
+#include "search/ListingText.h"
+
 #include <string>
 
 void CSearchRun::PumpMessages() {
@@ -10,7 +12,7 @@ void CSearchRun::PumpMessages() {
 }
 
 void CSearchRun::ShowProgress(std::string_view text, int nPercent) {
-    m_host.SetStatusText(0, "Searching -> " + std::string(text));
+    m_host.SetStatusText(0, "Searching -> " + EscapeName(text));
     m_host.SetStatusText(1, nPercent >= 0 ? "File " + std::to_string(nPercent) + " %processed"
                                           : std::string());
     m_host.SetStatusText(2, std::to_string(m_nCurrentFile) + " out of " +

@@ -1,8 +1,11 @@
 // The two appenders of a run: listing lines and failure lines.
 #include "search/SearchRun.h"
 
+#include "search/ListingText.h"
+
 void CSearchRun::OutOfMemory() {
     m_bStop = true;
+    m_bOutOfMemory = true;
     m_host.ShowMessage("Memory Limit Reached!", EMessageIcon::Exclamation);
 }
 
@@ -23,7 +26,7 @@ void CSearchRun::AddLine(std::string_view text) {
     if (m_bFilePending) {
         m_bFilePending = false;
         // The file line goes in without the line-limit test.
-        if (!StoreOneLine("     File --- " + m_szCurrentFile, true))
+        if (!StoreOneLine("     File --- " + EscapeName(m_szCurrentFile), true))
             return;
     }
     if (m_doc.m_nLineCount < kLineLimit) {
@@ -38,9 +41,11 @@ void CSearchRun::AddLine(std::string_view text) {
     }
 }
 
-void CSearchRun::AddFailure(std::string_view reason) {
+void CSearchRun::AddFailure(std::string_view reason) { AddFailureFor(m_szCurrentFile, reason); }
+
+void CSearchRun::AddFailureFor(const std::string& strPath, std::string_view reason) {
     ++m_nFailures;
-    std::string line = "     " + std::to_string(m_nFailures) + ") --- " + m_szCurrentFile + " ... ";
+    std::string line = "     " + std::to_string(m_nFailures) + ") --- " + EscapeName(strPath) + " ... ";
     line += reason;
     m_doc.m_arrFailures.push_back(std::move(line));
 }

@@ -2,6 +2,9 @@
 
 #include "match/RegExpCompile.h"
 #include "platform/Paths.h"
+#include "search/ListingText.h"
+
+#include <new>
 
 CSearchRun::CSearchRun(CLorvaneDoc& doc, ISearchHost& host) : m_doc(doc), m_host(host) {}
 
@@ -18,8 +21,9 @@ void CSearchRun::StoreHeader() {
     auto selected = [](bool b) { return b ? "Selected" : "NOT Selected"; };
     m_doc.m_nMaxLineLength = 90;
     AddLine(std::string(40, ' ') + "** Lorvane for Linux **");
-    // The Lorvane line shows at most 259 characters, indent included.
-    AddLine((indent + "Lorvane -> " + m_doc.m_strFindString).substr(0, 259));
+    // The Lorvane line shows at most 259 characters, indent included; a
+    // control byte in the Lorvane is shown escaped, never as itself.
+    AddLine((indent + "Lorvane -> " + EscapeLorvane(m_doc.m_strFindString)).substr(0, 259));
     AddLine(indent + "Whole Word Option -> " + selected(m_doc.m_bWholeWord));
     AddLine(indent + "Match Case Option -> " + selected(m_doc.m_bMatchCase));
     if (m_doc.m_bWildCards) {
@@ -72,6 +76,20 @@ bool CSearchRun::CompilePattern(SPreparedFindString& prepared) {
 }
 
 void CSearchRun::RunSearch() {
+    try {
+        RunSearchSteps();
+    } catch (const std::bad_alloc&) {
+        // Whatever step ran out of memory, the run ends in order with what
+        // it has stored so far.
+        m_doc.m_bSearching = false;
+        m_doc.SetModifiedFlag(false);
+        m_bStop = true;
+        m_bOutOfMemory = true;
+        m_host.ShowMessage("Out-of-Memory!", EMessageIcon::Exclamation);
+    }
+}
+
+void CSearchRun::RunSearchSteps() {
     StoreHeader();
     PumpMessages();
     m_doc.m_bSearching = true;

@@ -29,6 +29,8 @@ class CSearchRun : public IMatchSink {
     // Runs the document's search: stores the header block, gathers the files
     // (asking the host for the start directory in directory mode), scans
     // them in order and stores the closing lines. Pumps events (may re-enter).
+    // Memory running out anywhere ends the run in order with "Out-of-Memory!"
+    // (m_bOutOfMemory is then set); nothing is thrown.
     void RunSearch();
 
     // Searches one Search File list entry split into its directory part and
@@ -89,6 +91,7 @@ class CSearchRun : public IMatchSink {
     bool m_bFilePending = false;
     bool m_bEndsWithLineEnd = false;
     bool m_bStop = false;
+    bool m_bOutOfMemory = false;  // the run ended because memory ran out
     bool m_bSubDirs = false;
     int m_nDirsExamined = 0;
     int m_nFilesMatched = 0;
@@ -106,6 +109,7 @@ class CSearchRun : public IMatchSink {
     CStringArray m_arrPatterns;
 
   private:
+    void RunSearchSteps();
     void StoreHeader();
     bool CompilePattern(SPreparedFindString& prepared);
     bool AskStartDirectory();
@@ -114,7 +118,10 @@ class CSearchRun : public IMatchSink {
     void EndRunEarly(const char* message);
     bool StoreOneLine(std::string_view text, bool bAddToList);
     void OutOfMemory();
-    void ListDirectory(const std::string& strPath);
+    void ListDirectory(const std::string& strPath, bool bStartDirectory);
+    // Numbers a failure of `strPath` (a file or a directory) into the
+    // failure list.
+    void AddFailureFor(const std::string& strPath, std::string_view reason);
     void SortFoundFilesByRank();
     CFileHandle OpenSearchFile(const std::string& strDir, const std::string& strName);
 

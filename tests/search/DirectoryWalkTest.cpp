@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,7 +169,7 @@ TEST_F(DirectoryWalkTest, FollowsLinksToFilesOnlyAndSkipsSpecialFilesUncounted) 
     EXPECT_EQ(m_run.m_nDirsExamined, 1);
 }
 
-TEST_F(DirectoryWalkTest, UnlistableSubDirectoryIsSkippedAndTheWalkGoesOn) {
+TEST_F(DirectoryWalkTest, UnlistableSubDirectoryIsAFailureLineAndTheWalkGoesOn) {
     m_dir.Write("a/locked/secret.txt", "x\n");
     m_dir.Write("a/open.txt", "x\n");
     m_dir.Write("b/fine.txt", "x\n");
@@ -180,6 +183,71 @@ TEST_F(DirectoryWalkTest, UnlistableSubDirectoryIsSkippedAndTheWalkGoesOn) {
     };
     Walk();
     EXPECT_EQ(Found(), (std::vector<std::string>{"a/open.txt", "b/fine.txt"}));
+    EXPECT_EQ(m_doc.m_arrFailures,
+              std::vector<std::string>{"     1) --- " + m_dir.Path() +
+                                       "/a/locked ... Couldn't Search this directory: Permission denied"});
+}
+
+namespace {
+
+// Makes `depth` nested folders of `name` under the folder `fd`, each opened
+// relative to the one above (their paths outgrow what open() takes), with
+// `file` in the folder at `fileDepth`.
+void MakeDeepTree(int fd, const std::string& name, int depth, int fileDepth, const std::string& file) {
+    int dir = ::dup(fd);
+    for (int level = 1; level <= depth; ++level) {
+        ASSERT_EQ(::mkdirat(dir, name.c_str(), 0755), 0);
+        int next = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(dir);
+        dir = next;
+        if (level == fileDepth) {
+            int out = ::openat(dir, file.c_str(), O_WRONLY | O_CREAT, 0644);
+            ASSERT_EQ(::write(out, "x\n", 2), 2);
+            ::close(out);
+        }
+    }
+    ::close(dir);
+}
+
+// Removes `name` under the folder `fd` however deep it goes.
+void RemoveDeepTree(int fd, const char* name) {
+    int dir = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (dir >= 0) {
+        DIR* listing = ::fdopendir(dir);
+        std::vector<std::string> names;
+        while (const dirent* ent = ::readdir(listing)) {
+            if (std::strcmp(ent->d_name, ".") != 0 && std::strcmp(ent->d_name, "..") != 0)
+                names.emplace_back(ent->d_name);
+        }
+        for (const std::string& child : names) {
+            if (::unlinkat(dir, child.c_str(), 0) != 0)
+                RemoveDeepTree(dir, child.c_str());
+        }
+        ::closedir(listing);
+    }
+    ::unlinkat(fd, name, AT_REMOVEDIR);
+}
+
+} // namespace
+
+TEST_F(DirectoryWalkTest, FolderBeyondTheLongestPathIsAFailureLine) {
+    const std::string name(250, 'd');
+    const int root = ::open(m_dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(root, 0);
+    MakeDeepTree(root, name, 20, 10, "near.txt");
+    Walk();
+    RemoveDeepTree(root, name.c_str());
+    ::close(root);
+    std::string nearPath;
+    for (int level = 0; level < 10; ++level)
+        nearPath += name + "/";
+    EXPECT_EQ(Found(), std::vector<std::string>{nearPath + "near.txt"});
+    // The first folder whose path the system refuses ends that branch with a
+    // failure line that says why.
+    ASSERT_EQ(m_doc.m_arrFailures.size(), 1u);
+    EXPECT_TRUE(m_doc.m_arrFailures[0].ends_with(" ... Couldn't Search this directory: File name too long"))
+        << m_doc.m_arrFailures[0];
+    EXPECT_GT(m_doc.m_arrFailures[0].size(), 4096u);
 }
 
 TEST_F(DirectoryWalkTest, CountersReachTheStatusBarEveryHundredFilesAndAtTheEnd) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -193,6 +194,40 @@ TEST_F(SearchRunTest, FileNamedReadyIsSearchedLikeAnyOtherAndTheRunEndsWithReady
     EXPECT_NE(std::find(writes.begin(), writes.end(), "0:Searching -> z.txt"), writes.end());
 }
 
+TEST_F(SearchRunTest, NamesWithControlBytesCannotForgeListingLines) {
+    struct SCase {
+        std::string strName;   // the file's name
+        std::string strShown;  // as its listing lines show it
+    };
+    const std::vector<SCase> cases = {
+        {"x\n00042  injected", "x\\n00042  injected"},
+        {"cr\rhere", "cr\\rhere"},
+        {"esc\x1b[2J", "esc\\x1b[2J"},
+        {"del\x7f", "del\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+    };
+    std::vector<std::string> files;
+    for (const SCase& c : cases)
+        files.push_back(m_dir.Write(c.strName, "a needle\n"));
+    files.push_back(m_dir.Write("none\n00001  fake", "nothing\n"));
+    Run("needle", files);
+    std::vector<std::string> expected = Header("needle");
+    for (const SCase& c : cases)
+        expected.insert(expected.end(), {"     File --- " + m_dir.Path() + "/" + c.strShown, "00001  a needle", " "});
+    expected.insert(expected.end(), {" ", "Didn't find a match or had a problem with the following files:",
+                                     "     1) --- " + m_dir.Path() + "/none\\n00001  fake ... No match Found!", " "});
+    EXPECT_EQ(Listing(), expected);
+    // The status bar (and lorvane-find's progress line) gets no control byte.
+    for (const std::string& write : m_host.m_arrStatusWrites)
+        EXPECT_EQ(write.find_first_of("\n\r\x1b\x7f"), std::string::npos) << write;
+}
+
+TEST_F(SearchRunTest, ControlBytesOfTheLorvaneAreShownEscapedInTheHeader) {
+    std::string a = m_dir.Write("a.txt", "x\n");
+    auto listing = Run("\x1b]0;title\x07\nx", {a});
+    EXPECT_EQ(listing[1], kIndent + "Lorvane -> \\x1b]0;title\\x07\\nx");
+}
+
 TEST_F(SearchRunTest, OnlyTheFirstDisplayFrameReachesTheList) {
     m_host.m_nFrameSize = 8;
     std::string a = m_dir.Write("a.txt", std::string("x\nx\nx\nx\nx\nx\n"));
@@ -255,6 +290,17 @@ TEST_F(SearchRunTest, OutOfMemoryStopsTheRunWithAMessage) {
     EXPECT_LT(listing.size(), 50u);
     for (const std::string& line : listing)
         EXPECT_EQ(line.find(b), std::string::npos);
+}
+
+TEST_F(SearchRunTest, MemoryRunningOutAnywhereEndsTheRunInOrder) {
+    std::string a = m_dir.Write("a.txt", "cat\n");
+    // The pump after the header stands for any step whose allocation fails.
+    m_host.m_onPump = [] { throw std::bad_alloc(); };
+    Run("cat", {a});
+    EXPECT_EQ(m_host.m_arrMessages, std::vector<std::string>{"Out-of-Memory!"});
+    EXPECT_TRUE(m_run.m_bOutOfMemory);
+    EXPECT_FALSE(m_doc.m_bSearching);
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(SearchRunTest, WaitCursorIsBackOnAfterEveryPump) {
