@@ -1,10 +1,14 @@
 #include "ui/DocManager.h"
 
+#include "display/ResultFile.h"
+#include "display/ResultFileReader.h"
 #include "platform/Paths.h"
+#include "search/ListingText.h"
 #include "ui/ChildFrame.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
 #include "ui/MessageBox.h"
+#include "ui/ReadHost.h"
 
 #include <QMdiArea>
 #include <algorithm>
@@ -29,14 +33,7 @@ CChildFrame* CDocManager::NewWindow(CLorvaneDocument& document) {
                            [&](const auto& d) { return d.get() == &document; });
     auto* frame = new CChildFrame(*it, *this);
     document.Frames().append(frame);
-    const int nWindows = static_cast<int>(document.Frames().size());
-    if (nWindows == 1) {
-        frame->setWindowTitle(document.Title());
-    } else {
-        // With several windows each title says which one it is.
-        for (int i = 0; i < nWindows; ++i)
-            document.Frames()[i]->setWindowTitle(QStringLiteral("%1:%2").arg(document.Title()).arg(i + 1));
-    }
+    UpdateTitles(document);
     m_area.addSubWindow(frame);
     // A new window takes most of the area, each a little further in.
     // Before the main window is first shown its area is not laid out yet;
@@ -49,6 +46,79 @@ CChildFrame* CDocManager::NewWindow(CLorvaneDocument& document) {
                        std::max(150, area.height() * 9 / 10 - offset));
     frame->show();
     return frame;
+}
+
+void CDocManager::UpdateTitles(CLorvaneDocument& document) {
+    const int nWindows = static_cast<int>(document.Frames().size());
+    if (nWindows == 1) {
+        document.Frames().first()->setWindowTitle(document.Title());
+        return;
+    }
+    // With several windows each title says which one it is.
+    for (int i = 0; i < nWindows; ++i)
+        document.Frames()[i]->setWindowTitle(QStringLiteral("%1:%2").arg(document.Title()).arg(i + 1));
+}
+
+namespace {
+
+QString FileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return QString::fromLocal8Bit(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+QString Report(const char* text, const std::string& path, const std::string& reason) {
+    return QStringLiteral("%1\n%2\n%3")
+        .arg(QString::fromLatin1(text), QString::fromLocal8Bit(EscapeName(path)), QString::fromLocal8Bit(reason));
+}
+
+} // namespace
+
+CLorvaneDocument* CDocManager::OpenDocument(const std::string& path) {
+    auto document = std::make_shared<CLorvaneDocument>(FileNameOf(path));
+    CLorvaneDoc& doc = document->Doc();
+    doc.OnNewDocument(m_strSettingsFile, CurrentDirectory());
+    CLorvaneDocument* raw = document.get();
+    // Listed while it is read, so an exit or Close All meanwhile closes it
+    // in order: the read stops at its next report and the document goes.
+    m_arrDocuments.push_back(document);
+    raw->EnterBusy();
+    std::string reason;
+    EReadOutcome outcome;
+    {
+        CReadHost host(m_area.window(), m_strSettingsFile);
+        outcome = ReadResultFile(doc, path, host, reason);
+    }
+    raw->LeaveBusy();
+    if (outcome != EReadOutcome::Read) {
+        if (outcome == EReadOutcome::CannotOpen)
+            ShowMessageBox(m_area.window(), Report("Failed to open document.", path, reason));
+        Forget(*raw);
+        return nullptr;
+    }
+    if (raw->IsCloseRequested() || doc.m_bClosing) {
+        Forget(*raw);
+        return nullptr;
+    }
+    raw->SetPathName(path);
+    NewWindow(*raw);
+    emit DocumentsChanged(Count());
+    emit ResultFileUsed(QString::fromLocal8Bit(path));
+    return raw;
+}
+
+bool CDocManager::SaveDocument(CLorvaneDocument& document, const std::string& path) {
+    std::string reason;
+    if (!SaveResultFile(*document.Doc().m_pLines, path, reason)) {
+        ShowMessageBox(m_area.window(), Report("Failed to save document.", path, reason));
+        return false;
+    }
+    document.Doc().SetModifiedFlag(false);
+    document.SetPathName(path);
+    document.SetTitle(FileNameOf(path));
+    if (!document.Frames().isEmpty())
+        UpdateTitles(document);
+    emit ResultFileUsed(QString::fromLocal8Bit(path));
+    return true;
 }
 
 bool CDocManager::SaveModified(CLorvaneDocument& document) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,20 @@ class CDocManager : public QObject {
     CLorvaneDocument* NewDocument();
     // Another window on `document`.
     CChildFrame* NewWindow(CLorvaneDocument& document);
+
+    // A new document read from the result file `path` (preferences loaded
+    // first), titled with the file's name and shown in a new window that
+    // builds Display Frame 1. The document stays busy while it is read, which
+    // pumps events. On failure the reader's message or the load report
+    // ("Failed to open document.", the path and the system's reason) has been
+    // shown, no document remains, and nullptr is returned.
+    CLorvaneDocument* OpenDocument(const std::string& path);
+    // Writes the whole listing of `document` to `path` as a result file.
+    // Success: the document is not modified, named after the file and
+    // titled with its name; true. Failure: the save report ("Failed to save
+    // document.", the path and the system's reason) has been shown; an old
+    // file at `path` is as it was; false. Does not pump events.
+    bool SaveDocument(CLorvaneDocument& document, const std::string& path);
 
     // The close guard: refuses (with its message) while the document's search
     // runs; otherwise marks the document as closing and lets it go.
@@ -55,9 +70,15 @@ class CDocManager : public QObject {
   signals:
     // The number of open documents changed.
     void DocumentsChanged(int nCount);
+    // A result file was opened or saved: it goes to the top of the recent
+    // files.
+    void ResultFileUsed(const QString& path);
 
   private:
     void Forget(CLorvaneDocument& document);
+    // Titles the windows of `document`: its title, with ":n" when it has
+    // several.
+    void UpdateTitles(CLorvaneDocument& document);
     CLorvaneDocument* FirstSearching() const;
     void CloseOrDefer(CLorvaneDocument& document);
 

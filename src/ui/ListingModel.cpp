@@ -1,5 +1,6 @@
 #include "ui/ListingModel.h"
 
+#include "display/ListingLine.h"
 #include "search/LineStore.h"
 
 CListingModel::CListingModel(const CLineStore& store, QObject* parent)
@@ -8,13 +9,24 @@ CListingModel::CListingModel(const CLineStore& store, QObject* parent)
 int CListingModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_nRows; }
 
 QVariant CListingModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_nRows)
+    if (!index.isValid() || index.row() >= m_nRows)
         return {};
     const std::size_t line = static_cast<std::size_t>(m_nFirst + index.row());
     if (line >= m_store.Count())
         return {};
-    const std::string_view text = m_store.Line(line);
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    if (role == Qt::DisplayRole) {
+        const std::string_view text = m_store.Line(line);
+        return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    if (role == PathRole || role == LineRole) {
+        const auto target = FindHitTarget(m_store, line, static_cast<std::size_t>(m_nHeaderLines));
+        if (!target)
+            return {};
+        if (role == LineRole)
+            return target->nLine;
+        return QByteArray(target->strPath.data(), static_cast<qsizetype>(target->strPath.size()));
+    }
+    return {};
 }
 
 void CListingModel::Clear(int nFirst) {

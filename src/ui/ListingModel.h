@@ -9,11 +9,23 @@ class CLineStore;
 class CListingModel : public QAbstractListModel {
     Q_OBJECT
   public:
+    enum ERole {
+        // The file a row opens, as bytes of its real name (a QByteArray), or
+        // nothing for a row that opens no file.
+        PathRole = Qt::UserRole + 1,
+        // The line number in that file (an unsigned int).
+        LineRole,
+    };
+
     explicit CListingModel(const CLineStore& store, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    // The line's text in the locale's encoding (UTF-8 files show correctly).
+    // DisplayRole: the line's text in the locale's encoding (UTF-8 files
+    // show correctly). PathRole and LineRole: what the row opens.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The listing's first `nLines` lines are its header: they open nothing.
+    void SetHeaderLines(int nLines) { m_nHeaderLines = nLines; }
 
     // Empties the list; the next rows shown start at store line `nFirst`.
     void Clear(int nFirst = 0);
@@ -25,4 +37,5 @@ class CListingModel : public QAbstractListModel {
     const CLineStore& m_store;
     int m_nFirst = 0;
     int m_nRows = 0;
+    int m_nHeaderLines = 5;
 };

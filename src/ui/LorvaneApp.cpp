@@ -75,6 +75,7 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
     connect(m_pMainFrame.get(), &CMainFrame::FileNewRequested, this, &CLorvaneApp::OnFileNew);
     connect(m_pMainFrame.get(), &CMainFrame::FileOpenRequested, this, &CLorvaneApp::OnFileOpen);
     connect(m_pMainFrame.get(), &CMainFrame::RecentFileRequested, this, &CLorvaneApp::OpenResultFile);
+    connect(&m_pMainFrame->Docs(), &CDocManager::ResultFileUsed, this, &CLorvaneApp::AddRecentFile);
     connect(m_pMainFrame.get(), &CMainFrame::AboutRequested, this, &CLorvaneApp::OnAppAbout);
 
     DetectPlatform();
@@ -88,10 +89,9 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
             return false;
         }
         OnFileNew();
-    } else {
-        // Result listings cannot be opened yet: say so and end, as a failed
-        // open ends the start.
-        OpenResultFile(fileArg);
+    } else if (!OpenResultFile(QString::fromLocal8Bit(MakeAbsolutePath(fileArg.toLocal8Bit().toStdString(), CurrentDirectory())))) {
+        // A listing named on the command line that cannot be read ends the
+        // start (its report has been shown).
         return false;
     }
 
@@ -144,14 +144,23 @@ void CLorvaneApp::RestoreWindowPlacement(EShowCommand& show) {
 void CLorvaneApp::OnFileNew() { m_pMainFrame->Docs().NewDocument(); }
 
 void CLorvaneApp::OnFileOpen() {
-    ShowMessageBox(m_pMainFrame.get(), QStringLiteral("Opening saved listings is not available yet."),
-                   EMessageIcon::Information);
+    const QString start = m_arrRecentFiles.isEmpty() ? QString::fromLocal8Bit(CurrentDirectory())
+                                                     : m_arrRecentFiles.first();
+    const QString path = m_pMainFrame->ChooseFile(false, start);
+    if (!path.isEmpty())
+        OpenResultFile(path);
 }
 
-void CLorvaneApp::OpenResultFile(const QString& path) {
-    ShowMessageBox(m_pMainFrame.get(),
-                   QStringLiteral("Opening saved listings is not available yet:\n%1").arg(path),
-                   EMessageIcon::Information);
+bool CLorvaneApp::OpenResultFile(const QString& path) {
+    return m_pMainFrame->Docs().OpenDocument(path.toLocal8Bit().toStdString()) != nullptr;
+}
+
+void CLorvaneApp::AddRecentFile(const QString& path) {
+    m_arrRecentFiles.removeAll(path);
+    m_arrRecentFiles.prepend(path);
+    while (m_arrRecentFiles.size() > kRecentFiles)
+        m_arrRecentFiles.removeLast();
+    m_pMainFrame->SetRecentFiles(m_arrRecentFiles);
 }
 
 void CLorvaneApp::OnAppAbout() {

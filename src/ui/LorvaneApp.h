@@ -46,8 +46,13 @@ class CLorvaneApp : public QObject {
     QStringList m_arrRecentFiles;
     int m_nPreviewPages = 1;
 
+    // Opens the result file `path` in a new document; false (after its
+    // report) when it could not be read.
+    bool OpenResultFile(const QString& path);
+    // Puts `path` at the top of the recent files (four at most).
+    void AddRecentFile(const QString& path);
+
   private:
-    void OpenResultFile(const QString& path);
 
     std::unique_ptr<CMainFrame> m_pMainFrame;
     EShowCommand m_showCommand = EShowCommand::Normal;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <string>
 
 class CChildFrame;
 
@@ -16,6 +17,11 @@ class CLorvaneDocument {
 
     CLorvaneDoc& Doc() { return m_doc; }
     const QString& Title() const { return m_strTitle; }
+    void SetTitle(QString strTitle) { m_strTitle = std::move(strTitle); }
+    // The result file the document was read from or last saved to; empty
+    // for a search that was never saved.
+    const std::string& PathName() const { return m_strPathName; }
+    void SetPathName(std::string strPath) { m_strPathName = std::move(strPath); }
     QList<CChildFrame*>& Frames() { return m_arrFrames; }
 
     // An operation that pumps events (a search, a frame build, a file read)
@@ -31,6 +37,7 @@ class CLorvaneDocument {
   private:
     CLorvaneDoc m_doc;
     QString m_strTitle;
+    std::string m_strPathName;
     QList<CChildFrame*> m_arrFrames;
     int m_nBusy = 0;
     bool m_bCloseRequested = false;

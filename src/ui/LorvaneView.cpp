@@ -1,7 +1,9 @@
 #include "ui/LorvaneView.h"
 
 #include "display/DisplayFrames.h"
+#include "display/EditorCommand.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProgramStart.h"
 #include "search/LineStore.h"
 #include "ui/DocManager.h"
 #include "ui/GoToPageDlg.h"
@@ -19,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 
 namespace {
@@ -51,6 +55,14 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pList);
     connect(m_pList, &QListView::doubleClicked, this, &CLorvaneView::OnDblclkList);
+    // Keyboard users open the selected line with Enter; a context menu
+    // offers the same.
+    m_pList->installEventFilter(this);
+    m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = BuildContextMenu(m_pList->indexAt(pos));
+        menu->popup(m_pList->viewport()->mapToGlobal(pos));
+    });
     LayoutList();
 }
 
@@ -89,11 +101,16 @@ void CLorvaneView::OnFirstDraw() {
         StartSearch();
         return;
     }
-    // Another window on a document with a finished listing shows its first frame.
+    // A listing read from a file (or another window on a finished listing)
+    // shows its first frame.
     if (!doc.m_bSearching && !m_bFrameBuilt && !m_document.IsBusy()) {
         m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
         m_bBuildingFrame = true;
         BuildFrame(0, std::min(doc.m_nLineCount, m_nFrameSize));
+        if (doc.m_bClosing)
+            return;
+        doc.m_bFramePending = false;
+        doc.m_bStarted = true;
         if (m_pModel->rowCount() > 0)
             m_pList->setCurrentIndex(m_pModel->index(0));
     }
@@ -117,6 +134,7 @@ void CLorvaneView::StartSearch() {
     EnterBusy();
     SetWaitCursor(true);
     m_run.RunSearch();
+    m_pModel->SetHeaderLines(m_run.m_nHeaderLines);
     FlushRows();
     SetWaitCursor(false);
     m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
@@ -274,10 +292,54 @@ void CLorvaneView::OnGoToFrame() {
     ShowFrame(ClampFrame(dialog.m_nPage, m_nFrameCount), false);
 }
 
-void CLorvaneView::OnDblclkList(const QModelIndex&) {
+void CLorvaneView::OnDblclkList(const QModelIndex& index) {
     CLorvaneDoc& doc = m_document.Doc();
-    if (doc.m_bSearching)
+    if (doc.m_bSearching) {
         doc.m_bAbort = true;
+        return;
+    }
+    // The model knows what a row opens; a row that opens nothing (a header or
+    // blank line, a hit without a file line, a path not beginning with "/")
+    // only beeps.
+    const QByteArray path = index.isValid() ? index.data(CListingModel::PathRole).toByteArray() : QByteArray();
+    if (path.isEmpty()) {
+        Beep();
+        return;
+    }
+    const unsigned nLine = index.data(CListingModel::LineRole).toUInt();
+    const std::vector<std::string> args =
+        EditorArguments(doc.m_strEditor, std::string_view(path.constData(), static_cast<std::size_t>(path.size())), nLine);
+    if (args.empty()) {
+        Beep();
+        return;
+    }
+    SetWaitCursor(true);
+    StartDetachedProgram(args);
+    SetWaitCursor(false);
+    m_pacer.ApplyWaitCursor();
+}
+
+QMenu* CLorvaneView::BuildContextMenu(const QModelIndex& index) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ListContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* open = menu->addAction(QStringLiteral("Open in Editor"));
+    open->setObjectName(QStringLiteral("OpenInEditor"));
+    open->setEnabled(!m_document.Doc().m_bSearching && index.isValid() &&
+                     !index.data(CListingModel::PathRole).toByteArray().isEmpty());
+    connect(open, &QAction::triggered, this, [this, index] { OnDblclkList(index); });
+    return menu;
+}
+
+bool CLorvaneView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnDblclkList(m_pList->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CLorvaneView::SetStatusText(int nPane, std::string_view text) { m_pacer.SetStatusText(nPane, text); }
@@ -299,7 +361,7 @@ void CLorvaneView::ShowMessage(std::string_view text, EMessageIcon icon) {
     ShowMessageBox(this, FromLocal(text), icon);
 }
 
-void CLorvaneView::Beep() { QApplication::beep(); }
+void CLorvaneView::Beep() { SoundBeep(); }
 
 bool CLorvaneView::ShowStartDirDialog(SStartDirChoice& choice) {
     CStartDirFilterDlg dialog(m_document.Doc(), SettingsFile(), this);

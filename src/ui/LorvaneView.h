@@ -13,6 +13,7 @@ class CListingDelegate;
 class CListingModel;
 class CLorvaneDocument;
 class QListView;
+class QMenu;
 class QModelIndex;
 
 class CLorvaneView : public QWidget, public ISearchHost {
@@ -49,8 +50,14 @@ class CLorvaneView : public QWidget, public ISearchHost {
     bool CanPrevFrame() const;
     bool CanGoToFrame() const;
 
-    // A double-click on a line while the search runs aborts it.
+    // A double-click on a line while the search runs aborts it; afterwards
+    // it opens the line's file in the editor at its line (the "Editor"
+    // template), started detached and never waited for; a line that opens
+    // nothing beeps. Enter on the selected line and the context menu's
+    // "Open in Editor" do the same.
     void OnDblclkList(const QModelIndex& index);
+    // The list's context menu for the row `index` (deleted when closed).
+    QMenu* BuildContextMenu(const QModelIndex& index);
 
     // ISearchHost
     void SetStatusText(int nPane, std::string_view text) override;
@@ -75,6 +82,8 @@ class CLorvaneView : public QWidget, public ISearchHost {
     void StateChanged();
 
   protected:
+    // Enter on the list opens the selected line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The first time the view is shown, its search is posted to start once
     // the event loop is idle (never from inside a paint).
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
+#include "search/LineStore.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -75,6 +76,10 @@ void CMainFrame::UpdateCommands() {
     Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->CanGoToFrame());
     if (view != nullptr && !AnyDocumentBusy() && view->Document().Doc().m_bStarted)
         view->ShowFrameStatus();
+    // A listing can be saved once its store holds a line.
+    const bool bCanSave = view != nullptr && view->Document().Doc().m_pLines->Count() > 0;
+    Action(ID_FILE_SAVE)->setEnabled(bCanSave);
+    Action(ID_FILE_SAVE_AS)->setEnabled(bCanSave);
     UpdateTitle();  // a window may have been maximized or restored
 }
 

@@ -40,6 +40,15 @@ class CMainFrame : public QMainWindow {
     // the program does whenever it is idle).
     void UpdateCommands();
 
+    // Save: the active document to the file it came from or was saved to;
+    // one never saved goes to Save As.
+    void OnFileSave();
+    // Save As: the active document to a file chosen in a file dialog.
+    void OnFileSaveAs();
+    // Asks for a file in a file dialog: an existing one to open, or a name
+    // to save to. Empty when cancelled.
+    QString ChooseFile(bool bSave, const QString& strStart);
+
     // Writes "Last Window Data" to the active settings file.
     void SaveWindowPlacement();
     // Restores the toolbar layout saved under "BarState".

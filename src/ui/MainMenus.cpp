@@ -89,6 +89,8 @@ void CMainFrame::BuildActions() {
 
     connect(Action(ID_FILE_NEW), &QAction::triggered, this, &CMainFrame::FileNewRequested);
     connect(Action(ID_FILE_OPEN), &QAction::triggered, this, &CMainFrame::FileOpenRequested);
+    connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
+    connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
     connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::AboutRequested);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, [this] {

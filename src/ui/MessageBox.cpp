@@ -105,3 +105,21 @@ int RunDialog(QDialog& dialog) {
         return TheDialogHook()(dialog);
     return dialog.exec();
 }
+
+namespace {
+
+BeepHook& TheBeepHook() {
+    static BeepHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetBeepHook(BeepHook hook) { TheBeepHook() = std::move(hook); }
+
+void SoundBeep() {
+    if (TheBeepHook())
+        TheBeepHook()();
+    else
+        QApplication::beep();
+}

@@ -35,3 +35,9 @@ void SetMessageBoxHook(MessageBoxHook hook);
 int RunDialog(QDialog& dialog);
 using DialogHook = std::function<int(QDialog& dialog)>;
 void SetDialogHook(DialogHook hook);
+
+// A short system beep; with a hook set, the hook runs instead (tests count
+// beeps).
+void SoundBeep();
+using BeepHook = std::function<void()>;
+void SetBeepHook(BeepHook hook);

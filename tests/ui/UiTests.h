@@ -1,6 +1,7 @@
 // Registry of the UI test classes run by UiTestMain.
 #pragma once
 
+#include "platform/ProgramStart.h"
 #include "search/LorvaneDoc.h"
 #include "ui/MessageBox.h"
 
@@ -42,10 +43,17 @@ class CUiSandbox {
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
         SetMessageBoxHook([this](const QString& text, EMessageIcon) { m_arrMessages.append(text); });
         SetDialogHook([](QDialog&) { return int(QDialog::Rejected); });
+        SetBeepHook([this] { ++m_nBeeps; });
+        SetProgramStartHook([this](const std::vector<std::string>& argv) {
+            m_arrStarted.push_back(argv);
+            return true;
+        });
     }
     ~CUiSandbox() {
         SetMessageBoxHook(nullptr);
         SetDialogHook(nullptr);
+        SetBeepHook(nullptr);
+        SetProgramStartHook(nullptr);
     }
     CUiSandbox(const CUiSandbox&) = delete;
     CUiSandbox& operator=(const CUiSandbox&) = delete;
@@ -63,6 +71,8 @@ class CUiSandbox {
         return (m_dir.path() + "/lorvane/" + name).toStdString();
     }
     QStringList m_arrMessages;
+    int m_nBeeps = 0;
+    std::vector<std::vector<std::string>> m_arrStarted;  // programs started, as their words
 
   private:
     QTemporaryDir m_dir;

@@ -1,0 +1,46 @@
+// The main window's file commands: Save, Save As and the file dialogs.
+#include "ui/MainFrame.h"
+
+#include "search/LineStore.h"
+#include "ui/DocManager.h"
+#include "ui/LorvaneDocument.h"
+#include "ui/LorvaneView.h"
+#include "ui/MessageBox.h"
+
+#include <QFileDialog>
+
+QString CMainFrame::ChooseFile(bool bSave, const QString& strStart) {
+    QFileDialog dialog(this, bSave ? QStringLiteral("Save As") : QStringLiteral("Open"), strStart);
+    dialog.setObjectName(bSave ? QStringLiteral("SaveAsDialog") : QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("All Files (*)"));
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void CMainFrame::OnFileSave() {
+    CLorvaneView* view = ActiveView();
+    if (view == nullptr || view->Document().Doc().m_pLines->Count() == 0)
+        return;
+    CLorvaneDocument& document = view->Document();
+    if (document.PathName().empty()) {
+        OnFileSaveAs();
+        return;
+    }
+    m_pDocs->SaveDocument(document, document.PathName());
+}
+
+void CMainFrame::OnFileSaveAs() {
+    CLorvaneView* view = ActiveView();
+    if (view == nullptr || view->Document().Doc().m_pLines->Count() == 0)
+        return;
+    CLorvaneDocument& document = view->Document();
+    const QString start = document.PathName().empty() ? document.Title()
+                                                      : QString::fromLocal8Bit(document.PathName());
+    const QString path = ChooseFile(true, start);
+    if (!path.isEmpty())
+        m_pDocs->SaveDocument(document, path.toLocal8Bit().toStdString());
+}

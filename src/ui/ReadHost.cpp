@@ -1,0 +1,43 @@
+#include "ui/ReadHost.h"
+
+#include "ui/MainFrame.h"
+#include "ui/MessageBox.h"
+
+#include <QCoreApplication>
+
+CReadHost::CReadHost(QWidget* window, std::string strSettingsFile)
+    : m_pWindow(window), m_strSettingsFile(std::move(strSettingsFile)),
+      m_pacer([window](int nPane, const QString& text) {
+          if (auto* frame = qobject_cast<CMainFrame*>(window))
+              frame->SetStatusText(nPane, text);
+      }) {
+    m_pacer.BeginPacing();
+}
+
+CReadHost::~CReadHost() {
+    m_pacer.EndPacing();
+    m_pacer.ApplyWaitCursor();
+}
+
+void CReadHost::SetStatusText(int nPane, std::string_view text) { m_pacer.SetStatusText(nPane, text); }
+
+void CReadHost::PumpMessages() {
+    if (!m_pacer.PumpDue())
+        return;
+    m_pacer.FlushStatus();
+    m_pacer.ApplyWaitCursor();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CReadHost::SetWaitCursor(bool bOn) {
+    m_pacer.SetWaitCursor(bOn);
+    if (!bOn)
+        m_pacer.ApplyWaitCursor();
+}
+
+void CReadHost::ShowMessage(std::string_view text, EMessageIcon icon) {
+    m_pacer.FlushStatus();
+    ShowMessageBox(m_pWindow, QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), icon);
+}
+
+void CReadHost::Beep() { SoundBeep(); }

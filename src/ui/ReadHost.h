@@ -1,0 +1,33 @@
+// The window side of reading a result file into a new document, before the
+// document has a window of its own: status panes of the main window (paced
+// like a search's), the wait cursor, message boxes and the event pump.
+#pragma once
+
+#include "platform/SearchHost.h"
+#include "ui/RunPacer.h"
+
+class QWidget;
+
+class CReadHost : public ISearchHost {
+  public:
+    // `window` is the main window: its status bar shows the progress and it
+    // parents the message boxes. `strSettingsFile` is the active one.
+    CReadHost(QWidget* window, std::string strSettingsFile);
+    ~CReadHost() override;
+
+    void SetStatusText(int nPane, std::string_view text) override;
+    void PumpMessages() override;
+    void SetWaitCursor(bool bOn) override;
+    void ShowMessage(std::string_view text, EMessageIcon icon) override;
+    void Beep() override;
+    void AppendListLine(int) override {}
+    int DisplayFrameSize() const override { return 32000; }
+    bool ShowStartDirDialog(SStartDirChoice&) override { return false; }
+    std::string SettingsFile() const override { return m_strSettingsFile; }
+    void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
+
+  private:
+    QWidget* m_pWindow;
+    std::string m_strSettingsFile;
+    CRunPacer m_pacer;
+};
