@@ -6,8 +6,24 @@
 namespace {
 
 volatile std::sig_atomic_t g_bInterrupted = 0;
+volatile std::sig_atomic_t g_bWriting = 0;
+volatile std::sig_atomic_t g_nTerminateSignal = 0;
 
-void OnInterrupt(int) { g_bInterrupted = 1; }
+// Only flags are set here; whatever has to be cleaned up is cleaned up by the
+// code that notices them.
+void OnSignal(int nSignal) {
+    if (nSignal == SIGINT && !g_bInterrupted) {
+        g_bInterrupted = 1;
+        return;
+    }
+    if (g_bWriting) {
+        g_nTerminateSignal = nSignal;
+        return;
+    }
+    // Nothing is half written: end as the signal ends a program.
+    std::signal(nSignal, SIG_DFL);
+    std::raise(nSignal);
+}
 
 // Redrawing the progress line more often than this only slows the run.
 constexpr std::chrono::milliseconds kRedrawInterval{100};
@@ -21,15 +37,29 @@ CConsoleHost::CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, std::F
 
 void CConsoleHost::InstallInterruptHandler() {
     struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
+    sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
+    sigaddset(&sa.sa_mask, SIGINT);
+    sigaddset(&sa.sa_mask, SIGTERM);
+    sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
 }
 
 bool CConsoleHost::WasInterrupted() { return g_bInterrupted != 0; }
 
-void CConsoleHost::ClearInterrupt() { g_bInterrupted = 0; }
+int CConsoleHost::TerminatingSignal() { return g_nTerminateSignal; }
+
+const volatile std::sig_atomic_t* CConsoleHost::TerminateFlag() { return &g_nTerminateSignal; }
+
+void CConsoleHost::ClearInterrupt() {
+    g_bInterrupted = 0;
+    g_nTerminateSignal = 0;
+}
+
+CConsoleHost::CWriting::CWriting() { g_bWriting = 1; }
+
+CConsoleHost::CWriting::~CWriting() { g_bWriting = 0; }
 
 void CConsoleHost::SetStatusText(int nPane, std::string_view text) {
     if (nPane >= 0 && nPane < 3)

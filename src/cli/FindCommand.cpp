@@ -4,9 +4,13 @@
 #include "cli/ConsoleHost.h"
 #include "display/ResultFile.h"
 #include "match/RegExpSyntax.h"
+#include "platform/FileHandle.h"
 #include "platform/Paths.h"
+#include "platform/ProfileFile.h"
 #include "search/SearchRun.h"
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -55,19 +59,104 @@ void ApplyOptions(const SFindOptions& o, CLorvaneDoc& doc, CConsoleHost& host) {
     }
 }
 
-bool WriteListing(const CLineStore& store, std::FILE* out) {
+enum class EListingWrite { Written, Failed, BrokenPipe, Terminated };
+
+// The listing goes straight to the descriptor, in pieces: stdio gives up at
+// the first EINTR (a Ctrl+C while writing) and may drop what it buffered,
+// while WriteFully goes on, so the whole listing is written.
+EListingWrite WriteListing(const CLineStore& store, std::FILE* out, std::string& reason) {
+    constexpr std::size_t kChunkBytes = 1 << 16;
+    auto failed = [&](int nErrno) {
+        if (nErrno == EPIPE)
+            return EListingWrite::BrokenPipe;
+        reason = std::strerror(nErrno);
+        return EListingWrite::Failed;
+    };
+    if (std::fflush(out) != 0)
+        return failed(errno);
+    const int fd = ::fileno(out);
     std::string chunk;
-    chunk.reserve(1 << 16);
+    chunk.reserve(kChunkBytes);
     for (std::size_t i = 0; i < store.Count(); ++i) {
         chunk += store.Line(i);
         chunk += '\n';
-        if (chunk.size() >= (1 << 16) - 4096 || i + 1 == store.Count()) {
-            if (std::fwrite(chunk.data(), 1, chunk.size(), out) != chunk.size())
-                return false;
-            chunk.clear();
-        }
+        if (chunk.size() < kChunkBytes - 4096 && i + 1 < store.Count())
+            continue;
+        if (*CConsoleHost::TerminateFlag() != 0)
+            return EListingWrite::Terminated;
+        const bool ok = fd >= 0 ? WriteFully(fd, chunk.data(), chunk.size())
+                                : std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
+        if (!ok)
+            return failed(errno);
+        chunk.clear();
     }
-    return std::fflush(out) == 0;
+    if (fd < 0 && std::fflush(out) != 0)
+        return failed(errno);
+    return EListingWrite::Written;
+}
+
+// The preferences of the run, read from the settings file once. The recent
+// Find Strings are never shown here, so they are not loaded.
+void LoadPreferences(CLorvaneDoc& doc, const std::string& strSettingsFile,
+                     const std::string& strCurrentDir, std::FILE* err) {
+    const CProfileReader settings(strSettingsFile);
+    if (settings.IsTooLarge())
+        std::fprintf(
+            err,
+            "lorvane-find: note: the settings file %s is larger than 1 MiB; it is not read "
+            "and default settings are used\n",
+            strSettingsFile.c_str());
+    doc.OnNewDocument(settings, strCurrentDir, false);
+}
+
+void NoteInPlace(std::FILE* err, const std::string& path, EInPlaceReason reason) {
+    const char* why = nullptr;
+    switch (reason) {
+    case EInPlaceReason::None:
+        return;
+    case EInPlaceReason::HardLinks:
+        why = "it has more than one hard link";
+        break;
+    case EInPlaceReason::FolderNotWritable:
+        why = "its folder is not writable";
+        break;
+    }
+    std::fprintf(err,
+                 "lorvane-find: note: %s was rewritten in place (%s), so a failed write would "
+                 "have lost its old content\n",
+                 path.c_str(), why);
+}
+
+// Writes the listing to the output file or to `out`. Returns the exit status
+// when writing decided it, or -1.
+int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, std::FILE* err) {
+    CConsoleHost::CWriting writing;
+    if (o.strOutput) {
+        SResultFileSave saved;
+        const bool ok = SaveResultFile(store, *o.strOutput, saved, CConsoleHost::TerminateFlag());
+        if (!ok && CConsoleHost::TerminatingSignal() != 0)
+            return 128 + CConsoleHost::TerminatingSignal();
+        if (!ok) {
+            std::string reason = "cannot write " + *o.strOutput + ": " + saved.strReason;
+            if (saved.inPlace != EInPlaceReason::None)
+                reason += " (it was being rewritten in place and is now incomplete)";
+            return Refuse(err, reason, false);
+        }
+        NoteInPlace(err, *o.strOutput, saved.inPlace);
+        return -1;
+    }
+    std::string reason;
+    switch (WriteListing(store, out, reason)) {
+    case EListingWrite::Written:
+        return -1;
+    case EListingWrite::BrokenPipe:
+        return kExitBrokenPipe;
+    case EListingWrite::Terminated:
+        return 128 + CConsoleHost::TerminatingSignal();
+    case EListingWrite::Failed:
+        break;
+    }
+    return Refuse(err, "cannot write the listing: " + reason, false);
 }
 
 // A matched line is the only kind of listing line that starts with a digit.
@@ -101,7 +190,7 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
 
     CLorvaneDoc doc;
     const std::string settings = o.strIniFile.value_or(DefaultSettingsFile());
-    doc.OnNewDocument(settings, strCurrentDir);
+    LoadPreferences(doc, settings, strCurrentDir, err);
     const bool bShowProgress = !o.bQuiet && ::isatty(::fileno(err)) == 1;
     CConsoleHost host(doc, settings, err, bShowProgress);
     ApplyOptions(o, doc, host);
@@ -111,15 +200,15 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     host.ClearProgress();
 
     const CLineStore& store = *doc.m_pLines;
-    if (o.strOutput) {
-        std::string reason;
-        if (!SaveResultFile(store, *o.strOutput, reason))
-            return Refuse(err, "cannot write " + *o.strOutput + ": " + reason, false);
-    } else if (!WriteListing(store, out)) {
-        return Refuse(err, "cannot write the listing", false);
-    }
+    if (int nExit = WriteOutput(o, store, out, err); nExit >= 0)
+        return nExit;
+    if (CConsoleHost::TerminatingSignal() != 0)
+        return 128 + CConsoleHost::TerminatingSignal();
     if (CConsoleHost::WasInterrupted())
         return kExitInterrupted;
+    // A run that ran out of memory listed what it could; the status says so.
+    if (run.m_bOutOfMemory)
+        return kExitRefused;
     if (store.Count() > 0 && store.Line(store.Count() - 1) == kElementLimitLine)
         return kExitRefused;
     return ListedAMatch(store) ? kExitHit : kExitNoHit;

@@ -3,8 +3,9 @@
 #include "platform/SysCalls.h"
 
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 CFileHandle& CFileHandle::operator=(CFileHandle&& other) noexcept {
@@ -71,6 +72,19 @@ bool WriteFully(int fd, const char* src, std::size_t count) {
         if (put < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A descriptor someone else made non-blocking (a shared pipe):
+                // wait until the reader has made room.
+                pollfd wait{fd, POLLOUT, 0};
+                if (::poll(&wait, 1, -1) < 0 && errno != EINTR)
+                    return false;
+                continue;
+            }
+            return false;
+        }
+        if (put == 0) {
+            // No progress and no error would loop for ever.
+            errno = EIO;
             return false;
         }
         done += static_cast<std::size_t>(put);
@@ -78,57 +92,26 @@ bool WriteFully(int fd, const char* src, std::size_t count) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+EWholeRead ReadWholeFileUpTo(const std::string& path, std::size_t nLimit, std::string& out) {
     out.clear();
     CFileHandle file = OpenForReading(path);
     if (!file.IsOpen())
-        return false;
+        return errno == ENOENT ? EWholeRead::Missing : EWholeRead::Failed;
     struct stat st {};
     if (SysCalls().Fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+        return EWholeRead::Failed;
+    if (static_cast<std::uint64_t>(st.st_size) > nLimit)
+        return EWholeRead::TooLarge;
     out.resize(static_cast<std::size_t>(st.st_size));
     ssize_t got = ReadFully(file.Fd(), out.data(), out.size());
     if (got < 0) {
         out.clear();
-        return false;
+        return EWholeRead::Failed;
     }
     out.resize(static_cast<std::size_t>(got));
-    return true;
+    return EWholeRead::Read;
 }
 
-namespace {
-
-std::string TemporaryNameFor(const std::string& path) {
-    return path + ".tmp-" + std::to_string(::getpid());
-}
-
-} // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::string& content,
-                         std::string& reason) {
-    const std::string temp = TemporaryNameFor(path);
-    int fd;
-    do {
-        fd = SysCalls().Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    CFileHandle file(fd);
-    bool ok = WriteFully(fd, content.data(), content.size()) && SysCalls().Fsync(fd) == 0;
-    int savedErrno = errno;
-    if (!file.Close() && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && SysCalls().Rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        reason = std::strerror(savedErrno);
-        SysCalls().Unlink(temp.c_str());
-    }
-    return ok;
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    return ReadWholeFileUpTo(path, static_cast<std::size_t>(-1), out) == EWholeRead::Read;
 }

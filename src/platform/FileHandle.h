@@ -20,6 +20,12 @@ class CFileHandle {
     int Fd() const { return m_fd; }
     // Closes the descriptor; returns false when close reported an error.
     bool Close();
+    // Hands the descriptor over to the caller; the handle is then closed.
+    int Release() {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
   private:
     int m_fd = -1;
@@ -42,16 +48,24 @@ CFileHandle OpenDirectory(const std::string& path);
 // or -1 on a read error.
 ssize_t ReadFully(int fd, char* dest, std::size_t count);
 
-// Writes all `count` bytes, going on after short writes and EINTR. Returns false
-// on a write error.
+// Writes all `count` bytes, going on after short writes and EINTR (a signal
+// that arrives meanwhile never cuts the data short) and waiting while a
+// non-blocking descriptor is full. Returns false on a write error, with errno
+// telling why (EPIPE for a reader that has gone).
 bool WriteFully(int fd, const char* src, std::size_t count);
 
 // Reads a whole regular file into `out`. Returns false (and leaves `out` empty)
 // when the file is missing, not a regular file, or cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 
-// Writes `content` to `path` through a temporary file in the same folder that
-// is renamed over the target, so a failure leaves the old file intact. On
-// failure returns false and puts the system's reason into `reason`.
-bool WriteFileAtomically(const std::string& path, const std::string& content,
-                         std::string& reason);
+enum class EWholeRead {
+    Read,     // `out` holds the file
+    Missing,  // there is no file at the path (errno ENOENT)
+    TooLarge, // the file holds more than the limit; nothing was read
+    Failed,   // not a regular file, or it could not be opened or read
+};
+
+// Reads a whole regular file of at most `nLimit` bytes into `out`; a larger
+// file is not read at all. `out` is empty unless the result is Read. Throws
+// nothing but std::bad_alloc.
+EWholeRead ReadWholeFileUpTo(const std::string& path, std::size_t nLimit, std::string& out);

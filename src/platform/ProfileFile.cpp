@@ -1,10 +1,13 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/FileHandle.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/SysCalls.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -42,6 +45,13 @@ std::string_view TrimBlanks(std::string_view text) {
 
 char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded)
+        c = FoldAscii(c);
+    return folded;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -165,25 +175,6 @@ std::string CleanValue(std::string_view raw) {
     return std::string(value);
 }
 
-// Finds the key and hands back its cleaned value; false when the file, the
-// section or the key is missing or the file cannot be read.
-bool ReadValue(std::string_view section, std::string_view key, const std::string& path,
-               std::string& value) {
-    section = TrimBlanks(section);
-    key = TrimBlanks(key);
-    if (section.empty() || key.empty())
-        return false;
-    std::string text;
-    if (!ReadWholeFile(path, text))
-        return false;
-    CProfileText profile(std::move(text), section, key);
-    if (!profile.HasKey())
-        return false;
-    std::string_view line = profile.Content(profile.KeyLines().front());
-    value = CleanValue(line.substr(line.find('=') + 1));
-    return true;
-}
-
 // A name that a write could not store so that it reads back as the same name.
 bool IsStorableName(std::string_view name, std::string_view forbidden) {
     if (name.empty())
@@ -271,20 +262,108 @@ std::string WithKeyDeleted(const CProfileText& profile) {
 
 } // namespace
 
-std::string GetPrivateProfileStringA(std::string_view section, std::string_view key,
-                                     std::string_view def, const std::string& path) {
+bool IsProfileFileTooLarge(const std::string& path) {
+    CFileHandle file = OpenForReading(path);
+    struct stat st {};
+    return file.IsOpen() && SysCalls().Fstat(file.Fd(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uint64_t>(st.st_size) > kProfileFileMax;
+}
+
+CProfileReader::CProfileReader(const std::string& path) {
+    try {
+        std::string text;
+        switch (ReadWholeFileUpTo(path, kProfileFileMax, text)) {
+        case EWholeRead::Read:
+            break;
+        case EWholeRead::TooLarge:
+            m_bTooLarge = true;
+            return;
+        case EWholeRead::Missing:
+        case EWholeRead::Failed:
+            return;
+        }
+        m_strText = std::move(text);
+        Index();
+    } catch (const std::bad_alloc&) {
+        // A file that cannot be held reads as empty.
+        m_mapSections = {};
+        m_arrKeys = {};
+        m_strText = std::string();
+    }
+}
+
+void CProfileReader::Index() {
+    const std::string_view text(m_strText);
+    constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
+    std::size_t section = kNoSection;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t lf = text.find('\n', pos);
+        std::size_t contentEnd;
+        if (lf == std::string_view::npos)
+            contentEnd = text.back() == '\r' ? text.size() - 1 : text.size();
+        else
+            contentEnd = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
+        SLineInfo info = Classify(text.substr(pos, contentEnd - pos));
+        if (info.kind == ELineKind::Section) {
+            // Only a section's first occurrence counts; the keys of a later
+            // one with the same name are never seen.
+            auto [it, bNew] = m_mapSections.try_emplace(Folded(info.name), m_arrKeys.size());
+            if (bNew) {
+                m_arrKeys.emplace_back();
+                section = it->second;
+            } else {
+                section = kNoSection;
+            }
+        } else if (info.kind == ELineKind::Key && section != kNoSection) {
+            const auto begin = static_cast<std::size_t>(info.value.data() - text.data());
+            m_arrKeys[section].try_emplace(Folded(info.name), SValueRef{begin, info.value.size()});
+        }
+        pos = lf == std::string_view::npos ? text.size() : lf + 1;
+    }
+}
+
+bool CProfileReader::Find(std::string_view section, std::string_view key,
+                          std::string& value) const {
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
+    if (section.empty() || key.empty())
+        return false;
+    auto foundSection = m_mapSections.find(Folded(section));
+    if (foundSection == m_mapSections.end())
+        return false;
+    const CKeyIndex& keys = m_arrKeys[foundSection->second];
+    auto foundKey = keys.find(Folded(key));
+    if (foundKey == keys.end())
+        return false;
+    value = CleanValue(
+        std::string_view(m_strText).substr(foundKey->second.nBegin, foundKey->second.nLength));
+    return true;
+}
+
+std::string CProfileReader::GetString(std::string_view section, std::string_view key,
+                                      std::string_view def) const {
     std::string value;
-    if (!ReadValue(section, key, path, value))
+    if (!Find(section, key, value))
         return std::string(def);
     return value;
 }
 
-int GetPrivateProfileIntA(std::string_view section, std::string_view key, int def,
-                          const std::string& path) {
+int CProfileReader::GetInt(std::string_view section, std::string_view key, int def) const {
     std::string value;
-    if (!ReadValue(section, key, path, value))
+    if (!Find(section, key, value))
         return def;
     return ParseLeadingDigits(value);
+}
+
+std::string GetPrivateProfileStringA(std::string_view section, std::string_view key,
+                                     std::string_view def, const std::string& path) {
+    return CProfileReader(path).GetString(section, key, def);
+}
+
+int GetPrivateProfileIntA(std::string_view section, std::string_view key, int def,
+                          const std::string& path) {
+    return CProfileReader(path).GetInt(section, key, def);
 }
 
 bool WritePrivateProfileStringA(std::string_view section, std::string_view key,
@@ -295,27 +374,35 @@ bool WritePrivateProfileStringA(std::string_view section, std::string_view key,
         key.front() == ';' || key.front() == '#')
         return false;
 
-    std::string text;
-    errno = 0;
-    bool exists = ReadWholeFile(path, text);
-    // Only a file that is not there may be created; one that exists but cannot
-    // be read is left alone rather than replaced by a file of one key.
-    if (!exists && errno != ENOENT)
-        return false;
+    try {
+        std::string text;
+        const EWholeRead read = ReadWholeFileUpTo(path, kProfileFileMax, text);
+        // Only a file that is not there may be created; one that exists but
+        // cannot be read, or is too large to be read, is left alone rather
+        // than replaced by a file of one key.
+        if (read != EWholeRead::Read && read != EWholeRead::Missing)
+            return false;
+        const bool exists = read == EWholeRead::Read;
 
-    CProfileText profile(std::move(text), section, key);
-    std::string updated;
-    if (!value) {
-        if (!profile.HasKey())
-            return true;
-        updated = WithKeyDeleted(profile);
-    } else {
-        updated = WithKeySet(profile, section, key, SafeValue(*value));
-    }
-    if (!exists && !MakeParentFolders(path))
+        CProfileText profile(std::move(text), section, key);
+        std::string updated;
+        if (!value) {
+            if (!profile.HasKey())
+                return true;
+            updated = WithKeyDeleted(profile);
+        } else {
+            updated = WithKeySet(profile, section, key, SafeValue(*value));
+        }
+        // A file that grew past the limit would read as defaults from then on.
+        if (updated.size() > kProfileFileMax)
+            return false;
+        if (!exists && !MakeParentFolders(path))
+            return false;
+        std::string reason;
+        return WriteFileAtomically(path, updated, reason);
+    } catch (const std::bad_alloc&) {
         return false;
-    std::string reason;
-    return WriteFileAtomically(path, updated, reason);
+    }
 }
 
 int ParseLeadingDigits(std::string_view text) {

@@ -1,14 +1,65 @@
 // The settings file: a sectioned key/value text file ("[Section]" lines and
 // "key=value" lines). Every reader and writer goes to the file at the moment it
-// needs a value; nothing is cached.
+// needs a value; nothing is kept between reads, except by a CProfileReader
+// that a caller holds for the keys it reads together.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // Longest value a read hands back; longer values are cut to this many bytes.
 inline constexpr std::size_t kProfileValueMax = 254;
+
+// Largest settings file that is read. A larger file reads as if it were
+// missing (every key gives its default) and is never written.
+inline constexpr std::size_t kProfileFileMax = 1024 * 1024;
+
+// True when the file at `path` is a regular file larger than kProfileFileMax,
+// which the readers take for a missing file and the writer never changes.
+// Looks at the file's size only. Never fails; does not pump events.
+bool IsProfileFileTooLarge(const std::string& path);
+
+// The settings file read once and indexed, for a caller that reads many keys
+// at one moment (a document's preference load). Every answer is the one the
+// free functions below give for the file as it was when it was read.
+class CProfileReader {
+  public:
+    // Reads the file at `path`. A missing, unreadable or oversized file (see
+    // IsTooLarge), and a file that cannot be held in memory, read as empty.
+    // Throws nothing.
+    explicit CProfileReader(const std::string& path);
+
+    // As GetPrivateProfileStringA for this file.
+    std::string GetString(std::string_view section, std::string_view key,
+                          std::string_view def) const;
+    // As GetPrivateProfileIntA for this file.
+    int GetInt(std::string_view section, std::string_view key, int def) const;
+
+    // True when the file was not read because it holds more than
+    // kProfileFileMax bytes.
+    bool IsTooLarge() const { return m_bTooLarge; }
+
+  private:
+    struct SValueRef {
+        std::size_t nBegin;
+        std::size_t nLength;
+    };
+    using CKeyIndex = std::unordered_map<std::string, SValueRef>;
+
+    void Index();
+    bool Find(std::string_view section, std::string_view key, std::string& value) const;
+
+    std::string m_strText;
+    // Folded section name (its first occurrence) -> its keys in m_arrKeys.
+    std::unordered_map<std::string, std::size_t> m_mapSections;
+    // Per section: folded key name (its first line) -> the raw value.
+    std::vector<CKeyIndex> m_arrKeys;
+    bool m_bTooLarge = false;
+};
 
 // Returns the value of `key` in `section` of the file at `path`. Section and key
 // names are found whatever their case; blanks around the value and one pair of
@@ -28,10 +79,12 @@ int GetPrivateProfileIntA(std::string_view section, std::string_view key, int de
 // or the key is added at the end of its section, or the section is added at the
 // end of the file, or the file is created. With no value (std::nullopt) the key
 // is deleted. Every other line (comments, unknown lines, line ends) is kept as
-// it was; new lines end with CR LF. The file is written to a temporary file in
-// the same folder and renamed over the old one, so a failed write leaves the
-// old file as it was; the folder is created when missing. Returns false when
-// the file could not be written. Does not pump events.
+// it was; new lines end with CR LF. The file is written through
+// CSafeFileWriter (a temporary file renamed over the old one; a symbolic link
+// keeps pointing at the file it names), so a failed write leaves the old file
+// as it was; the folder is created when missing. Returns false when the file
+// could not be written, and when it is, or would become, larger than
+// kProfileFileMax. Throws nothing. Does not pump events.
 bool WritePrivateProfileStringA(std::string_view section, std::string_view key,
                                 std::optional<std::string_view> value, const std::string& path);
 

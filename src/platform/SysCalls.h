@@ -19,6 +19,18 @@ struct SSysCalls {
     int (*Unlink)(const char* path);
     DIR* (*OpenDir)(const char* path);
     int (*Mkdir)(const char* path, mode_t mode);
+    // Status of `path` itself: a symbolic link is not followed.
+    int (*Lstat)(const char* path, struct stat* st);
+    ssize_t (*Readlink)(const char* path, char* buf, size_t size);
+    int (*Fchmod)(int fd, mode_t mode);
+    int (*Fchown)(int fd, uid_t owner, gid_t group);
+    int (*Ftruncate)(int fd, off_t length);
+    int (*Linkat)(int fromDirFd, const char* from, int toDirFd, const char* to, int flags);
+    // Fills `buf` with `count` random bytes; returns how many it filled, or -1.
+    ssize_t (*GetRandom)(void* buf, size_t count);
+    // Whether this process may access `path` as `mode` (W_OK, ...), checked
+    // with its effective user and group; 0 or -1 with errno.
+    int (*Access)(const char* path, int mode);
 };
 
 // The table in force. Starts as the real system calls.

@@ -2,11 +2,14 @@
 
 #include "platform/ProfileFile.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr int kMaxFilters = 100;
+// The most recent Find Strings a document remembers, whatever the file says.
+constexpr int kMaxSaveStringsLimit = 100;
 
 } // namespace
 
@@ -14,8 +17,13 @@ CLorvaneDoc::CLorvaneDoc() : m_pLines(std::make_unique<CLineStore>()) {}
 
 bool CLorvaneDoc::OnNewDocument(const std::string& strSettingsFile,
                                 const std::string& strCurrentDir) {
+    return OnNewDocument(CProfileReader(strSettingsFile), strCurrentDir);
+}
+
+bool CLorvaneDoc::OnNewDocument(const CProfileReader& settings, const std::string& strCurrentDir,
+                                bool bRecentStrings) {
     auto read = [&](const char* section, const std::string& key) {
-        return GetPrivateProfileStringA(section, key, "", strSettingsFile);
+        return settings.GetString(section, key, "");
     };
 
     if (std::string v = read("Preferences", "Editor"); !v.empty())
@@ -38,10 +46,12 @@ bool CLorvaneDoc::OnNewDocument(const std::string& strSettingsFile,
 
     int nStrings = m_nMaxSaveStrings;
     if (std::string v = read("Preferences", "MaxSaveStrings"); !v.empty()) {
-        nStrings = ParseLeadingDigits(v);
+        nStrings = std::min(ParseLeadingDigits(v), kMaxSaveStringsLimit);
         if (nStrings > 0)
             m_nMaxSaveStrings = nStrings;
     }
+    if (!bRecentStrings)
+        nStrings = 0;
     for (int i = 1; i <= nStrings; ++i) {
         std::string v = read("Recent Search Strings", "SearchStr" + std::to_string(i));
         if (v.empty())

@@ -10,6 +10,8 @@
 
 using CStringArray = std::vector<std::string>;
 
+class CProfileReader;
+
 inline constexpr int kLineLimit = 128000;  // ordinary lines one listing holds
 inline constexpr const char* kDefaultEditor = "xdg-open";
 
@@ -24,6 +26,11 @@ class CLorvaneDoc {
     // or unreadable values leave the initial values. `strCurrentDir` stands
     // in for a missing "LastPath". Always returns true. Does not pump events.
     bool OnNewDocument(const std::string& strSettingsFile, const std::string& strCurrentDir);
+    // The same with every key read from `settings` (the file read once).
+    // With `bRecentStrings` false the recent Find Strings are not loaded (a
+    // front end that never shows them).
+    bool OnNewDocument(const CProfileReader& settings, const std::string& strCurrentDir,
+                       bool bRecentStrings = true);
 
     // Frees every stored line and empties the store.
     void DeleteLines();

@@ -29,6 +29,16 @@ QSize CriteriaDialogSize() {
     return size;
 }
 
+// Says once, at start-up, that a settings file is too large to be used.
+void ReportOversizedSettingsFile(const std::string& path) {
+    if (!IsProfileFileTooLarge(path))
+        return;
+    ShowMessageBox(nullptr,
+                   QStringLiteral("The settings file\n%1\nis larger than 1 MiB, so it is not read: Lorvane "
+                                  "starts with its default settings and saves no settings to it.")
+                       .arg(QString::fromStdString(path)));
+}
+
 } // namespace
 
 CLorvaneApp* TheApp() { return g_pApp; }
@@ -68,6 +78,10 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
             bIniNamed = true;
         }
     }
+
+    ReportOversizedSettingsFile(m_strIniFile);
+    if (m_strDefaultIniFile != m_strIniFile)
+        ReportOversizedSettingsFile(m_strDefaultIniFile);
 
     m_pMainFrame = std::make_unique<CMainFrame>(m_strIniFile, m_strDefaultIniFile);
     m_pMainFrame->SetRecentFiles(m_arrRecentFiles);

@@ -7,6 +7,7 @@
 #include "ui/LorvaneView.h"
 #include "ui/MessageBox.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 QString CMainFrame::ChooseFile(bool bSave, const QString& strStart) {
@@ -38,7 +39,8 @@ void CMainFrame::OnFileSaveAs() {
     if (view == nullptr || view->Document().Doc().m_pLines->Count() == 0)
         return;
     CLorvaneDocument& document = view->Document();
-    const QString start = document.PathName().empty() ? document.Title()
+    // A listing never saved starts in the current folder, under its title.
+    const QString start = document.PathName().empty() ? QDir::current().filePath(document.Title())
                                                       : QString::fromLocal8Bit(document.PathName());
     const QString path = ChooseFile(true, start);
     if (!path.isEmpty())

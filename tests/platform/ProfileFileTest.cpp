@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +69,14 @@ TEST_P(ReadString, FindsValue) {
     const SReadCase& c = GetParam();
     WriteRaw(c.content);
     EXPECT_EQ(GetPrivateProfileStringA(c.section, c.key, "<default>", m_strPath), c.expected);
+}
+
+TEST_P(ReadString, ReaderObjectFindsTheSameValue) {
+    const SReadCase& c = GetParam();
+    WriteRaw(c.content);
+    const CProfileReader reader(m_strPath);
+    EXPECT_EQ(reader.GetString(c.section, c.key, "<default>"), c.expected);
+    EXPECT_FALSE(reader.IsTooLarge());
 }
 
 const std::string kLong300(300, 'x');
@@ -127,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         SReadCase{"NulEndsValue", std::string("[S]\r\nk=ab\0cd\r\n", 14), "S", "k", "ab"},
         SReadCase{"LinesWithoutEquals", "[S]\r\nkey only\r\nk\r\n", "S", "k", "<default>"},
         SReadCase{"OnlyBrackets", "[\r\n]\r\n[]\r\n][\r\n=\r\n", "S", "k", "<default>"},
-        SReadCase{"VeryLongLine", "[S]\r\n" + std::string(1 << 20, 'j') + "\r\nk=v\r\n", "S", "k",
+        // A line of nearly the largest file that is read.
+        SReadCase{"VeryLongLine",
+                  "[S]\r\n" + std::string(kProfileFileMax - 64, 'j') + "\r\nk=v\r\n", "S", "k",
                   "v"},
         SReadCase{"OnlyLineEnds", "\r\r\r\n\n\n\r", "S", "k", "<default>"}),
     [](const ::testing::TestParamInfo<SReadCase>& info) { return std::string(info.param.name); });
@@ -153,6 +166,8 @@ TEST_F(CProfileFileTest, MissingFileGivesDefaults) {
 TEST_F(CProfileFileTest, FolderInsteadOfFileGivesDefaults) {
     EXPECT_EQ(GetPrivateProfileStringA("S", "k", "d", m_strDir), "d");
     EXPECT_EQ(GetPrivateProfileIntA("S", "k", 5, m_strDir), 5);
+    EXPECT_FALSE(IsProfileFileTooLarge(m_strDir));
+    EXPECT_FALSE(IsProfileFileTooLarge(m_strPath));
 }
 
 TEST_F(CProfileFileTest, UnreadableFileGivesDefaults) {
@@ -186,6 +201,7 @@ TEST_P(ReadInt, ReadsLeadingDigitsOrDefault) {
     const SIntCase& c = GetParam();
     WriteRaw("[S]\r\n" + c.line + "\r\n");
     EXPECT_EQ(GetPrivateProfileIntA("S", "k", 99, m_strPath), c.expected);
+    EXPECT_EQ(CProfileReader(m_strPath).GetInt("S", "k", 99), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -458,7 +474,7 @@ TEST_F(CProfileFileTest, JunkFilesAcceptWritesAndKeepTheirBytes) {
         binary,
         std::string("\0\0\0", 3),
         "no equals here\r\n[unbalanced\r\n]\r\n",
-        std::string(1 << 20, '['),
+        std::string(kProfileFileMax - 64, '['),
         "\r\r\r",
     };
     for (const std::string& junk : junks) {
@@ -469,6 +485,120 @@ TEST_F(CProfileFileTest, JunkFilesAcceptWritesAndKeepTheirBytes) {
         EXPECT_EQ(after.substr(0, junk.size()), junk);
         EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", m_strPath), "v");
     }
+}
+
+// ---------------------------------------------------------------- reader object and size limit
+
+int g_nOpens = 0;
+
+int CountingOpen(const char* path, int flags, mode_t mode) {
+    ++g_nOpens;
+    return ::open(path, flags, mode);
+}
+
+TEST_F(CProfileFileTest, ReaderReadsTheFileOnceForAllItsKeys) {
+    std::string content = "[Recent Search Strings]\r\n";
+    for (int i = 1; i <= 500; ++i)
+        content += "SearchStr" + std::to_string(i) + "=\"s" + std::to_string(i) + "\"\r\n";
+    WriteRaw(content + "[Preferences]\r\nBorder=7\r\n");
+    CSysCallsOverride seam;
+    SysCalls().Open = CountingOpen;
+    g_nOpens = 0;
+    const CProfileReader reader(m_strPath);
+    for (int i = 1; i <= 500; ++i)
+        ASSERT_EQ(reader.GetString("recent search strings", "SEARCHSTR" + std::to_string(i), ""),
+                  "s" + std::to_string(i));
+    EXPECT_EQ(reader.GetInt("Preferences", "Border", 3), 7);
+    EXPECT_EQ(reader.GetString("Preferences", "SearchStr1", "none"), "none");
+    EXPECT_EQ(g_nOpens, 1);
+}
+
+TEST_F(CProfileFileTest, OversizedFileReadsAsDefaultsAndIsNeverWritten) {
+    const std::string head = "[S]\r\nk=v\r\n";
+    struct {
+        const char* name;
+        std::uint64_t size;
+        bool bRead;
+    } cases[] = {
+        {"exactly the limit", kProfileFileMax, true},
+        {"one byte more", kProfileFileMax + 1, false},
+        {"fifty megabytes of line feeds", 50ull << 20, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(head);
+        // The rest is line feeds (a sparse tail would be zeros; the size is what counts).
+        {
+            std::ofstream out(m_strPath, std::ios::binary | std::ios::app);
+            out << std::string(std::min<std::uint64_t>(c.size, 1 << 21) - head.size(), '\n');
+        }
+        std::filesystem::resize_file(m_strPath, c.size);
+        const CProfileReader reader(m_strPath);
+        EXPECT_EQ(reader.IsTooLarge(), !c.bRead);
+        EXPECT_EQ(IsProfileFileTooLarge(m_strPath), !c.bRead);
+        EXPECT_EQ(reader.GetString("S", "k", "dflt"), c.bRead ? "v" : "dflt");
+        EXPECT_EQ(GetPrivateProfileStringA("S", "k", "dflt", m_strPath), c.bRead ? "v" : "dflt");
+        EXPECT_EQ(GetPrivateProfileIntA("S", "k", 5, m_strPath), c.bRead ? 0 : 5);
+        if (!c.bRead) {
+            EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "w", m_strPath));
+            EXPECT_FALSE(WritePrivateProfileStringA("S", "k", std::nullopt, m_strPath));
+            EXPECT_EQ(std::filesystem::file_size(m_strPath), c.size);
+            EXPECT_EQ(ReadRaw().substr(0, head.size()), head);
+        }
+    }
+}
+
+TEST_F(CProfileFileTest, SpecialFilesReadAsDefaultsWithoutWaiting) {
+    // A FIFO without a writer would block a plain open; an endless device
+    // would never end a read.
+    ASSERT_EQ(::mkfifo(m_strPath.c_str(), 0666), 0);
+    for (const std::string& path : {m_strPath, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(GetPrivateProfileStringA("S", "k", "dflt", path), "dflt");
+        EXPECT_EQ(CProfileReader(path).GetInt("S", "k", 8), 8);
+    }
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", m_strPath));
+    struct stat st {};
+    ASSERT_EQ(::lstat(m_strPath.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(CProfileFileTest, WriteThatWouldPassTheSizeLimitIsRefused) {
+    const std::string before = "[S]\r\n" + std::string(kProfileFileMax - 20, ';') + "\r\n";
+    WriteRaw(before);
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "small", m_strPath));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", std::string(100, 'v'), m_strPath));
+    EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", m_strPath), "small");
+}
+
+TEST_F(CProfileFileTest, WriteThroughALinkKeepsTheLinkAndTheFilesMode) {
+    // Settings kept elsewhere (a folder of dot files) and linked into place.
+    std::filesystem::create_directory(m_strDir + "/dotfiles");
+    const std::string real = m_strDir + "/dotfiles/lorvane.ini";
+    WriteRawTo(real, "[S]\r\nk=1\r\n");
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    std::filesystem::create_symlink("dotfiles/lorvane.ini", m_strPath);
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", m_strPath));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_strPath));
+    EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", real), "2");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(EntriesInDir(), 2u);
+}
+
+TEST_F(CProfileFileTest, LinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
+    WriteRaw("[S]\r\nk=1\r\n");
+    const std::string victim = m_strDir + "/victim";
+    WriteRawTo(victim, "untouched");
+    const std::string planted = m_strPath + ".tmp-" + std::to_string(::getpid());
+    std::filesystem::create_symlink(victim, planted);
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", m_strPath));
+    EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", m_strPath), "2");
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "untouched");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
 }
 
 } // namespace

@@ -1,0 +1,238 @@
+// Ctrl+C, SIGTERM and a reader that goes away while lorvane-find writes its
+// listing. Signals are raised from inside the write (through the system-call
+// seam), so no test depends on timing.
+#include "FindRun.h"
+
+#include "cli/ConsoleHost.h"
+#include "platform/SysCalls.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> Entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A file whose listing is far larger than one piece of writing (and than a
+// pipe's buffer): 30000 hit lines.
+std::string WriteManyHits(const CTempDir& dir) {
+    std::string text;
+    for (int i = 0; i < 30000; ++i)
+        text += "abc line " + std::to_string(i) + " of a listing that takes many writes\n";
+    return dir.Write("input/many.txt", text);
+}
+
+// The signals raised at the first write calls, one per call (0: none).
+std::vector<int> g_arrSignalsAtWrite;
+std::size_t g_nWriteCalls = 0;
+
+// Raises the next signal as the write starts; the write that the signal
+// interrupts then fails with EINTR, as write(2) does when a handler ran
+// before any byte went out, and the one after it is cut short.
+ssize_t SignalledWrite(int fd, const void* buf, size_t count) {
+    const std::size_t call = g_nWriteCalls++;
+    if (call < g_arrSignalsAtWrite.size() && g_arrSignalsAtWrite[call] != 0) {
+        std::raise(g_arrSignalsAtWrite[call]);
+        errno = EINTR;
+        return -1;
+    }
+    if (call == g_arrSignalsAtWrite.size() && count > 1)
+        count /= 2;
+    return ::write(fd, buf, count);
+}
+
+class SignalsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CConsoleHost::InstallInterruptHandler();
+        CConsoleHost::ClearInterrupt();
+        m_strInput = WriteManyHits(m_dir);
+        m_strIni = "--ini=" + m_dir.Path() + "/none.ini";
+    }
+    void TearDown() override {
+        CConsoleHost::ClearInterrupt();
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+
+    // Runs with `signals` raised at the first writes of the listing.
+    SFindRun RunSignalled(const std::vector<std::string>& args, std::vector<int> signals) {
+        CSysCallsOverride seam;
+        g_arrSignalsAtWrite = std::move(signals);
+        g_nWriteCalls = 0;
+        SysCalls().Write = SignalledWrite;
+        return RunFind(args, m_dir.Path());
+    }
+
+    CTempDir m_dir;
+    std::string m_strInput;
+    std::string m_strIni;
+};
+
+TEST_F(SignalsTest, CtrlCWhileTheListingGoesToStdoutWritesAllOfItAndExitsWith130) {
+    const SFindRun whole = RunFind({m_strIni, "abc", m_strInput}, m_dir.Path());
+    ASSERT_EQ(whole.nExit, 0);
+    ASSERT_GT(whole.out.size(), 1u << 20);
+
+    const SFindRun run = RunSignalled({m_strIni, "abc", m_strInput}, {SIGINT});
+    EXPECT_EQ(run.nExit, 130);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.size(), whole.out.size());
+    EXPECT_TRUE(run.out == whole.out);
+    EXPECT_GT(g_nWriteCalls, 10u);
+}
+
+TEST_F(SignalsTest, CtrlCWhileTheOutputFileIsWrittenWritesAllOfItAndExitsWith130) {
+    const std::string whole = WithCrLf(RunFind({m_strIni, "abc", m_strInput}, m_dir.Path()).out);
+    const std::string target = m_dir.Write("out/listing.lst", "old\r\n");
+
+    const SFindRun run = RunSignalled({m_strIni, "-o", target, "abc", m_strInput}, {SIGINT});
+    EXPECT_EQ(run.nExit, 130);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(ReadFile(target) == whole);
+    EXPECT_EQ(Entries(m_dir.Path() + "/out"), std::set<std::string>{"listing.lst"});
+}
+
+// SIGTERM, or a second Ctrl+C, while the output file is written: the write
+// stops, the temporary file goes, the old file stays, and the program ends
+// by that signal (the status 128 + the signal here, in-process).
+TEST_F(SignalsTest, EndingSignalWhileTheOutputFileIsWrittenKeepsTheOldFile) {
+    struct {
+        const char* name;
+        std::vector<int> signals;
+        int nExit;
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}, 128 + SIGTERM},
+        {"second Ctrl+C", {SIGINT, SIGINT}, 128 + SIGINT},
+        {"SIGTERM after Ctrl+C", {SIGINT, 0, SIGTERM}, 128 + SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConsoleHost::ClearInterrupt();
+        const std::string target = m_dir.Write("out/listing.lst", "old\r\n");
+        const SFindRun run = RunSignalled({m_strIni, "-o", target, "abc", m_strInput}, c.signals);
+        EXPECT_EQ(run.nExit, c.nExit);
+        EXPECT_EQ(CConsoleHost::TerminatingSignal(), c.signals.back());
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadFile(target), "old\r\n");
+        EXPECT_EQ(Entries(m_dir.Path() + "/out"), std::set<std::string>{"listing.lst"});
+    }
+}
+
+TEST_F(SignalsTest, SigtermWhileTheListingGoesToStdoutStopsTheWriting) {
+    const SFindRun run = RunSignalled({m_strIni, "abc", m_strInput}, {0, SIGTERM});
+    EXPECT_EQ(run.nExit, 128 + SIGTERM);
+    EXPECT_EQ(run.err, "");
+    EXPECT_LT(run.out.size(), 1u << 20);
+}
+
+// ------------------------------------------------------------ closed pipe
+
+TEST(ClosedPipe, InProcessRunReportsTheBrokenPipeWithoutAMessage) {
+    CTempDir dir;
+    const std::string input = WriteManyHits(dir);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::FILE* out = ::fdopen(fds[1], "w");
+    std::FILE* err = std::tmpfile();
+    const int nExit =
+        RunFindCommand({"--ini=" + dir.Path() + "/none.ini", "abc", input}, dir.Path(), out, err);
+    std::fclose(out);
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(nExit, kExitBrokenPipe);
+    EXPECT_EQ(ReadWholeStream(err), "");
+    std::fclose(err);
+}
+
+struct SPipeOutcome {
+    int nStatus = 0;
+    std::string err;
+};
+
+// Runs the program with its standard output a pipe whose reader takes a few
+// bytes and closes it, as `lorvane-find ... | head -1` does.
+SPipeOutcome RunIntoClosedPipe(const std::vector<std::string>& args, const std::string& errFile,
+                               bool bIgnoreSigpipe) {
+    SPipeOutcome outcome;
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return outcome;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    std::string program = LORVANE_FIND_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // An ignored signal stays ignored in the program started: some callers
+    // start programs so.
+    auto previous = std::signal(SIGPIPE, bIgnoreSigpipe ? SIG_IGN : SIG_DFL);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    std::signal(SIGPIPE, previous);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc == 0) {
+        char first[100];
+        [[maybe_unused]] ssize_t got = ::read(fds[0], first, sizeof first);
+        ::close(fds[0]);
+        ::waitpid(pid, &outcome.nStatus, 0);
+    } else {
+        ::close(fds[0]);
+    }
+    outcome.err = ReadFile(errFile);
+    return outcome;
+}
+
+TEST(ClosedPipe, ProgramEndsAsAProgramKilledBySigpipeWithAtMostOneLineOnStderr) {
+    CTempDir dir;
+    const std::string input = WriteManyHits(dir);
+    for (bool bIgnore : {false, true}) {
+        SCOPED_TRACE(bIgnore ? "SIGPIPE ignored by the caller" : "SIGPIPE as usual");
+        SPipeOutcome outcome =
+            RunIntoClosedPipe({"-q", "--ini=" + dir.Path() + "/none.ini", "abc", input},
+                              dir.Path() + "/err.txt", bIgnore);
+        const bool bKilledBySigpipe =
+            WIFSIGNALED(outcome.nStatus) && WTERMSIG(outcome.nStatus) == SIGPIPE;
+        const bool bExit141 = WIFEXITED(outcome.nStatus) && WEXITSTATUS(outcome.nStatus) == 141;
+        EXPECT_TRUE(bKilledBySigpipe || bExit141) << "status " << outcome.nStatus;
+        const auto lines = std::count(outcome.err.begin(), outcome.err.end(), '\n');
+        EXPECT_LE(lines, 1) << outcome.err;
+    }
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "display/ResultFile.h"
+
+#include "platform/SysCalls.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::size_t EntriesIn(const std::string& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+TEST(SaveResultFile, WritesEveryLineWithCrLf) {
+    CTempDir dir;
+    CLineStore store;
+    for (const char* line : {"header", " ", "00001  hit", "     File --- /a b"})
+        ASSERT_TRUE(store.Append(line));
+    std::string reason;
+    ASSERT_TRUE(SaveResultFile(store, dir.Path() + "/r.lst", reason)) << reason;
+    EXPECT_EQ(ReadFile(dir.Path() + "/r.lst"),
+              "header\r\n \r\n00001  hit\r\n     File --- /a b\r\n");
+}
+
+TEST(SaveResultFile, EmptyStoreGivesAnEmptyFile) {
+    CTempDir dir;
+    const std::string path = dir.Write("r.lst", "old listing\r\n");
+    CLineStore store;
+    std::string reason;
+    ASSERT_TRUE(SaveResultFile(store, path, reason)) << reason;
+    EXPECT_EQ(ReadFile(path), "");
+}
+
+std::size_t g_nLargestWrite = 0;
+std::size_t g_nWrites = 0;
+
+ssize_t RecordingWrite(int fd, const void* buf, size_t count) {
+    g_nLargestWrite = std::max(g_nLargestWrite, count);
+    ++g_nWrites;
+    return ::write(fd, buf, count);
+}
+
+// The listing goes to the file line by line through a small buffer: a long
+// listing is never copied whole into memory beside the store.
+TEST(SaveResultFile, StreamsALongListingInPieces) {
+    CTempDir dir;
+    CLineStore store;
+    const std::string line(2047, 'x');
+    constexpr std::size_t kLines = 4000;
+    for (std::size_t i = 0; i < kLines; ++i)
+        ASSERT_TRUE(store.Append(line));
+    CSysCallsOverride seam;
+    SysCalls().Write = RecordingWrite;
+    g_nLargestWrite = 0;
+    g_nWrites = 0;
+    std::string reason;
+    ASSERT_TRUE(SaveResultFile(store, dir.Path() + "/big.lst", reason)) << reason;
+    EXPECT_LE(g_nLargestWrite, 64u * 1024);
+    EXPECT_GE(g_nWrites, kLines * 2049 / (64 * 1024));
+    EXPECT_EQ(std::filesystem::file_size(dir.Path() + "/big.lst"), kLines * 2049);
+}
+
+int g_nWritesLeft = 0;
+
+ssize_t DiskFullLater(int fd, const void* buf, size_t count) {
+    if (g_nWritesLeft-- <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::write(fd, buf, count);
+}
+
+TEST(SaveResultFile, FullDiskKeepsTheOldFileAndReportsWhy) {
+    CTempDir dir;
+    const std::string path = dir.Write("r.lst", "old listing\r\n");
+    CLineStore store;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(store.Append(std::string(500, 'y')));
+    CSysCallsOverride seam;
+    SysCalls().Write = DiskFullLater;
+    g_nWritesLeft = 3;
+    SResultFileSave outcome;
+    EXPECT_FALSE(SaveResultFile(store, path, outcome));
+    EXPECT_EQ(outcome.strReason, std::strerror(ENOSPC));
+    EXPECT_EQ(outcome.inPlace, EInPlaceReason::None);
+    EXPECT_EQ(ReadFile(path), "old listing\r\n");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(SaveResultFile, CancelledSaveKeepsTheOldFile) {
+    CTempDir dir;
+    const std::string path = dir.Write("r.lst", "old listing\r\n");
+    CLineStore store;
+    ASSERT_TRUE(store.Append("line"));
+    volatile std::sig_atomic_t bCancel = 1;
+    SResultFileSave outcome;
+    EXPECT_FALSE(SaveResultFile(store, path, outcome, &bCancel));
+    EXPECT_EQ(ReadFile(path), "old listing\r\n");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(SaveResultFile, TellsWhenTheFileWasRewrittenInPlace) {
+    CTempDir dir;
+    const std::string path = dir.Write("r.lst", "old listing\r\n");
+    std::filesystem::create_hard_link(path, dir.Path() + "/same.lst");
+    CLineStore store;
+    ASSERT_TRUE(store.Append("new"));
+    SResultFileSave outcome;
+    ASSERT_TRUE(SaveResultFile(store, path, outcome)) << outcome.strReason;
+    EXPECT_EQ(outcome.inPlace, EInPlaceReason::HardLinks);
+    EXPECT_EQ(ReadFile(dir.Path() + "/same.lst"), "new\r\n");
+}
+
+} // namespace
