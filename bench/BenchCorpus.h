@@ -256,4 +256,33 @@ template <class TScan> void TimeScanOfText(benchmark::State& state, long long nE
     state.counters["lines"] = static_cast<double>(nLines);
 }
 
+// Times `match(sink, input)` over `text`, one line of `length` bytes and its
+// line feed that holds no hit, then checks that nothing was listed and
+// reports the throughput.
+template <class TMatch>
+void TimeNoHitLine(benchmark::State& state, const std::string& text, std::size_t length,
+                   std::string_view find, bool bMatchCase, TMatch match) {
+    SMatchInput input;
+    input.strFileName = "line.txt";
+    input.pStart = text.data();
+    input.pEnd = text.data() + length + 1;
+    input.strFind = find;
+    input.nLength = length + 1;
+    input.bMatchCase = bMatchCase;
+    long long nLines = 0;
+    for (auto _ : state) {
+        CCountingSink sink;
+        match(sink, input);
+        // No DoNotOptimize here: the matcher is a call into another
+        // library, and benchmark 1.7's "+r,m" asm can clobber the count.
+        nLines = sink.m_nLines;
+    }
+    if (nLines != 0) {
+        state.SkipWithError(("listed " + std::to_string(nLines) + " lines, expected none").c_str());
+        return;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(length + 1));
+}
+
 } // namespace bench

@@ -61,22 +61,74 @@ struct SNeedle {
     SByteProbe probe2;
 };
 
-template <bool kMatchCase> inline bool Agrees(const SNeedle& n, const char* p) {
+// Compares the needle with the text at p and adds the bytes it compared to
+// `compared`. A long needle is compared in two steps, so a candidate that
+// fails early costs little.
+template <bool kMatchCase>
+inline bool Agrees(const SNeedle& n, const char* p, std::size_t& compared) {
     if constexpr (kMatchCase) {
-        return std::memcmp(p, n.data, n.size) == 0;
+        constexpr std::size_t kFirstStep = 64;
+        const std::size_t first = n.size < kFirstStep ? n.size : kFirstStep;
+        compared += first;
+        if (p[0] != n.data[0] || std::memcmp(p, n.data, first) != 0)
+            return false;
+        if (first == n.size)
+            return true;
+        compared += n.size - first;
+        return std::memcmp(p + first, n.data + first, n.size - first) == 0;
     } else {
         for (std::size_t i = 0; i < n.size; ++i) {
-            if (!BytesAgree(static_cast<unsigned char>(p[i]), static_cast<unsigned char>(n.data[i]), false))
+            if (!BytesAgree(static_cast<unsigned char>(p[i]), static_cast<unsigned char>(n.data[i]),
+                            false)) {
+                compared += i + 1;
                 return false;
+            }
         }
+        compared += n.size;
         return true;
     }
 }
 
+// What the fast search may spend on comparisons: four bytes for each
+// position passed, plus twice the needle and a fixed allowance, counted over
+// every search of one finder. A text that needs more (a periodic text and a
+// long needle) goes over to the linear search at the candidate where the
+// budget ran out.
+struct SBudget {
+    std::size_t& nCompared;
+    std::size_t nAllowedAtFrom;
+    const char* from;
+
+    bool Spent(const char* cand) const {
+        return nCompared > nAllowedAtFrom + 4 * static_cast<std::size_t>(cand - from);
+    }
+};
+
+inline constexpr std::size_t kFixedAllowance = 64 * 1024;
+
+// How a fast search ended: at a hit, at a candidate where its budget ran out,
+// or at the end of what it could look at.
+enum class EStop { Found, GaveUp, Exhausted };
+
+// Tests one candidate within the budget: sets *pStop and returns true when
+// the search ends at `cand`.
+template <bool kMatchCase>
+inline bool EndsAt(const SNeedle& n, const char* cand, SBudget& budget, EStop* pStop) {
+    if (budget.Spent(cand)) {
+        *pStop = EStop::GaveUp;
+        return true;
+    }
+    if (Agrees<kMatchCase>(n, cand, budget.nCompared)) {
+        *pStop = EStop::Found;
+        return true;
+    }
+    return false;
+}
+
 // Both vector loops look at the positions p + offset .. p + offset + width - 1
 // only while p + width - 1 <= lastStart, so every read stays below
-// lastStart + needle size <= end. They return the hit, or where they stopped
-// (with *pFound false).
+// lastStart + needle size <= end. They return the hit or the candidate where
+// the budget ran out, or where they stopped (*pStop says which).
 // Byte counters of line feeds folded into one total.
 __attribute__((target("avx2"))) inline std::size_t FoldCounts(__m256i acc) {
     const __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
@@ -96,8 +148,8 @@ __attribute__((target("avx2"))) inline __m256i ProbeMatches(__m256i text, __m256
 
 template <bool kMatchCase, bool kCount>
 __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, const char* p,
-                                                             const char* lastStart, bool* pFound,
-                                                             std::size_t* pLineFeeds) {
+                                                            const char* lastStart, SBudget& budget,
+                                                            EStop* pStop, std::size_t* pLineFeeds) {
     const __m256i v1 = _mm256_set1_epi8(static_cast<char>(n.probe1.value));
     const __m256i f1 = _mm256_set1_epi8(static_cast<char>(n.probe1.fold));
     const __m256i v2 = _mm256_set1_epi8(static_cast<char>(n.probe2.value));
@@ -130,7 +182,8 @@ __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, co
             while (mask != 0) {
                 const int bit = __builtin_ctzll(mask);
                 const char* cand = p + bit;
-                if (Agrees<kMatchCase>(n, cand)) {
+                if (EndsAt<kMatchCase>(n, cand, budget, pStop)) {
+                    // The line feeds before the candidate are counted.
                     if constexpr (kCount) {
                         const unsigned long long lfMask =
                             static_cast<unsigned>(_mm256_movemask_epi8(lf0)) |
@@ -139,7 +192,6 @@ __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, co
                         *pLineFeeds += nLineFeeds + FoldCounts(acc) +
                                        static_cast<std::size_t>(_mm_popcnt_u64(lfMask & ((1ull << bit) - 1)));
                     }
-                    *pFound = true;
                     return cand;
                 }
                 mask &= mask - 1;
@@ -160,12 +212,13 @@ __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, co
     }
     if constexpr (kCount)
         *pLineFeeds += nLineFeeds + FoldCounts(acc);
-    *pFound = false;
+    *pStop = EStop::Exhausted;
     return p;
 }
 
 template <bool kMatchCase>
-const char* FindSse2(const SNeedle& n, const char* p, const char* lastStart, bool* pFound) {
+const char* FindSse2(const SNeedle& n, const char* p, const char* lastStart, SBudget& budget,
+                     EStop* pStop) {
     const __m128i v1 = _mm_set1_epi8(static_cast<char>(n.probe1.value));
     const __m128i f1 = _mm_set1_epi8(static_cast<char>(n.probe1.fold));
     const __m128i v2 = _mm_set1_epi8(static_cast<char>(n.probe2.value));
@@ -178,39 +231,42 @@ const char* FindSse2(const SNeedle& n, const char* p, const char* lastStart, boo
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
         while (mask != 0) {
             const char* cand = p + __builtin_ctz(mask);
-            if (Agrees<kMatchCase>(n, cand)) {
-                *pFound = true;
+            if (EndsAt<kMatchCase>(n, cand, budget, pStop))
                 return cand;
-            }
             mask &= mask - 1;
         }
         p += 16;
     }
-    *pFound = false;
+    *pStop = EStop::Exhausted;
     return p;
 }
 
 template <bool kMatchCase>
-const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SLineFeedCount* pCount) {
+const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SBudget& budget,
+                    SLineFeedCount* pCount, EStop* pStop) {
     static const bool bAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    bool bFound = false;
+    // A search that begins at a hit (a matcher stepping through a run of
+    // candidates) ends before any vector is loaded.
+    if (EndsAt<kMatchCase>(n, p, budget, pStop))
+        return p;
     if (bAvx2) {
         if (pCount != nullptr) {
-            p = FindAvx2<kMatchCase, true>(n, p, lastStart, &bFound, &pCount->nLineFeeds);
+            p = FindAvx2<kMatchCase, true>(n, p, lastStart, budget, pStop, &pCount->nLineFeeds);
             pCount->pCountedTo = p;
         } else {
-            p = FindAvx2<kMatchCase, false>(n, p, lastStart, &bFound, nullptr);
+            p = FindAvx2<kMatchCase, false>(n, p, lastStart, budget, pStop, nullptr);
         }
-        if (bFound)
+        if (*pStop != EStop::Exhausted)
             return p;
     }
-    p = FindSse2<kMatchCase>(n, p, lastStart, &bFound);
-    if (bFound)
+    p = FindSse2<kMatchCase>(n, p, lastStart, budget, pStop);
+    if (*pStop != EStop::Exhausted)
         return p;
     for (; p <= lastStart; ++p) {
-        if (Agrees<kMatchCase>(n, p))
+        if (EndsAt<kMatchCase>(n, p, budget, pStop))
             return p;
     }
+    *pStop = EStop::Exhausted;
     return nullptr;
 }
 
@@ -238,6 +294,8 @@ CLiteralFinder::CLiteralFinder(std::string_view needle, bool bMatchCase)
 
 const char* CLiteralFinder::Find(const char* from, const char* lastStart, const char* end,
                                  SLineFeedCount* pCount) const {
+    if (m_linear)
+        return m_linear->Find(from, lastStart, end);
     const std::size_t n = m_strNeedle.size();
     if (end - from < static_cast<std::ptrdiff_t>(n))
         return nullptr;
@@ -251,6 +309,122 @@ const char* CLiteralFinder::Find(const char* from, const char* lastStart, const 
                          m_nOffset2,
                          MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset1]), m_bMatchCase),
                          MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset2]), m_bMatchCase)};
-    return m_bMatchCase ? FindAll<true>(needle, from, lastStart, pCount)
-                        : FindAll<false>(needle, from, lastStart, pCount);
+    SBudget budget{m_nCompared, 4 * m_nPassed + 2 * n + kFixedAllowance, from};
+    EStop stop = EStop::Exhausted;
+    const char* at = m_bMatchCase ? FindAll<true>(needle, from, lastStart, budget, pCount, &stop)
+                                  : FindAll<false>(needle, from, lastStart, budget, pCount, &stop);
+    switch (stop) {
+    case EStop::Found:
+        m_nPassed += static_cast<std::size_t>(at - from) + 1;
+        return at;
+    case EStop::Exhausted:
+        m_nPassed += static_cast<std::size_t>(lastStart - from) + 1;
+        return nullptr;
+    case EStop::GaveUp:
+        break;
+    }
+    // Every position before `at` was compared and failed.
+    m_linear.emplace(m_strNeedle, m_bMatchCase);
+    return m_linear->Find(at, lastStart, end);
+}
+
+// ------------------------------------------------------------ CPrefixSearch
+
+namespace {
+
+constexpr std::array<unsigned char, 256> MakeFoldTable(bool bFold) {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[static_cast<std::size_t>(b)] = bFold && b >= 'A' && b <= 'Z'
+                                                 ? static_cast<unsigned char>(b + 32)
+                                                 : static_cast<unsigned char>(b);
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kSameByte = MakeFoldTable(false);
+constexpr std::array<unsigned char, 256> kLowerCase = MakeFoldTable(true);
+
+} // namespace
+
+CPrefixSearch::CPrefixSearch(std::string_view needle, bool bMatchCase)
+    : m_strNeedle(needle), m_arrBorder(needle.size() + 1, 0),
+      m_pFold(bMatchCase ? kSameByte.data() : kLowerCase.data()) {
+    // Two bytes agree without match case exactly when their lower-case forms
+    // are equal, so the search runs on folded bytes.
+    for (char& c : m_strNeedle)
+        c = static_cast<char>(m_pFold[static_cast<unsigned char>(c)]);
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < m_strNeedle.size(); ++i) {
+        while (k > 0 && m_strNeedle[i] != m_strNeedle[k])
+            k = m_arrBorder[k];
+        if (m_strNeedle[i] == m_strNeedle[k])
+            ++k;
+        m_arrBorder[i + 1] = k;
+    }
+}
+
+void CPrefixSearch::Restart(const char* at) {
+    m_pFloor = at;
+    m_pRead = at;
+    m_nState = 0;
+}
+
+void CPrefixSearch::ReadTo(const char* stop, const char* lastStart) {
+    const std::size_t m = m_strNeedle.size();
+    const char* const needle = m_strNeedle.data();
+    const char* r = m_pRead;
+    std::size_t q = m_nState;
+    while (r < stop) {
+        if (lastStart == nullptr && q == m)
+            break;
+        const char b = static_cast<char>(m_pFold[static_cast<unsigned char>(*r++)]);
+        if (q == m)
+            q = m_arrBorder[q];
+        while (q > 0 && needle[q] != b)
+            q = m_arrBorder[q];
+        if (needle[q] == b)
+            ++q;
+        // Past this no start at or before lastStart agrees.
+        if (lastStart != nullptr && static_cast<std::size_t>(r - lastStart) > q)
+            break;
+    }
+    m_nBytesRead += static_cast<std::size_t>(r - m_pRead);
+    m_pRead = r;
+    m_nState = q;
+}
+
+const char* CPrefixSearch::Find(const char* from, const char* lastStart, const char* end) {
+    const std::size_t m = m_strNeedle.size();
+    if (end - from < static_cast<std::ptrdiff_t>(m))
+        return nullptr;
+    if (lastStart > end - m)
+        lastStart = end - m;
+    if (lastStart < from)
+        return nullptr;
+    const char* const stop = lastStart + m;
+    // The state holds for needle starts from m_pFloor on; a search that
+    // begins before that, or after the text read, or that has read past
+    // where this one must stop, begins afresh.
+    if (m_pRead == nullptr || from < m_pFloor || from > m_pRead || m_pRead > stop)
+        Restart(from);
+    // Starts before `from` are dropped: the shorter borders of the state are
+    // exactly the other starts that agree up to m_pRead. No needle starts in
+    // [from, m_pRead - length) then: a search stops at its first hit.
+    while (static_cast<std::size_t>(m_pRead - from) < m_nState)
+        m_nState = m_arrBorder[m_nState];
+    m_pFloor = from;
+    ReadTo(stop, nullptr);
+    return m_nState == m ? m_pRead - m : nullptr;
+}
+
+bool CPrefixSearch::AgreesAt(const char* t) {
+    const std::size_t m = m_strNeedle.size();
+    const char* const stop = t + m;
+    if (m_pRead == nullptr || t < m_pFloor || t > m_pRead || m_pRead > stop)
+        Restart(t);
+    while (static_cast<std::size_t>(m_pRead - t) < m_nState)
+        m_nState = m_arrBorder[m_nState];
+    m_pFloor = t;
+    ReadTo(stop, t);
+    return m_pRead == stop && m_nState == m;
 }

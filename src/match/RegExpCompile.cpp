@@ -2,15 +2,19 @@
 
 namespace {
 
-bool IsOperator(char c) { return c == '*' || c == '+' || c == '?'; }
-bool IsCode(char c) { return static_cast<unsigned char>(c) >= kFirstElementCode; }
-bool EscapedAt(const std::string& in, std::size_t i) { return i > 0 && in[i - 1] == '\\'; }
+bool IsOperator(char16_t c) {
+    return c == '*' || c == '+' || c == '?';
+}
+bool EscapedAt(const RegExpText& in, std::size_t i) {
+    return i > 0 && in[i - 1] == '\\';
+}
 
 // Collects the text of a bracket that opened just before `pos`: a backslash
 // is not taken but the byte after it is; the collection stops at `closing`,
 // at the end, or after a byte that came through a backslash and was itself a
 // backslash. Returns the position after the byte skipped at the end.
-std::size_t CollectBracketText(const std::string& in, std::size_t pos, char closing, std::string& text) {
+std::size_t CollectBracketText(const RegExpText& in, std::size_t pos, char16_t closing,
+                               RegExpText& text) {
     bool bEscapedBackslash = false;
     while (pos < in.size() && in[pos] != closing && !bEscapedBackslash) {
         if (in[pos] == '\\') {
@@ -29,24 +33,24 @@ std::size_t CollectBracketText(const std::string& in, std::size_t pos, char clos
     return pos + 1;
 }
 
-CRegularExp* MakeElement(int& nCode, CRegExpList& list, std::string& out) {
+CRegularExp* MakeElement(int& nCode, CRegExpList& list, RegExpText& out) {
     if (nCode >= kElementCodeLimit)
         return nullptr;
     CRegularExp& element = list.NewElement();
     element.m_nCode = nCode;
-    out += static_cast<char>(nCode);
+    out += static_cast<char16_t>(nCode);
     ++nCode;
     return &element;
 }
 
-bool QualifiesForRepeat(char c) {
-    return c != '\\' && c != '(' && c != ')' && c != '|' && !IsOperator(c) && !IsCode(c);
+bool QualifiesForRepeat(char16_t c) {
+    return c != '\\' && c != '(' && c != ')' && c != '|' && !IsOperator(c) && !IsElementCode(c);
 }
 
 } // namespace
 
-bool CompileSets(std::string& pattern, int& nCode, CRegExpList& list) {
-    std::string out;
+bool CompileSets(RegExpText& pattern, int& nCode, CRegExpList& list) {
+    RegExpText out;
     std::size_t i = 0;
     while (i < pattern.size()) {
         if (pattern[i] != '[' || EscapedAt(pattern, i)) {
@@ -56,26 +60,30 @@ bool CompileSets(std::string& pattern, int& nCode, CRegExpList& list) {
         CRegularExp* set = MakeElement(nCode, list, out);
         if (set == nullptr)
             return false;
-        i = CollectBracketText(pattern, i + 1, ']', set->m_strSet);
+        RegExpText text;
+        i = CollectBracketText(pattern, i + 1, u']', text);
+        // Sets are compiled first, so their text holds bytes only.
+        for (char16_t c : text)
+            set->m_strSet += static_cast<char>(c & 0xFF);
         if (i < pattern.size() && IsOperator(pattern[i]))
-            set->m_chRepeat = pattern[i++];
+            set->m_chRepeat = static_cast<char>(pattern[i++]);
     }
     pattern = std::move(out);
     return true;
 }
 
-bool CompileRepeats(std::string& pattern, int& nCode, CRegExpList& list) {
-    std::string out;
+bool CompileRepeats(RegExpText& pattern, int& nCode, CRegExpList& list) {
+    RegExpText out;
     std::size_t i = 0;
     while (i < pattern.size()) {
-        const char c = pattern[i];
+        const char16_t c = pattern[i];
         if (i + 1 < pattern.size() && IsOperator(pattern[i + 1]) && QualifiesForRepeat(c)) {
             CRegularExp* element = MakeElement(nCode, list, out);
             if (element == nullptr)
                 return false;
             element->m_bOneByte = true;
-            element->m_strSet.assign(1, c);
-            element->m_chRepeat = pattern[i + 1];
+            element->m_strSet.assign(1, static_cast<char>(c));
+            element->m_chRepeat = static_cast<char>(pattern[i + 1]);
             i += 2;
             continue;
         }
@@ -86,18 +94,18 @@ bool CompileRepeats(std::string& pattern, int& nCode, CRegExpList& list) {
     return true;
 }
 
-bool CompileGroups(std::string& pattern, int& nCode, CRegExpList& list) {
-    std::string out;
+bool CompileGroups(RegExpText& pattern, int& nCode, CRegExpList& list) {
+    RegExpText out;
     std::size_t i = 0;
     while (i < pattern.size()) {
-        const char c = pattern[i];
+        const char16_t c = pattern[i];
         const bool bBracket = c == '(' || c == ')' || c == '[' || c == ']';
         if (c == '(' && !EscapedAt(pattern, i)) {
             CRegularExp* group = MakeElement(nCode, list, out);
             if (group == nullptr)
                 return false;
             group->m_bGroup = true;
-            i = CollectBracketText(pattern, i + 1, ')', group->m_strGroup);
+            i = CollectBracketText(pattern, i + 1, u')', group->m_strGroup);
             continue;
         }
         if (bBracket && EscapedAt(pattern, i) && !out.empty() && out.back() == '\\')
@@ -109,11 +117,13 @@ bool CompileGroups(std::string& pattern, int& nCode, CRegExpList& list) {
     return true;
 }
 
-bool CompileRegExp(std::string& pattern, bool bMatchCase, CRegExpList& list) {
+bool CompileRegExp(std::string_view prepared, bool bMatchCase, CRegExpList& list) {
+    RegExpText pattern = WidenBytes(prepared);
     int nCode = kFirstElementCode;
     if (!CompileSets(pattern, nCode, list) || !CompileRepeats(pattern, nCode, list) ||
         !CompileGroups(pattern, nCode, list))
         return false;
+    list.SetPattern(std::move(pattern));
     list.PrepareElements(bMatchCase);
     return true;
 }

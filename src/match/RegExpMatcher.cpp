@@ -1,7 +1,6 @@
 #include "match/RegExpMatcher.h"
 
 #include "match/ByteClass.h"
-#include "match/ByteHelpers.h"
 #include "match/LiteralFinder.h"
 #include "match/RegExpProgram.h"
 #include "match/ScanDriver.h"
@@ -13,40 +12,21 @@
 
 namespace {
 
-bool IsCode(char c) { return static_cast<unsigned char>(c) >= kFirstElementCode; }
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-// One item of the pattern at t: how far the text moves (0 for one byte, a
-// count, or -1 for nothing), or false.
-bool MatchItem(char x, const CRegExpList& list, bool bMatchCase, const char* t, int& nConsumed,
-               const char* end) {
-    nConsumed = 0;
-    if (x == '.')
-        return *t != '\n';
-    if (IsCode(x))
-        return MatchElement(list, t, static_cast<unsigned char>(x), nConsumed, end);
-    return BytesAgree(static_cast<unsigned char>(*t), static_cast<unsigned char>(x), bMatchCase);
-}
-
-const char* Moved(const char* t, int nConsumed) {
-    if (nConsumed == 0)
-        return t + 1;
-    return nConsumed > 0 ? t + nConsumed : t;
-}
 
 bool MatchGroup(const CRegularExp& group, const CRegExpList& list, const char* t, int& nConsumed,
                 const char* end) {
-    for (const std::string& alternative : group.m_arrAlternatives) {
+    for (const RegExpText& alternative : group.m_arrAlternatives) {
         const char* u = t;
         int used = 0;
         bool bFits = true;
-        for (char a : alternative) {
+        for (char16_t a : alternative) {
             if (u >= end) {
                 bFits = false;
                 break;
             }
-            if (IsCode(a)) {
-                const CRegularExp* set = list.FindElement(static_cast<unsigned char>(a));
+            if (IsElementCode(a)) {
+                const CRegularExp* set = list.FindElement(a);
                 int c = 0;
                 if (set == nullptr || !MatchSet(*set, u, c, end)) {
                     bFits = false;
@@ -57,8 +37,9 @@ bool MatchGroup(const CRegularExp& group, const CRegExpList& list, const char* t
                 used += taken;
                 continue;
             }
-            const char b = list.FoldsText() ? LowerAscii(*u) : *u;
-            if (a == '.' ? b == '\n' : b != a) {
+            const unsigned char b =
+                static_cast<unsigned char>(list.FoldsText() ? LowerAscii(*u) : *u);
+            if (a == u'.' ? b == '\n' : b != a) {
                 bFits = false;
                 break;
             }
@@ -74,68 +55,6 @@ bool MatchGroup(const CRegularExp& group, const CRegExpList& list, const char* t
     return false;
 }
 
-// Which bytes the first item of a pattern can take, so the scan can skip to
-// the candidates; nullopt when the first item may also take nothing.
-std::array<bool, 256> SetFirstBytes(const CRegularExp& set, bool* pMayTakeNothing) {
-    std::array<bool, 256> can{};
-    for (int b = 0; b < 256; ++b) {
-        if (set.m_bAnyByte)
-            can[static_cast<std::size_t>(b)] = b != '\n';
-        else
-            can[static_cast<std::size_t>(b)] = set.m_abMember[static_cast<std::size_t>(b)] != set.m_bComplement;
-    }
-    *pMayTakeNothing = set.m_chRepeat == '*' || set.m_chRepeat == '?';
-    return can;
-}
-
-std::optional<std::array<bool, 256>> FirstItemBytes(char x, const CRegExpList& list, bool bMatchCase) {
-    std::array<bool, 256> can{};
-    if (x == '.') {
-        can.fill(true);
-        can['\n'] = false;
-        return can;
-    }
-    if (!IsCode(x)) {
-        const unsigned char f = static_cast<unsigned char>(x);
-        can[f] = true;
-        if (!bMatchCase)
-            can[FlipCase(f)] = true;
-        return can;
-    }
-    const CRegularExp* element = list.FindElement(static_cast<unsigned char>(x));
-    if (element == nullptr)
-        return can;  // matches nothing
-    bool bMayTakeNothing = false;
-    if (!element->m_bGroup) {
-        can = SetFirstBytes(*element, &bMayTakeNothing);
-        if (bMayTakeNothing)
-            return std::nullopt;
-        return can;
-    }
-    // A group: what the first item of any alternative can take.
-    for (const std::string& alternative : element->m_arrAlternatives) {
-        const char a = alternative[0];
-        if (IsCode(a)) {
-            const CRegularExp* set = list.FindElement(static_cast<unsigned char>(a));
-            if (set == nullptr)
-                continue;
-            std::array<bool, 256> first = SetFirstBytes(*set, &bMayTakeNothing);
-            if (bMayTakeNothing)
-                return std::nullopt;
-            for (std::size_t b = 0; b < 256; ++b)
-                can[b] = can[b] || first[b];
-        } else {
-            for (int b = 0; b < 256; ++b) {
-                const char text = static_cast<char>(b);
-                const char folded = list.FoldsText() ? LowerAscii(text) : text;
-                if (a == '.' ? folded != '\n' : folded == a)
-                    can[static_cast<std::size_t>(b)] = true;
-            }
-        }
-    }
-    return can;
-}
-
 // Finds the hits for the scan. Every candidate is tested here, with the
 // candidate's line end found only when an item could pass it, so the scan
 // is handed hits only; the positions skipped on the way are those the
@@ -144,9 +63,9 @@ class CRegExpCandidates {
   public:
     CRegExpCandidates(const SMatchInput& input, const SRegExpPattern& pattern)
         : m_input(input), m_pattern(pattern),
-          m_program(input.strFind, *pattern.pList, input.bMatchCase, pattern.bAnchorLineStart,
-                    input.pStart, input.pEnd),
-          m_first(FirstClass(input, pattern)) {
+          m_program(*pattern.pList, input.bMatchCase, pattern.bAnchorLineStart, input.pStart,
+                    input.pEnd, pattern.pnSteps),
+          m_first(FirstClass()) {
         const CRegExpProgram::SItem& first = m_program.Item(0);
         // A repeated set takes the same run from every position inside it,
         // so after a failure the rest of the run fails the same way, as long
@@ -155,14 +74,17 @@ class CRegExpCandidates {
         m_bSkipRun = first.bRepeat && !first.bComplement && !first.bMayTakeLineFeed &&
                      (first.eKind == CRegExpProgram::EKind::Set ||
                       first.eKind == CRegExpProgram::EKind::AnyByte);
-        const std::string_view find = input.strFind;
         if (m_eSearch == ESearch::EveryPosition)
             return;
-        std::size_t head = 0;
-        while (head < find.size() && find[head] != '.' && !IsCode(find[head]))
-            ++head;
-        if (head > 0) {
-            m_finder = std::make_unique<CLiteralFinder>(find.substr(0, head), input.bMatchCase);
+        // The ordinary bytes the pattern begins with.
+        std::string head;
+        for (char16_t x : pattern.pList->Pattern()) {
+            if (x == u'.' || IsElementCode(x))
+                break;
+            head += static_cast<char>(x);
+        }
+        if (!head.empty()) {
+            m_finder = std::make_unique<CLiteralFinder>(head, input.bMatchCase);
             m_eSearch = ESearch::Literal;
             return;
         }
@@ -184,12 +106,13 @@ class CRegExpCandidates {
     }
 
     // Every candidate handed out was tested already; any other position
-    // gets the item-by-item test.
-    bool HitAt(const char* p, const char* lineEnd) {
+    // gets the item-by-item test (the program finds the same line end as
+    // the scan's by itself).
+    bool HitAt(const char* p, const char* /*lineEnd*/) {
         if (p == m_pVerified)
             return true;
-        return RegExpHitAt(m_input.strFind, *m_pattern.pList, m_input.bMatchCase, p, lineEnd,
-                           m_input.pStart, m_pattern.bAnchorLineStart, m_input.pEnd);
+        const char* firstEnd = nullptr;
+        return m_program.HitAt(p, &firstEnd);
     }
 
     const char* AfterFailure(const char* p) {
@@ -198,21 +121,28 @@ class CRegExpCandidates {
     }
     void AfterHit(const char* next) { m_pNextStepStart = next; }
 
+    // The steps the program took since the last call (items tried, bytes
+    // its runs and line-end searches walked), for the scan's count of work.
+    std::size_t TakeWork() {
+        const std::size_t nSteps = m_program.Steps() - m_nStepsTaken;
+        m_nStepsTaken += nSteps;
+        return nSteps;
+    }
+
   private:
     enum class ESearch { EveryPosition, Literal, RunEdge, FirstByte };
 
     // The bytes the first item can take; sets m_eSearch to EveryPosition when
     // it can also take a line feed or nothing.
-    std::array<bool, 256> FirstClass(const SMatchInput& input, const SRegExpPattern& pattern) {
-        std::optional<std::array<bool, 256>> first =
-            FirstItemBytes(input.strFind[0], *pattern.pList, input.bMatchCase);
+    std::array<bool, 256> FirstClass() {
+        std::array<bool, 256> first{};
         // Positions where the first item can take a line feed, or nothing,
         // are tried one by one as the scan steps over them.
-        if (!first.has_value() || (*first)['\n']) {
+        if (!m_program.FirstBytes(&first) || first['\n']) {
             m_eSearch = ESearch::EveryPosition;
             return {};
         }
-        return *first;
+        return first;
     }
 
     // A head of a repeated set S followed by an item E that must take a byte
@@ -361,6 +291,7 @@ class CRegExpCandidates {
     std::optional<CByteClass> m_afterEdge; // RunEdge: the bytes the item after that can start with
     bool m_bEdgeOneByte = false;           // RunEdge: the item after the run takes one byte
 
+    std::size_t m_nStepsTaken = 0;
     const char* m_pNextStepStart = m_input.pStart;
     const char* m_pVerified = nullptr;
 };
@@ -408,36 +339,22 @@ bool MatchElement(const CRegExpList& list, const char* t, int nCode, int& nConsu
     return MatchGroup(*element, list, t, nConsumed, end);
 }
 
-bool RegExpHitAt(std::string_view pattern, const CRegExpList& list, bool bMatchCase, const char* p,
-                 const char* lineEnd, const char* bufStart, bool bAnchor, const char* end) {
-    int nConsumed = 0;
-    if (!MatchItem(pattern[0], list, bMatchCase, p, nConsumed, end))
-        return false;
-    if (bAnchor && p != bufStart && p[-1] != '\n')
-        return false;
-    const char* t = Moved(p, nConsumed);
-    // Items are tried up to and including the line end, so an optional item
-    // can end a hit at the end of its line. At the end of the buffer an item
-    // may only take nothing: the zero after the text is no byte of the file.
-    std::size_t k = 1;
-    while (k < pattern.size() && t <= lineEnd) {
-        const bool bAtBufferEnd = t == end;
-        if (!MatchItem(pattern[k], list, bMatchCase, t, nConsumed, end) || (bAtBufferEnd && nConsumed != -1))
-            return false;
-        t = Moved(t, nConsumed);
-        ++k;
-    }
-    return k >= pattern.size();
-}
-
 bool MatchRegExp(IMatchSink& sink, const SMatchInput& input, const SRegExpPattern& pattern) {
     CHitLister lister(sink, input);
-    if (input.strFind.empty()) {
+    const RegExpText& compiled = pattern.pList->Pattern();
+    if (compiled.empty()) {
         lister.FinishFile(0);
         return true;
     }
+    // The scan finds a candidate's line end by the line feeds of the
+    // compiled pattern: those it holds outside every element.
+    std::string lineFeeds(compiled.size(), ' ');
+    for (std::size_t i = 0; i < compiled.size(); ++i) {
+        if (compiled[i] == u'\n')
+            lineFeeds[i] = '\n';
+    }
     CRegExpCandidates candidates(input, pattern);
-    CScanDriver driver(sink, input, input.strFind);
+    CScanDriver driver(sink, input, lineFeeds);
     driver.Run(candidates);
     return true;
 }

@@ -8,13 +8,18 @@
 
 // The compiled expression and what the matcher needs besides the text.
 struct SRegExpPattern {
-    const CRegExpList* pList = nullptr;
+    const CRegExpList* pList = nullptr; // the elements and the compiled pattern
     bool bAnchorLineStart = false;
+    // A measuring aid: when set, every step of the matcher's work (an item
+    // tried, a byte walked by a run or by the search for a line end) is
+    // added here while the scan runs.
+    std::size_t* pnSteps = nullptr;
 };
 
 // Scans one file's text like MatchPlain, recognising hits by the compiled
-// pattern in input.strFind (which may be empty: nothing matches). Pumps
-// events through the sink's progress reports. Returns true.
+// pattern of pattern.pList (which may be empty: nothing matches);
+// input.strFind is not read. Time linear in the text for a given pattern.
+// Pumps events through the sink's progress reports. Returns true.
 bool MatchRegExp(IMatchSink& sink, const SMatchInput& input, const SRegExpPattern& pattern);
 
 // Whether element `nCode` matches at `t`; `nConsumed` gets 0 for one byte, a
@@ -23,9 +28,3 @@ bool MatchElement(const CRegExpList& list, const char* t, int nCode, int& nConsu
 
 // Whether set (or one-byte) element `set` matches at `t`; `nConsumed` as above.
 bool MatchSet(const CRegularExp& set, const char* t, int& nConsumed, const char* end);
-
-// Whether the compiled pattern matches at `p` with its comparison allowed up
-// to and including `lineEnd`. Exposed for tests.
-bool RegExpHitAt(std::string_view pattern, const CRegExpList& list, bool bMatchCase,
-                 const char* p, const char* lineEnd, const char* bufStart, bool bAnchor,
-                 const char* end);

@@ -4,17 +4,22 @@
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+// Only "A" to "Z" change; element codes and bytes from 128 up stay as they are.
+template <class TChar> TChar LowerAscii(TChar c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<TChar>(c + 32) : c;
+}
 
-void LowerInPlace(std::string& text) { std::transform(text.begin(), text.end(), text.begin(), LowerAscii); }
+template <class TText> void LowerInPlace(TText& text) {
+    std::transform(text.begin(), text.end(), text.begin(), LowerAscii<typename TText::value_type>);
+}
 
 // Every "|" separates alternatives; empty pieces are dropped, and a text
 // without "|" is one alternative.
 void SplitAlternatives(CRegularExp& group) {
     std::size_t start = 0;
     while (start <= group.m_strGroup.size()) {
-        std::size_t bar = group.m_strGroup.find('|', start);
-        if (bar == std::string::npos)
+        std::size_t bar = group.m_strGroup.find(u'|', start);
+        if (bar == RegExpText::npos)
             bar = group.m_strGroup.size();
         if (bar > start)
             group.m_arrAlternatives.push_back(group.m_strGroup.substr(start, bar - start));
@@ -84,6 +89,13 @@ void PrepareSet(CRegularExp& set, bool bMatchCase) {
 
 } // namespace
 
+RegExpText WidenBytes(std::string_view bytes) {
+    RegExpText items(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        items[i] = static_cast<unsigned char>(bytes[i]);
+    return items;
+}
+
 CRegularExp& CRegExpList::NewElement() {
     m_arrElements.push_back(std::make_unique<CRegularExp>());
     return *m_arrElements.back();
@@ -92,15 +104,16 @@ CRegularExp& CRegExpList::NewElement() {
 void CRegExpList::RemoveAllElements() {
     m_arrElements.clear();
     m_arrByCode.fill(nullptr);
+    m_strPattern.clear();
 }
 
 void CRegExpList::IndexCodes() {
     m_arrByCode.fill(nullptr);
     // The first element with a code wins, as a lookup from the head would.
     for (auto it = m_arrElements.rbegin(); it != m_arrElements.rend(); ++it) {
-        int code = (*it)->m_nCode;
-        if (code >= 0 && code < 256)
-            m_arrByCode[static_cast<std::size_t>(code)] = it->get();
+        const int index = (*it)->m_nCode - kFirstElementCode;
+        if (index >= 0 && index < kMaxElements)
+            m_arrByCode[static_cast<std::size_t>(index)] = it->get();
     }
 }
 

@@ -23,10 +23,12 @@ const char* CScanDriver::LineEndFor(const char* p) {
     return m_pCachedLineEnd;
 }
 
-bool CScanDriver::Advance(const char* p) {
-    if (p < m_input.pEnd)
+void CScanDriver::CountWork(const char* p, std::size_t nWork) {
+    m_nWorkSinceProgress += nWork;
+    if (m_nWorkSinceProgress >= kProgressWork && p < m_input.pEnd) {
+        m_nWorkSinceProgress = 0;
         m_lister.ReportProgress(p);
-    return !m_sink.ShouldStop();
+    }
 }
 
 void CScanDriver::ListHit(const char* p, const char* lineEnd) {

@@ -9,6 +9,8 @@
 #include "match/LiteralFinder.h"
 #include "match/MatchSink.h"
 
+#include <concepts>
+#include <cstddef>
 #include <string_view>
 
 // What a matcher gives the scan.
@@ -23,6 +25,12 @@
 //       position in between fails for the same reason).
 //   void AfterHit(const char* next)
 //       the scan goes on at `next`, the byte after the hit's line end.
+// and, optionally,
+//   std::size_t TakeWork()
+//       the work the matcher did since the last call beyond the positions
+//       the scan passed (bytes it read ahead, items it tried), so that the
+//       scan looks at the stop flag and reports progress after a bounded
+//       amount of work however a long line makes a matcher work.
 class CScanDriver {
   public:
     CScanDriver(IMatchSink& sink, const SMatchInput& input, std::string_view findForLineEnds);
@@ -33,9 +41,10 @@ class CScanDriver {
     const char* LineEndFor(const char* p);
 
   private:
-    // Reports progress at `p` (a block boundary; nothing at the end of the
-    // file) and says whether the scan must stop. Pumps events.
-    bool Advance(const char* p);
+    // Counts `nWork` more units of work; once a progress report's worth has
+    // gathered, reports progress at `p` (nothing at the end of the file),
+    // which pumps events.
+    void CountWork(const char* p, std::size_t nWork);
     void ListHit(const char* p, const char* lineEnd);
 
     IMatchSink& m_sink;
@@ -46,14 +55,33 @@ class CScanDriver {
     const char* m_pCounted;  // line feeds before here are in m_nLine
     unsigned m_nLine = 1;
     std::size_t m_nHitLines = 0;
+    std::size_t m_nWorkSinceProgress = 0;
     const char* m_pCachedFrom = nullptr;  // LineEndFor's answer holds for p in [from, firstLineFeed]
     const char* m_pCachedFirstLineFeed = nullptr;
     const char* m_pCachedLineEnd = nullptr;
 };
 
-// Text between two looks at the stop flag and two progress reports. Lines
-// are counted only where a hit needs its number, so progress goes by bytes.
-inline constexpr std::size_t kScanBlockBytes = 256 * 1024;
+// Work between two looks at the stop flag: the positions a matcher is asked
+// about at once, and the work (positions passed, candidates tested, what a
+// matcher reports) after which a scan looks at the flag even inside one
+// long line. A unit of work is a byte read or an item tried, a few
+// nanoseconds at most, so the flag is read many times a second.
+inline constexpr std::size_t kScanBlockBytes = 64 * 1024;
+// Work between two progress reports. Each report pumps events, which is how
+// an abort reaches a running scan, so they come after a bounded amount of
+// work too, inside one long line as elsewhere.
+inline constexpr std::size_t kProgressWork = 256 * 1024;
+
+namespace scan_detail {
+template <class TMatcher> std::size_t TakeWork(TMatcher& matcher) {
+    if constexpr (requires {
+                      { matcher.TakeWork() } -> std::convertible_to<std::size_t>;
+                  })
+        return matcher.TakeWork();
+    else
+        return 0;
+}
+} // namespace scan_detail
 
 template <class TMatcher> void CScanDriver::Run(TMatcher& matcher) {
     const char* const end = m_input.pEnd;
@@ -61,7 +89,12 @@ template <class TMatcher> void CScanDriver::Run(TMatcher& matcher) {
     while (p < end) {
         if (m_sink.ShouldStop())
             break;
-        const char* blockEnd = end - p > static_cast<std::ptrdiff_t>(kScanBlockBytes) ? p + kScanBlockBytes : end;
+        const char* const blockStart = p;
+        const char* blockEnd =
+            end - p > static_cast<std::ptrdiff_t>(kScanBlockBytes) ? p + kScanBlockBytes : end;
+        // One unit for each candidate tested, and what the tests cost the
+        // matcher beyond that.
+        std::size_t nTestWork = 0;
         while (p < blockEnd) {
             SLineFeedCount count;
             const char* cand = matcher.NextCandidate(p, blockEnd, count);
@@ -74,19 +107,24 @@ template <class TMatcher> void CScanDriver::Run(TMatcher& matcher) {
                 break;
             }
             const char* lineEnd = LineEndFor(cand);
-            if (!matcher.HitAt(cand, lineEnd)) {
+            const bool bHit = matcher.HitAt(cand, lineEnd);
+            nTestWork += 1 + scan_detail::TakeWork(matcher);
+            if (!bHit) {
                 p = matcher.AfterFailure(cand);
+                // A block's worth of work done: time to look at the flag.
+                if (nTestWork + static_cast<std::size_t>(p - blockStart) >= kScanBlockBytes)
+                    break;
                 continue;
             }
             ListHit(cand, lineEnd);
             // The rest of the hit's last line is not searched.
             p = lineEnd < end ? lineEnd + 1 : end;
             matcher.AfterHit(p);
-            if (m_sink.ShouldStop())
-                break;
-        }
-        if (!Advance(p))
+            // Storing the hit's lines may have stopped the run (a full
+            // listing): the flag is read again before the next candidate.
             break;
+        }
+        CountWork(p, static_cast<std::size_t>(p - blockStart) + nTestWork);
     }
     m_lister.FinishFile(m_nHitLines);
 }

@@ -59,16 +59,13 @@ bool CSearchRun::AskStartDirectory() {
     return true;
 }
 
-bool CSearchRun::CompilePattern(SPreparedFindString& prepared) {
+bool CSearchRun::CompilePattern(const SPreparedFindString& prepared) {
     // Sets first, then one-byte repetitions, then groups: each pass numbers
-    // its elements after those of the passes before it.
-    int nCode = kFirstElementCode;
-    std::string& pattern = prepared.strBytes;
-    if (CompileSets(pattern, nCode, *m_pRegExpList) && CompileRepeats(pattern, nCode, *m_pRegExpList) &&
-        CompileGroups(pattern, nCode, *m_pRegExpList)) {
-        m_pRegExpList->PrepareElements(m_doc.m_bMatchCase);
+    // its elements after those of the passes before it. The compiled pattern
+    // (bytes and element codes, wider than a byte) is kept by the element
+    // list, which the regular-expression matcher is given for every file.
+    if (CompileRegExp(prepared.strBytes, m_doc.m_bMatchCase, *m_pRegExpList))
         return true;
-    }
     m_host.ShowMessage("Maximum of 55 Group/Set expressions reached.\nCan't continue!!",
                        EMessageIcon::Exclamation);
     AddLine(kElementLimitLine);

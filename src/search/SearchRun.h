@@ -111,7 +111,7 @@ class CSearchRun : public IMatchSink {
   private:
     void RunSearchSteps();
     void StoreHeader();
-    bool CompilePattern(SPreparedFindString& prepared);
+    bool CompilePattern(const SPreparedFindString& prepared);
     bool AskStartDirectory();
     void ScanSearchFiles(const SPreparedFindString& prepared);
     void StoreClosingLines();

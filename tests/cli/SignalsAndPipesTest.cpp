@@ -8,6 +8,8 @@
 
 #include "TempDir.h"
 
+#include "FileChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -26,18 +28,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::set<std::string> Entries(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // A file whose listing is far larger than one piece of writing (and than a
 // pipe's buffer): 30000 hit lines.

@@ -2,9 +2,10 @@
 // matcher's transcript with its reference's.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,32 @@ inline std::string RandomAlphabet(std::mt19937& rng) {
     if (Chance(rng, 20))
         alphabet += ".-*?";
     return alphabet;
+}
+
+// Text for the worst cases of a matcher: long runs of one byte and repeats
+// of a short period (a letter sometimes in the other case), now and then one
+// other byte, in lines of at most `nMaxLine` bytes.
+inline std::string RepetitiveText(std::mt19937& rng, std::size_t length, std::size_t nMaxLine) {
+    static const char* const kPeriods[] = {"a", "a", "ab", "aab", "aAb", "abc", " a", "ab\r", "AB"};
+    static const char kOthers[] = "bBcxa\n\r\t *?";
+    std::string text;
+    while (text.size() < length) {
+        const std::string period = kPeriods[Pick(rng, std::size(kPeriods))];
+        const std::size_t nRepeats = 1 + Pick(rng, Chance(rng, 30) ? 2000 : 20);
+        for (std::size_t i = 0; i < nRepeats && text.size() < length; ++i)
+            text += period;
+        if (Chance(rng, 50))
+            text += kOthers[Pick(rng, sizeof kOthers - 1)];
+    }
+    text.resize(length);
+    std::size_t nLine = 0;
+    for (char& c : text) {
+        if (++nLine > nMaxLine)
+            c = '\n';
+        if (c == '\n')
+            nLine = 0;
+    }
+    return text;
 }
 
 // `bytes` with every byte outside printable ASCII (and the backslash) as \xNN.

@@ -3,7 +3,11 @@
 #pragma once
 
 #include "match/MatchSink.h"
+#include "match/ScanDriver.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -75,3 +79,51 @@ class CRecordingMatchSink : public IMatchSink {
     std::vector<int> m_arrProgress;
     std::string m_strProgressFile;
 };
+
+// Records like CRecordingMatchSink and counts the looks at the stop flag; the
+// flag is on from look number `nStopAtPoll` (counted from 1) on.
+class CPollCountingSink : public CRecordingMatchSink {
+  public:
+    explicit CPollCountingSink(std::size_t nStopAtPoll = std::numeric_limits<std::size_t>::max())
+        : m_nStopAtPoll(nStopAtPoll) {}
+
+    bool ShouldStop() const override { return ++m_nPolls >= m_nStopAtPoll; }
+    std::size_t Polls() const { return m_nPolls; }
+
+  private:
+    std::size_t m_nStopAtPoll;
+    mutable std::size_t m_nPolls = 0;
+};
+
+using FMatcher = bool (*)(IMatchSink&, const SMatchInput&);
+
+// An abort must reach a scan that works through one long line: a scan of
+// `text` (a long line without a hit) reads the stop flag at least once for
+// every block of the line and reports progress (which pumps events, the way
+// an abort arrives) inside it; and a flag that turns on at the second look
+// ends the scan at that look, well before the line's end, with the file
+// closed as "No match Found!".
+inline void ExpectAbortEndsTheLongLinePromptly(FMatcher match, const std::string& find,
+                                               bool bMatchCase, const std::string& text) {
+    CTextBuffer buffer(text);
+    const SMatchInput input = buffer.Input(find, bMatchCase);
+    const std::vector<std::string> noMatch = {"FAILURE No match Found!"};
+
+    CPollCountingSink whole;
+    match(whole, input);
+    ASSERT_EQ(whole.Transcript(), noMatch);
+    EXPECT_GE(whole.Polls(), text.size() / kScanBlockBytes);
+    EXPECT_GE(whole.Progress().size(), text.size() / kProgressWork);
+    for (int percent : whole.Progress())
+        EXPECT_LT(percent, 100);
+
+    // The stopped scan did what the whole one did up to that look, and no
+    // more: its progress reports are the first of the whole scan's.
+    CPollCountingSink stopped(2);
+    match(stopped, input);
+    EXPECT_EQ(stopped.Polls(), 2u);
+    EXPECT_EQ(stopped.Transcript(), noMatch);
+    const std::vector<int>& reports = stopped.Progress();
+    ASSERT_LT(reports.size(), whole.Progress().size());
+    EXPECT_TRUE(std::equal(reports.begin(), reports.end(), whole.Progress().begin()));
+}

@@ -1,12 +1,14 @@
 #include "match/PlainMatcher.h"
 #include "match/ScanDriver.h"
 
+#include "MatchGenerators.h"
 #include "MatchTestSupport.h"
 #include "ReferencePlainMatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,12 +185,20 @@ TEST(MatchPlain, ReportsProgressAsAGrowingPercentage) {
     for (int i = 0; i < 300000; ++i)
         withHits += "abc\n";
     const std::string withoutHits(1200000, '\n');
-    for (const std::string& content : {withHits, withoutHits}) {
+    for (bool bHits : {true, false}) {
+        const std::string& content = bHits ? withHits : withoutHits;
         CTextBuffer text(content);
         CRecordingMatchSink sink;
         MatchPlain(sink, text.Input("abc", true));
-        // One report per block of text passed, none at the end of the file.
-        EXPECT_EQ(sink.Progress().size(), (content.size() - 1) / kScanBlockBytes);
+        // One report for each kProgressWork units of work: a byte passed is
+        // one, a hit one more. None at the end of the file.
+        const std::size_t nHits = bHits ? 300000 : 0;
+        if (nHits == 0) {
+            EXPECT_EQ(sink.Progress().size(), (content.size() - 1) / kProgressWork);
+        } else {
+            EXPECT_GE(sink.Progress().size(), (content.size() - 1) / kProgressWork);
+            EXPECT_LE(sink.Progress().size(), (content.size() + nHits) / kProgressWork);
+        }
         EXPECT_EQ(sink.ProgressFile(), "file.txt");
         int previous = 0;
         for (int percent : sink.Progress()) {
@@ -352,6 +362,93 @@ TEST(MatchPlain, AgreesWithTheReferenceOnATextLargerThanABlock) {
     for (const SFind& find : {SFind{"hg\nf"}, SFind{"ah"}, SFind{"bad", true}, SFind{"g\r\n"}}) {
         for (bool bMatchCase : {false, true})
             ExpectSameAsReference(content, find, bMatchCase);
+    }
+}
+
+// ------------------------------------------- long Find Strings, periodic texts
+
+// A Find String cut from the text, often long, often with one byte changed
+// (at its end, where a near miss costs most, or anywhere), sometimes with
+// its letters' case changed, ending with a line feed or whole-word.
+SFind LongFindFrom(std::mt19937& rng, const std::string& text) {
+    const std::size_t length = std::min(text.size(), 2 + Pick(rng, Chance(rng, 50) ? 700 : 60));
+    const std::size_t at = Pick(rng, text.size() - length + 1);
+    SFind find{text.substr(at, length)};
+    if (Chance(rng, 60)) {
+        const std::size_t k = Chance(rng, 50) ? length - 1 : Pick(rng, length);
+        find.strConverted[k] = "abcB\n"[Pick(rng, 5)];
+    }
+    if (Chance(rng, 30)) {
+        for (char& c : find.strConverted) {
+            if (std::isalpha(static_cast<unsigned char>(c)) && Chance(rng, 50))
+                c = static_cast<char>(c ^ 0x20);
+        }
+    }
+    if (Chance(rng, 10))
+        find.strConverted += '\n';
+    find.bWholeWord = Chance(rng, 10);
+    return find;
+}
+
+// Where a fast search compares a long Find String almost to its end at every
+// other position, the matcher goes over to a search that reads each byte
+// once: the listing stays the reference's.
+TEST(MatchPlain, LongFindStringOverPeriodicTextListsWhatTheReferenceLists) {
+    std::mt19937 rng(31337);
+    for (int trial = 0; trial < 150; ++trial) {
+        const std::string content =
+            RepetitiveText(rng, 500 + Pick(rng, 6000), 20 + Pick(rng, 4000));
+        const SFind find = LongFindFrom(rng, content);
+        for (bool bMatchCase : {false, true})
+            ExpectSameAsReference(content, find, bMatchCase);
+        if (HasFailure())
+            return;
+    }
+}
+
+// A 50 kB Find String of "abab..." over lines of "abab..." took time in the
+// product of the two lengths (seconds for a 1 MB line); the one real hit is
+// still found, in either letter case.
+TEST(MatchPlain, LongPeriodicFindStringOverPeriodicLinesFindsTheOneHit) {
+    std::string period;
+    for (int i = 0; i < 150000; ++i)
+        period += "ab";
+    std::string find;
+    for (int i = 0; i < 25000; ++i)
+        find += "ab";
+    find += "c";
+    std::string upperFind = find;
+    for (char& c : upperFind)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string content = period + "\n" + period + "c\n" + period + "\n";
+    CTextBuffer text(content);
+    const std::vector<std::string> expected = {Line(2, period.substr(0, kMaxListedLine - 7)), " "};
+    EXPECT_EQ(RunFast(text, find, true), expected);
+    EXPECT_EQ(RunFast(text, upperFind, false), expected);
+    EXPECT_EQ(RunFast(text, upperFind, true), std::vector<std::string>{kNoMatch});
+}
+
+// Ctrl+C and the double-click abort were not seen while a long line was
+// scanned: the stop flag was read once per 256 KiB block.
+TEST(MatchPlain, AbortEndsTheScanOfALongPeriodicLinePromptly) {
+    std::string line;
+    for (int i = 0; i < 128 * 1024; ++i)
+        line += "ab";
+    line += '\n';
+    std::string find;
+    for (int i = 0; i < 25000; ++i)
+        find += "ab";
+    find.back() = 'c';
+    std::string upperFind = find;
+    for (char& c : upperFind)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    {
+        SCOPED_TRACE("match case");
+        ExpectAbortEndsTheLongLinePromptly(MatchPlain, find, true, line);
+    }
+    {
+        SCOPED_TRACE("either case");
+        ExpectAbortEndsTheLongLinePromptly(MatchPlain, upperFind, false, line);
     }
 }
 

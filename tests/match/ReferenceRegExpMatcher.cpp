@@ -2,8 +2,8 @@
 
 #include "ReferenceListing.h"
 
+#include <algorithm>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -15,13 +15,13 @@ class CReferenceItems {
     // One item of the pattern at t: "." any byte but a line feed, an element
     // code, or an ordinary byte. `nConsumed` gets 0 for one byte, a count of
     // bytes, or -1 for none.
-    bool MatchItem(char x, const char* t, int& nConsumed) const {
+    bool MatchItem(char16_t x, const char* t, int& nConsumed) const {
         nConsumed = 0;
-        if (x == '.')
+        if (x == u'.')
             return *t != '\n';
         if (IsCode(x))
             return MatchElement(x, t, nConsumed);
-        return reference::Agrees(*t, x, m_bMatchCase);
+        return reference::Agrees(*t, static_cast<char>(x), m_bMatchCase);
     }
 
     static const char* Moved(const char* t, int nConsumed) {
@@ -33,12 +33,13 @@ class CReferenceItems {
     }
 
   private:
-    static bool IsCode(char c) { return static_cast<unsigned char>(c) >= 200; }
+    // Items from 256 up are element codes; below, bytes.
+    static bool IsCode(char16_t c) { return c >= 256; }
 
     // The first element from the head of the list with this code.
-    const CRegularExp* FindElement(char code) const {
+    const CRegularExp* FindElement(char16_t code) const {
         for (std::size_t i = 0; i < m_list.GetCount(); ++i) {
-            if (m_list.Element(i).m_nCode == static_cast<unsigned char>(code))
+            if (m_list.Element(i).m_nCode == code)
                 return &m_list.Element(i);
         }
         return nullptr;
@@ -56,7 +57,7 @@ class CReferenceItems {
         return folded != '\0' && set.m_strSet.find(folded) != std::string::npos;
     }
 
-    bool MatchElement(char code, const char* t, int& nConsumed) const {
+    bool MatchElement(char16_t code, const char* t, int& nConsumed) const {
         nConsumed = 0;
         const CRegularExp* element = FindElement(code);
         if (element == nullptr)
@@ -102,11 +103,11 @@ class CReferenceItems {
     }
 
     bool MatchGroup(const CRegularExp& group, const char* t, int& nConsumed) const {
-        for (const std::string& alternative : group.m_arrAlternatives) {
+        for (const RegExpText& alternative : group.m_arrAlternatives) {
             const char* u = t;
             int used = 0;
             bool bFits = true;
-            for (char a : alternative) {
+            for (char16_t a : alternative) {
                 if (u >= m_end) {
                     bFits = false;
                     break;
@@ -127,8 +128,8 @@ class CReferenceItems {
                     }
                     continue;
                 }
-                const char b = Folded(*u);
-                if (a == '.' ? b == '\n' : b != a) {
+                const unsigned char b = static_cast<unsigned char>(Folded(*u));
+                if (a == u'.' ? b == '\n' : b != a) {
                     bFits = false;
                     break;
                 }
@@ -152,7 +153,7 @@ class CReferenceItems {
 
 bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
                           const SRegExpPattern& pattern) {
-    const std::string_view find = input.strFind;
+    const RegExpText& find = pattern.pList->Pattern();
     const char* const end = input.pEnd;
     reference::SScanState state;
     state.p = input.pStart;
@@ -162,8 +163,9 @@ bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
         return true;
     }
     const std::size_t n = find.size();
-    const std::size_t nFindLineFeeds = reference::CountFindLineFeeds(find);
-    const bool bLastByteLineFeed = find.back() == '\n';
+    const std::size_t nFindLineFeeds =
+        static_cast<std::size_t>(std::count(find.begin(), find.end(), u'\n'));
+    const bool bLastByteLineFeed = find.back() == u'\n';
     const CReferenceItems items(*pattern.pList, input.bMatchCase, end);
     const char*& p = state.p;
 

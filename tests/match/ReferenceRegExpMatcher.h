@@ -7,12 +7,13 @@
 #include "match/MatchSink.h"
 #include "match/RegExpMatcher.h"
 
-// Scans `input` for its compiled pattern (ordinary bytes, "." and the element
-// codes of pattern.pList) exactly as the regular-expression scan is laid out:
-// step over a line feed at the start of a scan step, test the first item and
-// the line-start anchor, fix the candidate's line end, compare the other items
-// while the text position is at or before it, list a hit and move on past its
-// last line; the blank line or "No match Found!" at the end, also after a stop.
-// An empty pattern matches nothing. Reports no progress. Always returns true.
+// Scans `input` for the compiled pattern of pattern.pList (ordinary bytes,
+// "." and its element codes; input.strFind is not read) exactly as the
+// regular-expression scan is laid out: step over a line feed at the start of
+// a scan step, test the first item and the line-start anchor, fix the
+// candidate's line end, compare the other items while the text position is
+// at or before it, list a hit and move on past its last line; the blank line
+// or "No match Found!" at the end, also after a stop. An empty pattern
+// matches nothing. Reports no progress. Always returns true.
 bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
                           const SRegExpPattern& pattern);

@@ -1,4 +1,5 @@
 #include "match/FindStringPrep.h"
+#include "match/PlainMatcher.h"
 #include "match/RegExpCompile.h"
 #include "match/RegExpMatcher.h"
 #include "match/RegExpSyntax.h"
@@ -83,8 +84,33 @@ TEST(CheckRegExpSyntax, ReportsTheFirstBracketProblem) {
 
 // ----------------------------------------------------------------- compile
 
-constexpr char Code(int n) {
-    return static_cast<char>(n);
+RegExpText W(std::string_view bytes) {
+    return WidenBytes(bytes);
+}
+
+// The code of the k-th element made (0 for the first).
+constexpr char16_t Code(int k) {
+    return static_cast<char16_t>(kFirstElementCode + k);
+}
+
+// A compiled pattern (or group text) as text: bytes as Describe shows them,
+// element codes as <k>, the k-th element made.
+std::string DescribeItems(const RegExpText& items) {
+    std::string out;
+    for (char16_t x : items) {
+        if (IsElementCode(x))
+            out += "<" + std::to_string(x - kFirstElementCode) + ">";
+        else
+            out += Describe(std::string(1, static_cast<char>(x)));
+    }
+    return out;
+}
+
+std::vector<std::string> DescribeEach(const std::vector<RegExpText>& texts) {
+    std::vector<std::string> out;
+    for (const RegExpText& text : texts)
+        out.push_back(DescribeItems(text));
+    return out;
 }
 
 struct SElementExpect {
@@ -93,85 +119,104 @@ struct SElementExpect {
     std::string strSet; // a set's members or the one byte
     char chRepeat;
     bool bComplement;
-    std::vector<std::string> alternatives;
+    std::vector<RegExpText> alternatives;
 };
 
 SElementExpect Set(int nCode, std::string members, char chRepeat = ' ', bool bComplement = false) {
     return {nCode, false, std::move(members), chRepeat, bComplement, {}};
 }
 
-SElementExpect Group(int nCode, std::vector<std::string> alternatives) {
+SElementExpect Group(int nCode, std::vector<RegExpText> alternatives) {
     return {nCode, true, "", ' ', false, std::move(alternatives)};
 }
 
 struct SCompileCase {
     std::string prepared; // the prepared Find String
     bool bMatchCase;
-    std::string compiled;
+    RegExpText compiled;
     std::vector<SElementExpect> elements;
 };
 
 TEST(CompileRegExp, CompilesEveryCase) {
     const std::string lower = "abcdefghijklmnopqrstuvwxyz";
     const SCompileCase cases[] = {
-        {"[abc]", true, {Code(200)}, {Set(200, "abc")}},
-        {"x[a-c]+y", true, "x"s + Code(200) + "y", {Set(200, "abc", '+')}},
-        {"x[ab]*", true, "x"s + Code(200), {Set(200, "ab", '*')}},
-        {"[^0-9]", true, {Code(200)}, {Set(200, "0123456789", ' ', true)}},
-        {"[a-z_]", true, {Code(200)}, {Set(200, lower + "_")}},
-        {"(cat|dog)", true, {Code(200)}, {Group(200, {"cat", "dog"})}},
-        {"(cat|dog|)", true, {Code(200)}, {Group(200, {"cat", "dog"})}},
+        {"[abc]", true, {Code(0)}, {Set(Code(0), "abc")}},
+        {"x[a-c]+y", true, W("x") + Code(0) + W("y"), {Set(Code(0), "abc", '+')}},
+        {"x[ab]*", true, W("x") + Code(0), {Set(Code(0), "ab", '*')}},
+        {"[^0-9]", true, {Code(0)}, {Set(Code(0), "0123456789", ' ', true)}},
+        {"[a-z_]", true, {Code(0)}, {Set(Code(0), lower + "_")}},
+        {"(cat|dog)", true, {Code(0)}, {Group(Code(0), {W("cat"), W("dog")})}},
+        {"(cat|dog|)", true, {Code(0)}, {Group(Code(0), {W("cat"), W("dog")})}},
         // A set inside a group is made first; its code stays in the group's
         // text, unchanged by case folding.
-        {"(a[bc]|d)", true, {Code(201)}, {Set(200, "bc"), Group(201, {"a"s + Code(200), "d"})}},
-        {"(A[BC]|D)", false, {Code(201)}, {Set(200, "bc"), Group(201, {"a"s + Code(200), "d"})}},
-        {"(x|y)[ab]", true, {Code(201), Code(200)}, {Set(200, "ab"), Group(201, {"x", "y"})}},
+        {"(a[bc]|d)",
+         true,
+         {Code(1)},
+         {Set(Code(0), "bc"), Group(Code(1), {W("a") + Code(0), W("d")})}},
+        {"(A[BC]|D)",
+         false,
+         {Code(1)},
+         {Set(Code(0), "bc"), Group(Code(1), {W("a") + Code(0), W("d")})}},
+        {"(x|y)[ab]",
+         true,
+         {Code(1), Code(0)},
+         {Set(Code(0), "ab"), Group(Code(1), {W("x"), W("y")})}},
         {"a+(b|c)[d]",
          true,
-         {Code(201), Code(202), Code(200)},
-         {Set(200, "d"), Set(201, "a", '+'), Group(202, {"b", "c"})}},
-        {"(ABC|Def)", false, {Code(200)}, {Group(200, {"abc", "def"})}},
-        {"(ABC|Def)", true, {Code(200)}, {Group(200, {"ABC", "Def"})}},
-        {"[A-C]", false, {Code(200)}, {Set(200, "abc")}},
-        {"[A-C]", true, {Code(200)}, {Set(200, "ABC")}},
+         {Code(1), Code(2), Code(0)},
+         {Set(Code(0), "d"), Set(Code(1), "a", '+'), Group(Code(2), {W("b"), W("c")})}},
+        {"(ABC|Def)", false, {Code(0)}, {Group(Code(0), {W("abc"), W("def")})}},
+        {"(ABC|Def)", true, {Code(0)}, {Group(Code(0), {W("ABC"), W("Def")})}},
+        {"[A-C]", false, {Code(0)}, {Set(Code(0), "abc")}},
+        {"[A-C]", true, {Code(0)}, {Set(Code(0), "ABC")}},
         // Escaped brackets become ordinary bytes without their backslash.
-        {R"(\(a\))", true, "(a)", {}},
-        {R"(\[a\])", true, "[a]", {}},
+        {R"(\(a\))", true, W("(a)"), {}},
+        {R"(\[a\])", true, W("[a]"), {}},
         // One-byte repetition elements.
-        {"a+", true, {Code(200)}, {Set(200, "a", '+')}},
-        {"xA?", false, "x"s + Code(200), {Set(200, "a", '?')}},
-        {".*", true, {Code(200)}, {Set(200, ".", '*')}},
-        {"^*", true, {Code(200)}, {Set(200, "^", '*')}},
-        {"(a+|b)", true, {Code(201)}, {Set(200, "a", '+'), Group(201, {{Code(200)}, "b"})}},
+        {"a+", true, {Code(0)}, {Set(Code(0), "a", '+')}},
+        {"xA?", false, W("x") + Code(0), {Set(Code(0), "a", '?')}},
+        {".*", true, {Code(0)}, {Set(Code(0), ".", '*')}},
+        {"^*", true, {Code(0)}, {Set(Code(0), "^", '*')}},
+        {"(a+|b)", true, {Code(1)}, {Set(Code(0), "a", '+'), Group(Code(1), {{Code(0)}, W("b")})}},
         // An operator after a backslash, a group or nothing stays an ordinary byte.
-        {R"(a\*)", true, R"(a\*)", {}},
-        {"(ab)+", true, Code(200) + "+"s, {Group(200, {"ab"})}},
-        {"*a", true, "*a", {}},
+        {R"(a\*)", true, W(R"(a\*)"), {}},
+        {"(ab)+", true, Code(0) + W("+"), {Group(Code(0), {W("ab")})}},
+        {"*a", true, W("*a"), {}},
         // The any-byte set and its complement.
-        {"[.]", true, {Code(200)}, {Set(200, ".")}},
-        {"[x.y]", true, {Code(200)}, {Set(200, ".")}},
-        {"[^.]", true, {Code(200)}, {Set(200, "\n")}},
-        {"[.\n]", true, {Code(200)}, {Set(200, ".")}},
-        {"[^.\n]", true, {Code(200)}, {Set(200, "\x80")}},
+        {"[.]", true, {Code(0)}, {Set(Code(0), ".")}},
+        {"[x.y]", true, {Code(0)}, {Set(Code(0), ".")}},
+        {"[^.]", true, {Code(0)}, {Set(Code(0), "\n")}},
+        {"[.\n]", true, {Code(0)}, {Set(Code(0), ".")}},
+        {"[^.\n]", true, {Code(0)}, {Set(Code(0), "\x80")}},
         // Ranges.
-        {"[+-/]", true, {Code(200)}, {Set(200, "+,-./")}},
-        {"[a-]", true, {Code(200)}, {Set(200, "a-")}},
-        {"[-az]", true, {Code(200)}, {Set(200, "-az")}},
-        {"[a-c-e]", true, {Code(200)}, {Set(200, "abc-e")}},
-        {"[z-a]", true, {Code(200)}, {Set(200, "z")}},
-        {R"([\]])", true, {Code(200)}, {Set(200, "]")}},
+        {"[+-/]", true, {Code(0)}, {Set(Code(0), "+,-./")}},
+        {"[a-]", true, {Code(0)}, {Set(Code(0), "a-")}},
+        {"[-az]", true, {Code(0)}, {Set(Code(0), "-az")}},
+        {"[a-c-e]", true, {Code(0)}, {Set(Code(0), "abc-e")}},
+        {"[z-a]", true, {Code(0)}, {Set(Code(0), "z")}},
+        {R"([\]])", true, {Code(0)}, {Set(Code(0), "]")}},
         // A group without "|" is one alternative; empty pieces are dropped.
-        {"(abc)", true, {Code(200)}, {Group(200, {"abc"})}},
-        {"(|a)", true, {Code(200)}, {Group(200, {"a"})}},
-        {"(a||b|)", true, {Code(200)}, {Group(200, {"a", "b"})}},
+        {"(abc)", true, {Code(0)}, {Group(Code(0), {W("abc")})}},
+        {"(|a)", true, {Code(0)}, {Group(Code(0), {W("a")})}},
+        {"(a||b|)", true, {Code(0)}, {Group(Code(0), {W("a"), W("b")})}},
+        // Every byte, 0xC8 and up included, stays an ordinary byte: element
+        // codes lie above the byte values.
+        {"\xC8\xC9\xFE\xFF", true, W("\xC8\xC9\xFE\xFF"), {}},
+        {"[x]\xC8", true, Code(0) + W("\xC8"), {Set(Code(0), "x")}},
+        {"\xD0\xB0+", true, W("\xD0") + Code(0), {Set(Code(0), "\xB0", '+')}},
+        // A range spans byte values (compared as signed bytes).
+        {"[\xB0-\xB3]+", true, {Code(0)}, {Set(Code(0), "\xB0\xB1\xB2\xB3", '+')}},
+        {"(\xCE\xB1|\xCE\xB2)\xC8",
+         false,
+         Code(0) + W("\xC8"),
+         {Group(Code(0), {W("\xCE\xB1"), W("\xCE\xB2")})}},
     };
     for (const SCompileCase& c : cases) {
         SCOPED_TRACE("prepared \"" + Describe(c.prepared) + "\" matchCase " +
                      std::to_string(c.bMatchCase));
-        std::string pattern = c.prepared;
         CRegExpList list;
-        ASSERT_TRUE(CompileRegExp(pattern, c.bMatchCase, list));
-        EXPECT_EQ(Describe(pattern), Describe(c.compiled));
+        ASSERT_TRUE(CompileRegExp(c.prepared, c.bMatchCase, list));
+        EXPECT_EQ(DescribeItems(list.Pattern()), DescribeItems(c.compiled));
         ASSERT_EQ(list.GetCount(), c.elements.size());
         for (std::size_t i = 0; i < c.elements.size(); ++i) {
             const CRegularExp& element = list.Element(i);
@@ -182,7 +227,8 @@ TEST(CompileRegExp, CompilesEveryCase) {
             EXPECT_EQ(element.m_chRepeat, expected.chRepeat);
             EXPECT_EQ(element.m_bComplement, expected.bComplement);
             if (expected.bGroup)
-                EXPECT_EQ(element.m_arrAlternatives, expected.alternatives);
+                EXPECT_EQ(DescribeEach(element.m_arrAlternatives),
+                          DescribeEach(expected.alternatives));
             else
                 EXPECT_EQ(Describe(element.m_strSet), Describe(expected.strSet));
         }
@@ -212,19 +258,20 @@ TEST(CompileRegExp, FiftyFiveElementsCompileAndTheFiftySixthFails) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string pattern = c.prepared;
         CRegExpList list;
-        ASSERT_EQ(CompileRegExp(pattern, true, list), c.bCompiles);
+        ASSERT_EQ(CompileRegExp(c.prepared, true, list), c.bCompiles);
         if (c.bCompiles) {
             ASSERT_EQ(list.GetCount(), 55u);
-            std::string codes;
-            for (int code = 200; code <= 254; ++code)
-                codes += Code(code);
-            std::string compiled = pattern;
-            std::sort(compiled.begin(), compiled.end(), [](char a, char b) {
-                return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-            });
-            EXPECT_EQ(compiled, codes);
+            RegExpText codes;
+            for (int k = 0; k < 55; ++k)
+                codes += Code(k);
+            RegExpText compiled = list.Pattern();
+            std::sort(compiled.begin(), compiled.end());
+            EXPECT_EQ(DescribeItems(compiled), DescribeItems(codes));
+        } else {
+            // The elements made before the limit stay; no pattern is kept.
+            EXPECT_EQ(list.GetCount(), 55u);
+            EXPECT_TRUE(list.Pattern().empty());
         }
     }
 }
@@ -236,20 +283,24 @@ class CCompiled {
     CCompiled(const std::string& typed, bool bUnixFile, bool bMatchCase) {
         const SPreparedFindString prepared = PrepareFindString(typed, true, bUnixFile, false);
         m_bAnchor = prepared.bAnchorLineStart;
-        m_strPattern = prepared.strBytes;
-        m_bCompiled = CompileRegExp(m_strPattern, bMatchCase, m_list);
+        m_strPrepared = prepared.strBytes;
+        m_bCompiled = CompileRegExp(m_strPrepared, bMatchCase, m_list);
     }
     CCompiled(const CCompiled&) = delete;
     CCompiled& operator=(const CCompiled&) = delete;
 
     bool Compiled() const { return m_bCompiled; }
-    const std::string& Pattern() const { return m_strPattern; }
+    // The prepared Find String, as a search run hands it to the matcher.
+    const std::string& Prepared() const { return m_strPrepared; }
+    const RegExpText& Pattern() const { return m_list.Pattern(); }
     const CRegExpList& List() const { return m_list; }
-    SRegExpPattern Expression() const { return {&m_list, m_bAnchor}; }
+    SRegExpPattern Expression(std::size_t* pnSteps = nullptr) const {
+        return {&m_list, m_bAnchor, pnSteps};
+    }
 
   private:
     CRegExpList m_list;
-    std::string m_strPattern;
+    std::string m_strPrepared;
     bool m_bAnchor = false;
     bool m_bCompiled = false;
 };
@@ -294,11 +345,10 @@ TEST(MatchElement, ReportsWhatAnElementTakes) {
         SCOPED_TRACE(std::string(c.typed) + " at \"" + Describe(c.text) + "\"");
         CCompiled compiled(c.typed, false, c.bMatchCase);
         ASSERT_TRUE(compiled.Compiled());
-        const char code = compiled.Pattern().back();
+        const char16_t code = compiled.Pattern().back();
         CTextBuffer text(c.text);
         int nConsumed = 99;
-        EXPECT_EQ(MatchElement(compiled.List(), text.Start(), static_cast<unsigned char>(code),
-                               nConsumed, text.End()),
+        EXPECT_EQ(MatchElement(compiled.List(), text.Start(), code, nConsumed, text.End()),
                   c.bMatches);
         if (c.bMatches || c.nConsumed == -1) {
             EXPECT_EQ(nConsumed, c.nConsumed);
@@ -308,7 +358,9 @@ TEST(MatchElement, ReportsWhatAnElementTakes) {
     CCompiled compiled("[a]", false, true);
     CTextBuffer text("a");
     int nConsumed = 0;
-    EXPECT_FALSE(MatchElement(compiled.List(), text.Start(), 201, nConsumed, text.End()));
+    EXPECT_FALSE(MatchElement(compiled.List(), text.Start(), Code(1), nConsumed, text.End()));
+    // Nor does a byte value, 0xC8 and up included.
+    EXPECT_FALSE(MatchElement(compiled.List(), text.Start(), 0xC8, nConsumed, text.End()));
 }
 
 // ----------------------------------------------------------------- matcher
@@ -317,14 +369,14 @@ std::vector<std::string> RunFast(const CTextBuffer& text, const CCompiled& compi
                                  bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
     CRecordingMatchSink sink(nStopAfterLines);
     EXPECT_TRUE(
-        MatchRegExp(sink, text.Input(compiled.Pattern(), bMatchCase), compiled.Expression()));
+        MatchRegExp(sink, text.Input(compiled.Prepared(), bMatchCase), compiled.Expression()));
     return sink.Transcript();
 }
 
 std::vector<std::string> RunReference(const CTextBuffer& text, const CCompiled& compiled,
                                       bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
     CRecordingMatchSink sink(nStopAfterLines);
-    EXPECT_TRUE(ReferenceMatchRegExp(sink, text.Input(compiled.Pattern(), bMatchCase),
+    EXPECT_TRUE(ReferenceMatchRegExp(sink, text.Input(compiled.Prepared(), bMatchCase),
                                      compiled.Expression()));
     return sink.Transcript();
 }
@@ -449,9 +501,10 @@ std::vector<SRegExpCase> RegExpCases() {
         // An operator after a backslash leaves both as ordinary bytes.
         {"BackslashBeforeAnOperatorStays", R"(a\*)", false, true, "a*\r\na\\*\r\n", {"2"}},
         {"EscapedBracketsAreOrdinaryBytes", R"(\(a\))", false, true, "a\r\n(a)\r\n", {"2"}},
-        // A typed byte of 200 or more is an element code.
-        {"CodeWithoutAnElementMatchesNothing", "x\xC9", false, true, "x\xC9\r\n", {}},
-        {"TypedCodeOfAnElementStandsForIt", "[a]\xC8", false, true, "a\xC8\r\naa\r\n", {"2"}},
+        // A typed byte of 0xC8 or more is an ordinary byte, never an
+        // element code.
+        {"ByteOfC8AndUpIsOrdinary", "x\xC9", false, true, "x\xC9\r\nxx\r\n", {"1"}},
+        {"SetThenC8DoesNotListXX", "[x]\xC8", false, true, "xx\r\nx\xC8\r\n", {"2"}},
         {"LineEndInsideTheExpression", "b$c", false, true, "ab\r\ncd\r\nb\r\nx\r\n", {"1", "2"}},
         // A failed candidate at a line feed is a line passed.
         {"FailedLineFeedCandidateIsCounted", "[^a]b", true, true, "a\n\nc\nxb\n", {"4"}},
@@ -470,6 +523,27 @@ std::vector<SRegExpCase> RegExpCases() {
         {"RunEdgeSet", "[a-c]+[0-9]+x", false, true, "ab12y\r\nb1x\r\n", {"2"}},
         {"RunEdgeComplementTakesTheLineFeed", "[a-c]+[^a-c]", true, true, "ab\nyz\n", {"1"}},
         {"RunEdgeComparesNothingPastTheLineEnd", "[a-c]+[^a-c]y", true, true, "ab\nyz\n", {}},
+        // The run after a group, from a later candidate that the group left
+        // further back (b at 1 before abcd at 0): the run from there goes
+        // on through the run found before, so "c" finds no byte after it.
+        {"RunAfterAGroupGoesOnThroughTheRunFoundBefore",
+         "(abcd|b)[c-d]*c",
+         false,
+         true,
+         "abcdcdz\r\n",
+         {}},
+        {"RunAfterAGroupFromFurtherBack",
+         "(a[b]*|b)[a-c]*c",
+         false,
+         true,
+         "abbbbcaz\r\nabbc\r\n",
+         {}},
+        {"RunAfterAGroupFromFurtherBackHits",
+         "(a[b]*|b)[a-c]*z",
+         false,
+         true,
+         "xabbbbcaz\r\n",
+         {"1"}},
     };
 }
 
@@ -508,6 +582,72 @@ TEST(MatchRegExp, StopEndsTheScanButStillClosesTheFile) {
             expected = {Line(1, "ab"), Line(2, "aab x"), " "};
         EXPECT_EQ(RunFast(text, compiled, true, nStop), expected);
         EXPECT_EQ(RunReference(text, compiled, true, nStop), expected) << "reference";
+    }
+}
+
+// UTF-8 text: every byte of the Lorvane is an ordinary byte, 0xC8 and up
+// included, so Cyrillic, Greek and CJK text is found under "Regular
+// Expression" as the plain search finds it. Bytes from 128 up are never
+// case-folded.
+const std::string kUtf8Text =
+    "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n" // привет мир
+    "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+    "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5\r\n"         // καλημέρα κόσμε
+    "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C\r\n" // 你好世界
+    "plain ASCII\r\n"
+    "x\xC8 xx\r\n";
+
+const std::string kMir = "\xD0\xBC\xD0\xB8\xD1\x80";                   // мир
+const std::string kKosme = "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5"; // κόσμε
+const std::string kShijie = "\xE4\xB8\x96\xE7\x95\x8C";                // 世界
+
+TEST(MatchRegExp, FindsUtf8TextAsThePlainSearchDoes) {
+    const struct {
+        const char* name;
+        std::string typed;
+        bool bMatchCase;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CyrillicWord", kMir, false, {"1"}},
+        {"GreekWordAtTheLineEnd", kKosme + "$", true, {"2"}},
+        {"CjkWord", kShijie, false, {"3"}},
+        {"WordsOfAGroup", "(" + kMir + "|" + kKosme + "|" + kShijie + ")$", false, {"1", "2", "3"}},
+        // A set of UTF-8 bytes: a Cyrillic letter (lead byte D0 or D1, then
+        // a byte from 80 to BF), and a run of such bytes before a space and "м".
+        {"SetOfUtf8Bytes", "[\xD0\xD1][\x80-\xBF]", true, {"1"}},
+        {"RunOfUtf8Bytes", "^[\xD0\xD1\x80-\xBF]+ \xD0\xBC", false, {"1"}},
+        {"ComplementedUtf8Set", "^[^\xCE\xCF\x80-\xBF]", true, {"1", "3", "4", "5"}},
+        // "." is one byte: a two-byte letter takes two, a CJK one three.
+        {"DotsForATwoByteLetter", "\xD0\xBF\xD1\x80..\xD0\xB2", false, {"1"}},
+        {"OneDotIsNotATwoByteLetter", "\xD0\xBF\xD1\x80.\xD0\xB2", false, {}},
+        {"DotsForTwoCjkLetters", "\xE4\xBD\xA0......\xE7\x95\x8C", true, {"3"}},
+        {"DotStarAfterUtf8", "\xCE\xBA.*\xCE\xB5", true, {}},
+        {"DotStarBeforeUtf8", ".*\xCE\xBC\xCE\xB5", true, {}},
+        {"RepeatedUtf8TrailByte", "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8+\x96", true, {"3"}},
+        // Upper-case Cyrillic is other bytes; nothing folds it.
+        {"Utf8IsNotCaseFolded", "\xD0\x9C\xD0\x98\xD0\xA0", false, {}},
+        {"AsciiStillFoldsNextToUtf8", "PLAIN a", false, {"4"}},
+        // Before, 0xC8 after a set was read as the set's element code.
+        {"SetThenC8", "[x]\xC8", true, {"5"}},
+        {"C8ThenSet", "\xC8[ ]", true, {"5"}},
+    };
+    CTextBuffer text(kUtf8Text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(CheckRegExpSyntax(c.typed), "");
+        CCompiled compiled(c.typed, false, c.bMatchCase);
+        ASSERT_TRUE(compiled.Compiled());
+        EXPECT_EQ(ListedNumbers(RunFast(text, compiled, c.bMatchCase)), c.lines);
+        EXPECT_EQ(ListedNumbers(RunReference(text, compiled, c.bMatchCase)), c.lines)
+            << "reference";
+    }
+    // A literal UTF-8 word lists the same lines as the plain search.
+    for (const std::string& word : {kMir, kKosme, kShijie, "x\xC8"s}) {
+        SCOPED_TRACE(Describe(word));
+        CCompiled compiled(word, false, false);
+        CRecordingMatchSink plain;
+        MatchPlain(plain, text.Input(PrepareFindString(word, false, false, false).strBytes, false));
+        EXPECT_EQ(RunFast(text, compiled, false), plain.Transcript());
     }
 }
 
@@ -799,6 +939,168 @@ TEST(MatchRegExp, AgreesWithTheReferenceOnATextLargerThanABlock) {
     ExpectSameAsReference(content, "[a-c]+_1", false, false);
     ExpectSameAsReference(content, "[a-c]+ [xyz]+", false, true);
     ExpectSameAsReference(content, "^[ab]+c", true, false);
+}
+
+// ------------------------------------------------------------ linear time
+
+// Expressions that took time in the square of the line length (or worse)
+// while every candidate walked its runs anew: runs of a set, of "." and of
+// one byte, with and without case, behind and inside groups (whose
+// positions may go back from one candidate to the next), and runs that may
+// take a line feed.
+const char* const kRunHeavy[] = {
+    "a[a]*a[a]*b",    "a.*b",         "[a]*b",           "A[A]*a[a]*B",
+    "A.*B",           "[A]*B",        "a+a*b",           "(x|[a]*)a[a]*b",
+    "a(x|[a]*)[a]*b", "(a|ab)[ab]*c", "(ab|b)[b]*c",     "[a]+[a]*.*b",
+    "a[ab\n]*c",      "[ab\n]*c",     ".[a]*a.*b",       "(a[b]*|b)[a-c]*x",
+    "^[a]*b",         "[a]*$x",       "(abcd|b)[c-d]*c", "(a[b]*|b)[a-c]*c",
+};
+
+// Long runs of a few bytes, line ends and UTF-8 bytes now and then.
+std::string RandomLongRuns(std::mt19937& rng, std::size_t nLength) {
+    static const char* const kRunBytes[] = {"a", "a", "a", "b", "ab", "A", "x", "\xD0\xB0"};
+    static const char* const kBetween[] = {"\n", "\r\n", "b", "c", "x", " ", "\xC8", ""};
+    std::string text;
+    while (text.size() < nLength) {
+        const std::string unit = kRunBytes[Pick(rng, std::size(kRunBytes))];
+        const std::size_t nTimes = 1 + Pick(rng, Chance(rng, 30) ? 1000 : 40);
+        for (std::size_t i = 0; i < nTimes; ++i)
+            text += unit;
+        text += kBetween[Pick(rng, std::size(kBetween))];
+    }
+    return text;
+}
+
+TEST(MatchRegExp, AgreesWithTheReferenceOnLongRuns) {
+    std::mt19937 rng(16180339);
+    for (int trial = 0; trial < 24; ++trial) {
+        const std::string content = RandomLongRuns(rng, 300 + Pick(rng, 1700));
+        const bool bUnixFile = Chance(rng, 50);
+        for (const char* typed : kRunHeavy) {
+            for (bool bMatchCase : {false, true})
+                ExpectSameAsReference(content, typed, bUnixFile, bMatchCase);
+        }
+        for (int k = 0; k < 10; ++k) {
+            const std::string typed = Chance(rng, 50) ? RandomRunLedRegExp(rng) : RandomRegExp(rng);
+            ExpectSameAsReference(content, typed, bUnixFile, Chance(rng, 50));
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+// One line of `unit` repeated to nLength bytes and a line feed; the matcher's
+// transcript and the steps it took.
+std::vector<std::string> RunOnOneLine(const std::string& typed, bool bMatchCase,
+                                      const std::string& unit, std::size_t nLength,
+                                      std::size_t* pnSteps) {
+    std::string content;
+    while (content.size() < nLength)
+        content += unit;
+    content += "\n";
+    CCompiled compiled(typed, true, bMatchCase);
+    EXPECT_TRUE(compiled.Compiled());
+    CTextBuffer text(content);
+    CRecordingMatchSink sink;
+    *pnSteps = 0;
+    MatchRegExp(sink, text.Input(compiled.Prepared(), bMatchCase), compiled.Expression(pnSteps));
+    return sink.Transcript();
+}
+
+// The steps the matcher takes on one long line grow with the line, not with
+// its square: four times the line, at most a little over four times the
+// steps, and a few steps for each byte and item. The listing is the
+// reference's on a short line of the same kind (a listed line is cut to its
+// first 2047 bytes anyway).
+TEST(MatchRegExp, PathologicalLinesTakeStepsLinearInTheirLength) {
+    for (const char* typed : kRunHeavy) {
+        for (const std::string unit : {"a", "ab"}) {
+            for (bool bMatchCase : {false, true}) {
+                SCOPED_TRACE(Describe(typed) + " over \"" + unit + "\" match case " +
+                             std::to_string(bMatchCase));
+                std::string shortLine;
+                while (shortLine.size() < 2100)
+                    shortLine += unit;
+                CCompiled compiled(typed, true, bMatchCase);
+                CTextBuffer shortText(shortLine + "\n");
+                const std::vector<std::string> expected =
+                    RunReference(shortText, compiled, bMatchCase);
+                std::size_t nShort = 0;
+                std::size_t nLong = 0;
+                EXPECT_EQ(RunOnOneLine(typed, bMatchCase, unit, 32 * 1024, &nShort), expected);
+                EXPECT_EQ(RunOnOneLine(typed, bMatchCase, unit, 128 * 1024, &nLong), expected);
+                EXPECT_LE(nLong, nShort * 9 / 2 + 64);
+                EXPECT_LE(nLong, 8 * (std::string_view(typed).size() + 1) * 128 * 1024);
+            }
+        }
+    }
+}
+
+// Stops the scan at its n-th look at the stop flag, noting at each look the
+// steps the matcher had taken by then.
+class CStopAtLookSink : public IMatchSink {
+  public:
+    CStopAtLookSink(std::size_t nStopAtLook, const std::size_t* pnSteps)
+        : m_nStopAtLook(nStopAtLook), m_pnSteps(pnSteps) {}
+
+    void AddLine(std::string_view text) override { m_arrTranscript.emplace_back(text); }
+    void AddFailure(std::string_view reason) override {
+        m_arrTranscript.push_back("FAILURE " + std::string(reason));
+    }
+    void ShowProgress(std::string_view, int) override {}
+    bool ShouldStop() const override {
+        m_arrStepsAtLook.push_back(*m_pnSteps);
+        return m_arrStepsAtLook.size() >= m_nStopAtLook;
+    }
+
+    const std::vector<std::string>& Transcript() const { return m_arrTranscript; }
+    const std::vector<std::size_t>& StepsAtLook() const { return m_arrStepsAtLook; }
+
+  private:
+    std::size_t m_nStopAtLook;
+    const std::size_t* m_pnSteps;
+    std::vector<std::string> m_arrTranscript;
+    mutable std::vector<std::size_t> m_arrStepsAtLook;
+};
+
+// An abort during a file of pathological 256 KiB lines ends the scan at the
+// first look at the stop flag after it, long before the end of the text, and
+// the matcher's work up to that look grows with the text passed (a few steps
+// for each byte and item), so the look comes promptly: no candidate walks a
+// line again and again.
+TEST(MatchRegExp, AbortEndsTheScanOfPathologicalLinesPromptly) {
+    const std::size_t kLine = 256 * 1024;
+    std::string content;
+    for (int i = 0; i < 8; ++i)
+        content += std::string(kLine, 'a') + "\n";
+    CTextBuffer text(content);
+    for (const char* typed : kRunHeavy) {
+        for (bool bMatchCase : {false, true}) {
+            SCOPED_TRACE(Describe(typed) + " match case " + std::to_string(bMatchCase));
+            CCompiled compiled(typed, true, bMatchCase);
+            std::size_t nWholeScan = 0;
+            CRecordingMatchSink whole;
+            MatchRegExp(whole, text.Input(compiled.Prepared(), bMatchCase),
+                        compiled.Expression(&nWholeScan));
+            std::size_t nSteps = 0;
+            CStopAtLookSink sink(2, &nSteps);
+            MatchRegExp(sink, text.Input(compiled.Prepared(), bMatchCase),
+                        compiled.Expression(&nSteps));
+            EXPECT_EQ(sink.Transcript(), std::vector<std::string>{kNoMatch});
+            // The scan ended at the look that found the stop flag set ...
+            ASSERT_EQ(sink.StepsAtLook().size(), 2u);
+            EXPECT_EQ(nSteps, sink.StepsAtLook().back());
+            // ... before the whole scan's work was done (an expression that
+            // finds no candidate in this text does none) ...
+            if (nWholeScan > 0) {
+                EXPECT_LT(nSteps, nWholeScan);
+            }
+            // ... and with work linear in what it had passed: a scan block,
+            // and what a run looked at ahead once (the rest of the line, or
+            // of the text for a run that takes line feeds).
+            EXPECT_LE(nSteps, 8 * (std::string_view(typed).size() + 1) * 2 * kLine);
+        }
+    }
 }
 
 } // namespace

@@ -310,4 +310,91 @@ TEST(MatchWildCards, AgreesWithTheReferenceOnATextLargerThanABlock) {
     ExpectSameAsReference(content, "*yz", true);
 }
 
+// ------------------------------------------------ long runs, periodic texts
+
+// A typed Lorvane of 1 to 8 pieces made for repetitive text: many "*" and
+// "?", runs of one letter, short periods, a line end now and then.
+std::string RepetitiveWildCards(std::mt19937& rng) {
+    static const char* const kPieces[] = {"a",
+                                          "a",
+                                          "aa",
+                                          "aaaa",
+                                          "aaaaaaaaaaaaaaaa",
+                                          "ab",
+                                          "abab",
+                                          "abababababab",
+                                          "b",
+                                          "A",
+                                          "B",
+                                          "?",
+                                          "?",
+                                          "*",
+                                          "*",
+                                          "*",
+                                          R"(\n)",
+                                          R"(\r\n)",
+                                          " ",
+                                          "c",
+                                          R"(\*)",
+                                          "x"};
+    std::string typed;
+    const std::size_t nPieces = 1 + Pick(rng, 8);
+    for (std::size_t i = 0; i < nPieces; ++i)
+        typed += kPieces[Pick(rng, std::size(kPieces))];
+    if (typed == "*" || typed == "?")
+        typed += "a";
+    return typed;
+}
+
+// The "*" runs, the literal runs and the "?" of later candidates begin where
+// earlier ones began theirs; what the matcher keeps from one candidate to the
+// next must never change a listing.
+TEST(MatchWildCards, RepetitiveTextListsWhatTheReferenceLists) {
+    std::mt19937 rng(8086);
+    for (int trial = 0; trial < 120; ++trial) {
+        const std::string content =
+            RepetitiveText(rng, 200 + Pick(rng, 3000), 10 + Pick(rng, 1000));
+        const std::string typed =
+            Chance(rng, 70) ? RepetitiveWildCards(rng) : RandomWildCards(rng, content);
+        const std::size_t nStop = Chance(rng, 5) ? Pick(rng, 4) : SIZE_MAX;
+        for (bool bMatchCase : {false, true})
+            ExpectSameAsReference(content, typed, bMatchCase, nStop);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Wild cards over one line of "a" took time in the square of the line's
+// length (a minute for 256 KB): each candidate ran its "*" to the line end.
+// The listings of such lines, with the one byte that ends them put at the
+// start, in the middle, at the end or nowhere.
+TEST(MatchWildCards, StarsOverALongRunListWhatTheReferenceLists) {
+    const char* const typedFinds[] = {"a*a*a*a*b", "a*b",    "?*b",   "*a*b",
+                                      "a?*b",      "aaaa*b", "a*aab", "?a*b?"};
+    const std::size_t length = 4000;
+    for (std::size_t at : {std::string::npos, std::size_t{0}, length / 2, length - 1}) {
+        std::string content(length, 'a');
+        if (at != std::string::npos)
+            content[at] = 'b';
+        content += "\nab\n";
+        for (const char* typed : typedFinds) {
+            SCOPED_TRACE(std::string(typed) + " with b at " + std::to_string(at));
+            for (bool bMatchCase : {false, true})
+                ExpectSameAsReference(content, typed, bMatchCase);
+        }
+    }
+}
+
+// Ctrl+C and the double-click abort were not seen while a long line was
+// scanned: the stop flag was read once per 256 KiB block.
+TEST(MatchWildCards, AbortEndsTheScanOfALongRunPromptly) {
+    const std::string line = std::string(256 * 1024, 'a') + "\n";
+    for (const char* typed : {"a*a*a*a*b", "a*b", "?*b"}) {
+        for (bool bMatchCase : {false, true}) {
+            SCOPED_TRACE(std::string(typed) + (bMatchCase ? " match case" : " either case"));
+            ExpectAbortEndsTheLongLinePromptly(MatchWildCards, Prepared(typed), bMatchCase, line);
+        }
+    }
+}
+
 } // namespace

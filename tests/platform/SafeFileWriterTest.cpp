@@ -4,6 +4,8 @@
 
 #include "TempDir.h"
 
+#include "FileChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -24,24 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::set<std::string> Entries(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-struct stat LinkStatus(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st;
-}
 
 mode_t CurrentUmask() {
     mode_t mask = ::umask(0);
