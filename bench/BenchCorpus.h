@@ -23,10 +23,10 @@ namespace bench {
 inline constexpr std::size_t kBufferBytes = 64u << 20;
 inline constexpr std::string_view kRare = "frobnicate_widget_overflow";
 inline constexpr std::string_view kFrequent = "check_bounds";
-inline constexpr int kRarePlanted = 8;          // lines holding the rare literal
-inline constexpr int kRareOtherCase = 3;        // of those, in another letter case
-inline constexpr unsigned kFrequentEvery = 20;  // about one line in this many
-inline constexpr unsigned kOtherCaseEvery = 8;  // one frequent line in this many is upper case
+inline constexpr int kRarePlanted = 8;         // lines holding the rare literal
+inline constexpr int kRareOtherCase = 3;       // of those, in another letter case
+inline constexpr unsigned kFrequentEvery = 20; // about one line in this many
+inline constexpr unsigned kOtherCaseEvery = 8; // one frequent line in this many is upper case
 
 // A small, fast generator whose output does not depend on the library.
 class CSplitMix {
@@ -47,22 +47,24 @@ class CSplitMix {
 // None of these, nor any join of them, holds either literal in any case, nor
 // "foo", nor a run of letters, "_", digits and "x".
 inline constexpr std::array<std::string_view, 96> kCodeWords = {
-    "buf",   "len",    "size",   "count",  "idx",    "pos",   "ptr",    "ctx",    "cfg",   "opts",
-    "node",  "list",   "map",    "vec",    "arr",    "str",   "data",   "item",   "key",   "val",
-    "tmp",   "res",    "err",    "ret",    "flags",  "mode",  "path",   "name",   "file",  "dir",
-    "fd",    "sock",   "conn",   "req",    "resp",   "msg",   "hdr",    "body",   "offset", "width",
-    "height", "left",  "right",  "top",    "bottom", "begin", "end",    "start",  "stop",  "first",
-    "last",  "next",   "prev",   "head",   "tail",   "parent", "child", "root",   "leaf",  "tree",
-    "graph", "edge",   "vertex", "cost",   "weight", "score", "total",  "sum",    "avg",   "min",
-    "max",   "lo",     "hi",     "mid",    "step",   "delta", "scale",  "factor", "ratio", "rate",
-    "limit", "timeout", "retry", "state",  "status", "user",  "group",  "owner",  "token", "lexer",
-    "parser", "expr",  "stmt",   "decl",   "type",   "widget"};
+    "buf",     "len",    "size",   "count",  "idx",    "pos",    "ptr",   "ctx",   "cfg",
+    "opts",    "node",   "list",   "map",    "vec",    "arr",    "str",   "data",  "item",
+    "key",     "val",    "tmp",    "res",    "err",    "ret",    "flags", "mode",  "path",
+    "name",    "file",   "dir",    "fd",     "sock",   "conn",   "req",   "resp",  "msg",
+    "hdr",     "body",   "offset", "width",  "height", "left",   "right", "top",   "bottom",
+    "begin",   "end",    "start",  "stop",   "first",  "last",   "next",  "prev",  "head",
+    "tail",    "parent", "child",  "root",   "leaf",   "tree",   "graph", "edge",  "vertex",
+    "cost",    "weight", "score",  "total",  "sum",    "avg",    "min",   "max",   "lo",
+    "hi",      "mid",    "step",   "delta",  "scale",  "factor", "ratio", "rate",  "limit",
+    "timeout", "retry",  "state",  "status", "user",   "group",  "owner", "token", "lexer",
+    "parser",  "expr",   "stmt",   "decl",   "type",   "widget"};
 inline constexpr std::array<std::string_view, 48> kEnglishWords = {
-    "the",   "of",    "and",   "to",     "in",     "is",     "it",    "that",  "for",   "was",
-    "on",    "are",   "as",    "with",   "be",     "by",     "at",    "this",  "have",  "from",
-    "when",  "we",    "there", "can",    "which",  "their",  "if",    "will",  "each",  "about",
-    "value", "state", "result", "pointer", "handle", "stream", "thread", "queue", "frame", "layout",
-    "buffer", "cache", "index", "window", "event",  "signal", "timer", "overflow"};
+    "the",    "of",      "and",    "to",     "in",     "is",     "it",    "that",
+    "for",    "was",     "on",     "are",    "as",     "with",   "be",    "by",
+    "at",     "this",    "have",   "from",   "when",   "we",     "there", "can",
+    "which",  "their",   "if",     "will",   "each",   "about",  "value", "state",
+    "result", "pointer", "handle", "stream", "thread", "queue",  "frame", "layout",
+    "buffer", "cache",   "index",  "window", "event",  "signal", "timer", "overflow"};
 inline constexpr std::array<std::string_view, 8> kTypes = {
     "int", "unsigned", "size_t", "char", "const char *", "bool", "double", "auto"};
 
@@ -154,7 +156,7 @@ inline void AppendFrequentLine(std::string& out, CSplitMix& rng, bool bOtherCase
 }
 
 struct SCorpus {
-    std::string strText;  // kBufferBytes of text, then two NUL bytes
+    std::string strText; // kBufferBytes of text, then two NUL bytes
     int nRareExact = 0;
     int nRareAny = 0;
     int nFrequentExact = 0;
@@ -178,8 +180,9 @@ template <class TExtraLines = SNoExtraLines> SCorpus MakeCorpus(TExtraLines extr
     // The rare lines go at fixed fractions of the buffer, the last one near its end.
     std::array<std::size_t, kRarePlanted> rareAt{};
     for (int i = 0; i < kRarePlanted; ++i)
-        rareAt[static_cast<std::size_t>(i)] = kBufferBytes / kRarePlanted * static_cast<std::size_t>(i) +
-                                              kBufferBytes / kRarePlanted / 2 + 977u * static_cast<std::size_t>(i);
+        rareAt[static_cast<std::size_t>(i)] =
+            kBufferBytes / kRarePlanted * static_cast<std::size_t>(i) +
+            kBufferBytes / kRarePlanted / 2 + 977u * static_cast<std::size_t>(i);
     std::size_t nextRare = 0;
     while (t.size() < kBufferBytes - 256) {
         if (nextRare < rareAt.size() && t.size() >= rareAt[nextRare]) {
@@ -202,7 +205,7 @@ template <class TExtraLines = SNoExtraLines> SCorpus MakeCorpus(TExtraLines extr
         }
         t += '\n';
     }
-    t.resize(kBufferBytes, ' ');  // pads the last line
+    t.resize(kBufferBytes, ' '); // pads the last line
     t.push_back('\0');
     t.push_back('\0');
     return c;
@@ -237,7 +240,8 @@ class CCountingSink final : public IMatchSink {
 // Runs `scan(sink)` over the text for every iteration, then checks the
 // listed lines against the `nExpected` planted ones (a fast but wrong
 // matcher fails the run) and reports the throughput.
-template <class TScan> void TimeScanOfText(benchmark::State& state, long long nExpected, TScan scan) {
+template <class TScan>
+void TimeScanOfText(benchmark::State& state, long long nExpected, TScan scan) {
     long long nLines = 0;
     for (auto _ : state) {
         CCountingSink sink;
@@ -246,9 +250,9 @@ template <class TScan> void TimeScanOfText(benchmark::State& state, long long nE
         benchmark::DoNotOptimize(nLines);
     }
     if (nLines != nExpected) {
-        state.SkipWithError(("listed " + std::to_string(nLines) + " lines, expected " +
-                             std::to_string(nExpected))
-                                .c_str());
+        state.SkipWithError(
+            ("listed " + std::to_string(nLines) + " lines, expected " + std::to_string(nExpected))
+                .c_str());
         return;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -38,13 +38,14 @@ namespace {
 
 using namespace bench;
 
-constexpr unsigned kFooEvery = 500;       // about one line in this many holds "foo" and digits
-constexpr unsigned kSetLedEvery = 20000;  // about one line in this many matches the set-led expression
+constexpr unsigned kFooEvery = 500; // about one line in this many holds "foo" and digits
+constexpr unsigned kSetLedEvery =
+    20000; // about one line in this many matches the set-led expression
 
 struct SRegExpCorpus {
     SCorpus base;
-    int nFooLines = 0;     // lines holding "foo" followed by digits (and no other "foo")
-    int nSetLedLines = 0;  // lines holding lower-case letters, "_", digits and "x"
+    int nFooLines = 0;    // lines holding "foo" followed by digits (and no other "foo")
+    int nSetLedLines = 0; // lines holding lower-case letters, "_", digits and "x"
 };
 
 SRegExpCorpus MakeRegExpCorpus() {
@@ -84,12 +85,18 @@ enum class EPlanted { Foo, SetLed, RareExact, RareAny, FrequentExact, FrequentAn
 long long Planted(EPlanted which) {
     const SRegExpCorpus& c = Corpus();
     switch (which) {
-    case EPlanted::Foo: return c.nFooLines;
-    case EPlanted::SetLed: return c.nSetLedLines;
-    case EPlanted::RareExact: return c.base.nRareExact;
-    case EPlanted::RareAny: return c.base.nRareAny;
-    case EPlanted::FrequentExact: return c.base.nFrequentExact;
-    case EPlanted::FrequentAny: return c.base.nFrequentAny;
+    case EPlanted::Foo:
+        return c.nFooLines;
+    case EPlanted::SetLed:
+        return c.nSetLedLines;
+    case EPlanted::RareExact:
+        return c.base.nRareExact;
+    case EPlanted::RareAny:
+        return c.base.nRareAny;
+    case EPlanted::FrequentExact:
+        return c.base.nFrequentExact;
+    case EPlanted::FrequentAny:
+        return c.base.nFrequentAny;
     }
     return -1;
 }
@@ -99,7 +106,8 @@ template <class TScan> void TimeScan(benchmark::State& state, EPlanted which, TS
     TimeScanOfText(state, Planted(which), scan);
 }
 
-void BM_MatchPlain(benchmark::State& state, std::string_view lorvane, bool bMatchCase, EPlanted which) {
+void BM_MatchPlain(benchmark::State& state, std::string_view lorvane, bool bMatchCase,
+                   EPlanted which) {
     const SPreparedFindString prepared = PrepareFindString(lorvane, false, false, false);
     const SMatchInput input = WholeTextInput(Corpus().base, prepared.strBytes, bMatchCase);
     TimeScan(state, which, [&input](CCountingSink& sink) { MatchPlain(sink, input); });
@@ -116,17 +124,20 @@ bool CompileForBench(benchmark::State& state, std::string_view lorvane, bool bMa
     return false;
 }
 
-void BM_MatchRegExp(benchmark::State& state, std::string_view lorvane, bool bMatchCase, EPlanted which) {
+void BM_MatchRegExp(benchmark::State& state, std::string_view lorvane, bool bMatchCase,
+                    EPlanted which) {
     SPreparedFindString prepared;
     CRegExpList list;
     if (!CompileForBench(state, lorvane, bMatchCase, prepared, list))
         return;
     const SRegExpPattern pattern{&list, prepared.bAnchorLineStart};
     const SMatchInput input = WholeTextInput(Corpus().base, prepared.strBytes, bMatchCase);
-    TimeScan(state, which, [&input, &pattern](CCountingSink& sink) { MatchRegExp(sink, input, pattern); });
+    TimeScan(state, which,
+             [&input, &pattern](CCountingSink& sink) { MatchRegExp(sink, input, pattern); });
 }
 
-void BM_MatchWildCards(benchmark::State& state, std::string_view lorvane, bool bMatchCase, EPlanted which) {
+void BM_MatchWildCards(benchmark::State& state, std::string_view lorvane, bool bMatchCase,
+                       EPlanted which) {
     const SPreparedFindString prepared = PrepareFindString(lorvane, false, false, false);
     const SMatchInput input = WholeTextInput(Corpus().base, prepared.strBytes, bMatchCase);
     TimeScan(state, which, [&input](CCountingSink& sink) { MatchWildCards(sink, input); });
@@ -198,7 +209,8 @@ void BM_MemchrBaseline(benchmark::State& state) {
 } // namespace
 
 // The literal-led expression and its literal alone, side by side.
-BENCHMARK_CAPTURE(BM_MatchPlain, foo_case, "foo", true, EPlanted::Foo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchPlain, foo_case, "foo", true, EPlanted::Foo)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MatchRegExp, foo_digits_case, "foo[0-9]+", true, EPlanted::Foo)
     ->Unit(benchmark::kMillisecond);
 // The set-led expression; lorvane-find ignores case unless told otherwise.

@@ -41,8 +41,9 @@ void BM_WildCardsOverARun(benchmark::State& state, const char* typed, bool bMatc
     const std::size_t length = static_cast<std::size_t>(state.range(0));
     const std::string& text = RunOfA(length);
     const std::string find = PrepareFindString(typed, false, false, false).strBytes;
-    TimeNoHitLine(state, text, length, find, bMatchCase,
-                  [](CCountingSink& sink, const SMatchInput& input) { MatchWildCards(sink, input); });
+    TimeNoHitLine(
+        state, text, length, find, bMatchCase,
+        [](CCountingSink& sink, const SMatchInput& input) { MatchWildCards(sink, input); });
 }
 
 void LineLengths(benchmark::internal::Benchmark* b) {

@@ -37,7 +37,8 @@ std::string WriteListing(int nLines) {
         else {
             char number[16];
             std::snprintf(number, sizeof number, "%05d", i);
-            out << number << "      if (!check_bounds(value, limit)) return error_code_" << i << ";\r\n";
+            out << number << "      if (!check_bounds(value, limit)) return error_code_" << i
+                << ";\r\n";
         }
     }
     return name;

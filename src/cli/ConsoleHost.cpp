@@ -46,20 +46,30 @@ void CConsoleHost::InstallInterruptHandler() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
-bool CConsoleHost::WasInterrupted() { return g_bInterrupted != 0; }
+bool CConsoleHost::WasInterrupted() {
+    return g_bInterrupted != 0;
+}
 
-int CConsoleHost::TerminatingSignal() { return g_nTerminateSignal; }
+int CConsoleHost::TerminatingSignal() {
+    return g_nTerminateSignal;
+}
 
-const volatile std::sig_atomic_t* CConsoleHost::TerminateFlag() { return &g_nTerminateSignal; }
+const volatile std::sig_atomic_t* CConsoleHost::TerminateFlag() {
+    return &g_nTerminateSignal;
+}
 
 void CConsoleHost::ClearInterrupt() {
     g_bInterrupted = 0;
     g_nTerminateSignal = 0;
 }
 
-CConsoleHost::CWriting::CWriting() { g_bWriting = 1; }
+CConsoleHost::CWriting::CWriting() {
+    g_bWriting = 1;
+}
 
-CConsoleHost::CWriting::~CWriting() { g_bWriting = 0; }
+CConsoleHost::CWriting::~CWriting() {
+    g_bWriting = 0;
+}
 
 void CConsoleHost::SetStatusText(int nPane, std::string_view text) {
     if (nPane >= 0 && nPane < 3)

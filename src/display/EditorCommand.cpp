@@ -10,7 +10,7 @@ std::vector<std::string> SplitWords(std::string_view text) {
     for (const char c : text) {
         if (c == '"') {
             bQuoted = !bQuoted;
-            bInWord = true;  // "" is an empty word of its own
+            bInWord = true; // "" is an empty word of its own
         } else if (c == ' ' && !bQuoted) {
             if (bInWord)
                 words.push_back(std::move(word));

@@ -10,7 +10,9 @@ constexpr std::string_view kFilePrefix = "     File --- ";
 constexpr std::string_view kFailureMark = ") --- ";
 constexpr std::string_view kReasonMark = " ... ";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The number of a hit line, or nothing when `text` is not one.
 std::optional<unsigned> HitLineNumber(std::string_view text) {

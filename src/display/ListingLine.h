@@ -19,15 +19,15 @@ enum class EListingLineKind { Hit, File, Failure, Other };
 
 struct SListingLine {
     EListingLineKind eKind = EListingLineKind::Other;
-    std::string_view strShownPath;  // File, Failure: the path as shown
-    unsigned nLine = 0;             // Hit: its line number; File, Failure: 1
+    std::string_view strShownPath; // File, Failure: the path as shown
+    unsigned nLine = 0;            // Hit: its line number; File, Failure: 1
 };
 
 // The kind of `text` and what it names by itself.
 SListingLine RecogniseListingLine(std::string_view text);
 
 struct SHitTarget {
-    std::string strPath;  // the file's real name
+    std::string strPath; // the file's real name
     unsigned nLine = 1;
     bool operator==(const SHitTarget&) const = default;
 };

@@ -42,12 +42,13 @@ class CResultReader {
     ISearchHost& m_host;
     std::string m_strName;
     long long m_nLength = 0;
-    long long m_nDone = 0;  // text bytes of the lines taken (not their line ends)
+    long long m_nDone = 0; // text bytes of the lines taken (not their line ends)
 };
 
 std::string LongLineMessage(const std::string& path, bool bFirst) {
-    return "File " + EscapeName(path) + (bFirst ? ":\n contains" : ":\ncontains") + " lines longer than " +
-           std::to_string(kMaxResultLineBytes) + " characters\nwhich is this application's max!\n";
+    return "File " + EscapeName(path) + (bFirst ? ":\n contains" : ":\ncontains") +
+           " lines longer than " + std::to_string(kMaxResultLineBytes) +
+           " characters\nwhich is this application's max!\n";
 }
 
 void CResultReader::ShowReadProgress(bool bReady, int nPercent) {
@@ -56,7 +57,8 @@ void CResultReader::ShowReadProgress(bool bReady, int nPercent) {
         m_host.SetStatusText(1, "");
     } else {
         m_host.SetStatusText(0, "Reading -> " + EscapeName(m_strName));
-        m_host.SetStatusText(1, nPercent >= 0 ? "File " + std::to_string(nPercent) + " %processed" : "");
+        m_host.SetStatusText(1, nPercent >= 0 ? "File " + std::to_string(nPercent) + " %processed"
+                                              : "");
     }
     m_host.SetWaitCursor(false);
     m_host.PumpMessages();
@@ -125,7 +127,7 @@ EReadOutcome CResultReader::Read(std::string& reason) {
     m_doc.m_bFramePending = true;
 
     std::vector<char> buffer(kReadBytes);
-    std::string carried;  // a line begun in an earlier read
+    std::string carried; // a line begun in an earlier read
     long long nOffset = 0;
     bool bFirstLineFeedSeen = false;
     bool bFirstLine = true;
@@ -143,8 +145,10 @@ EReadOutcome CResultReader::Read(std::string& reason) {
         if (!bFirstLineFeedSeen) {
             // A text file has a line feed within its first chunk and no NUL
             // byte before it; that comes before any limit of the first line.
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(got)));
-            if (std::memchr(p, '\0', static_cast<std::size_t>((lf != nullptr ? lf : end) - p)) != nullptr ||
+            const char* lf =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(got)));
+            if (std::memchr(p, '\0', static_cast<std::size_t>((lf != nullptr ? lf : end) - p)) !=
+                    nullptr ||
                 (lf == nullptr && (bEnd || nOffset + got >= kFirstChunkBytes)))
                 return Refuse("File " + EscapeName(m_strPath) + ":\nis NOT a text file!\n");
             if (lf == nullptr) {
@@ -157,7 +161,8 @@ EReadOutcome CResultReader::Read(std::string& reason) {
         }
         nOffset += got;
         while (p < end) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* lf =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             const char* lineEnd = lf != nullptr ? lf + 1 : end;
             if (carried.size() + static_cast<std::size_t>(lineEnd - p) > kMaxResultLineBytes)
                 return Refuse(LongLineMessage(m_strPath, bFirstLine));

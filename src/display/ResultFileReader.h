@@ -8,13 +8,13 @@
 
 #include <string>
 
-inline constexpr int kMaxResultLineBytes = 8192;  // a line with its line end
+inline constexpr int kMaxResultLineBytes = 8192; // a line with its line end
 
 enum class EReadOutcome {
-    Read,        // the listing is in the store; the first frame is pending
-    CannotOpen,  // opening or reading failed: `reason` says why; store empty
-    Refused,     // not a text file or a line too long: the message was shown
-    Abandoned,   // the document began closing while it was read; store empty
+    Read,       // the listing is in the store; the first frame is pending
+    CannotOpen, // opening or reading failed: `reason` says why; store empty
+    Refused,    // not a text file or a line too long: the message was shown
+    Abandoned,  // the document began closing while it was read; store empty
 };
 
 // Reads the result file `path` into the empty store of `doc` (whose
