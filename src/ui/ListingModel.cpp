@@ -1,12 +1,13 @@
 #include "ui/ListingModel.h"
 
-#include "display/ListingLine.h"
 #include "search/LineStore.h"
 
 CListingModel::CListingModel(const CLineStore& store, QObject* parent)
     : QAbstractListModel(parent), m_store(store) {}
 
-int CListingModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_nRows; }
+int CListingModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_nRows;
+}
 
 QVariant CListingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_nRows)
@@ -19,7 +20,7 @@ QVariant CListingModel::data(const QModelIndex& index, int role) const {
         return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
     }
     if (role == PathRole || role == LineRole) {
-        const auto target = FindHitTarget(m_store, line, static_cast<std::size_t>(m_nHeaderLines));
+        const auto target = HitTarget(index);
         if (!target)
             return {};
         if (role == LineRole)
@@ -42,4 +43,11 @@ void CListingModel::ShowRows(int nRows) {
     beginInsertRows(QModelIndex(), m_nRows, nRows - 1);
     m_nRows = nRows;
     endInsertRows();
+}
+
+std::optional<SHitTarget> CListingModel::HitTarget(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= m_nRows)
+        return std::nullopt;
+    return FindHitTarget(m_store, static_cast<std::size_t>(m_nFirst + index.row()),
+                         static_cast<std::size_t>(m_nHeaderLines));
 }

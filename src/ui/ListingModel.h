@@ -2,7 +2,10 @@
 // row reads its line from the document's line store when it is drawn.
 #pragma once
 
+#include "display/ListingLine.h"
+
 #include <QAbstractListModel>
+#include <optional>
 
 class CLineStore;
 
@@ -23,6 +26,9 @@ class CListingModel : public QAbstractListModel {
     // DisplayRole: the line's text in the locale's encoding (UTF-8 files
     // show correctly). PathRole and LineRole: what the row opens.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The file and line the row `index` opens, or nothing.
+    std::optional<SHitTarget> HitTarget(const QModelIndex& index) const;
 
     // The listing's first `nLines` lines are its header: they open nothing.
     void SetHeaderLines(int nLines) { m_nHeaderLines = nLines; }

@@ -301,14 +301,12 @@ void CLorvaneView::OnDblclkList(const QModelIndex& index) {
     // The model knows what a row opens; a row that opens nothing (a header or
     // blank line, a hit without a file line, a path not beginning with "/")
     // only beeps.
-    const QByteArray path = index.isValid() ? index.data(CListingModel::PathRole).toByteArray() : QByteArray();
-    if (path.isEmpty()) {
+    const std::optional<SHitTarget> target = m_pModel->HitTarget(index);
+    if (!target) {
         Beep();
         return;
     }
-    const unsigned nLine = index.data(CListingModel::LineRole).toUInt();
-    const std::vector<std::string> args =
-        EditorArguments(doc.m_strEditor, std::string_view(path.constData(), static_cast<std::size_t>(path.size())), nLine);
+    const std::vector<std::string> args = EditorArguments(doc.m_strEditor, target->strPath, target->nLine);
     if (args.empty()) {
         Beep();
         return;
@@ -325,8 +323,7 @@ QMenu* CLorvaneView::BuildContextMenu(const QModelIndex& index) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* open = menu->addAction(QStringLiteral("Open in Editor"));
     open->setObjectName(QStringLiteral("OpenInEditor"));
-    open->setEnabled(!m_document.Doc().m_bSearching && index.isValid() &&
-                     !index.data(CListingModel::PathRole).toByteArray().isEmpty());
+    open->setEnabled(!m_document.Doc().m_bSearching && m_pModel->HitTarget(index).has_value());
     connect(open, &QAction::triggered, this, [this, index] { OnDblclkList(index); });
     return menu;
 }
@@ -350,9 +347,7 @@ void CLorvaneView::PumpMessages() {
     if (!m_pacer.PumpDue())
         return;
     FlushRows();
-    m_pacer.FlushStatus();
-    m_pacer.ApplyWaitCursor();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_pacer.LetEventsThrough();
 }
 
 void CLorvaneView::SetWaitCursor(bool bOn) { m_pacer.SetWaitCursor(bOn); }

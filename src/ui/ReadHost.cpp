@@ -3,8 +3,6 @@
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 
-#include <QCoreApplication>
-
 CReadHost::CReadHost(QWidget* window, std::string strSettingsFile)
     : m_pWindow(window), m_strSettingsFile(std::move(strSettingsFile)),
       m_pacer([window](int nPane, const QString& text) {
@@ -19,14 +17,13 @@ CReadHost::~CReadHost() {
     m_pacer.ApplyWaitCursor();
 }
 
-void CReadHost::SetStatusText(int nPane, std::string_view text) { m_pacer.SetStatusText(nPane, text); }
+void CReadHost::SetStatusText(int nPane, std::string_view text) {
+    m_pacer.SetStatusText(nPane, text);
+}
 
 void CReadHost::PumpMessages() {
-    if (!m_pacer.PumpDue())
-        return;
-    m_pacer.FlushStatus();
-    m_pacer.ApplyWaitCursor();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (m_pacer.PumpDue())
+        m_pacer.LetEventsThrough();
 }
 
 void CReadHost::SetWaitCursor(bool bOn) {
@@ -37,7 +34,10 @@ void CReadHost::SetWaitCursor(bool bOn) {
 
 void CReadHost::ShowMessage(std::string_view text, EMessageIcon icon) {
     m_pacer.FlushStatus();
-    ShowMessageBox(m_pWindow, QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), icon);
+    ShowMessageBox(m_pWindow,
+                   QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), icon);
 }
 
-void CReadHost::Beep() { SoundBeep(); }
+void CReadHost::Beep() {
+    SoundBeep();
+}

@@ -1,6 +1,7 @@
 #include "ui/RunPacer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace {
 
@@ -74,4 +75,10 @@ void CRunPacer::ApplyWaitCursor() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+void CRunPacer::LetEventsThrough() {
+    FlushStatus();
+    ApplyWaitCursor();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -43,6 +43,10 @@ class CRunPacer {
     void SetWaitCursor(bool bOn);
     // Makes the toolkit's override cursor match the requests.
     void ApplyWaitCursor();
+    // A real pump (call it when PumpDue said so): shows the panes, lifts the
+    // wait cursor if the operation turned it off, lets every waiting event
+    // through. May re-enter.
+    void LetEventsThrough();
 
     // The pacing interval in milliseconds (40 by default; tests that need a
     // pump at every call set 0).
