@@ -366,43 +366,73 @@ int GetPrivateProfileIntA(std::string_view section, std::string_view key, int de
     return CProfileReader(path).GetInt(section, key, def);
 }
 
-bool WritePrivateProfileStringA(std::string_view section, std::string_view key,
-                                std::optional<std::string_view> value, const std::string& path) {
-    section = TrimBlanks(section);
-    key = TrimBlanks(key);
+namespace {
+
+// Applies one edit to the text of the file; false when the names cannot be
+// stored.
+bool ApplyProfileEdit(std::string& text, const SProfileEdit& edit) {
+    const std::string_view section = TrimBlanks(edit.section);
+    const std::string_view key = TrimBlanks(edit.key);
     if (!IsStorableName(section, "]") || !IsStorableName(key, "=") || key.front() == '[' ||
         key.front() == ';' || key.front() == '#')
         return false;
+    CProfileText profile(std::move(text), section, key);
+    if (!edit.value) {
+        text = profile.HasKey() ? WithKeyDeleted(profile) : profile.Text();
+        return true;
+    }
+    text = WithKeySet(profile, section, key, SafeValue(*edit.value));
+    return true;
+}
 
+} // namespace
+
+bool WritePrivateProfileStrings(const std::string& path, std::span<const SProfileEdit> edits,
+                                std::string* pReason) {
+    std::string ignored;
+    std::string& reason = pReason != nullptr ? *pReason : ignored;
     try {
         std::string text;
         const EWholeRead read = ReadWholeFileUpTo(path, kProfileFileMax, text);
         // Only a file that is not there may be created; one that exists but
         // cannot be read, or is too large to be read, is left alone rather
-        // than replaced by a file of one key.
-        if (read != EWholeRead::Read && read != EWholeRead::Missing)
+        // than replaced by a file of a few keys.
+        if (read != EWholeRead::Read && read != EWholeRead::Missing) {
+            reason = read == EWholeRead::TooLarge ? "the file is larger than 1 MiB"
+                                                  : "the file cannot be read";
             return false;
-        const bool exists = read == EWholeRead::Read;
-
-        CProfileText profile(std::move(text), section, key);
-        std::string updated;
-        if (!value) {
-            if (!profile.HasKey())
-                return true;
-            updated = WithKeyDeleted(profile);
-        } else {
-            updated = WithKeySet(profile, section, key, SafeValue(*value));
         }
+        const bool exists = read == EWholeRead::Read;
+        const std::string original = text;
+        for (const SProfileEdit& edit : edits) {
+            if (!ApplyProfileEdit(text, edit)) {
+                reason = "a name cannot be stored";
+                return false;
+            }
+        }
+        if (text == original)
+            return true;
         // A file that grew past the limit would read as defaults from then on.
-        if (updated.size() > kProfileFileMax)
+        if (text.size() > kProfileFileMax) {
+            reason = "the file would grow larger than 1 MiB";
             return false;
-        if (!exists && !MakeParentFolders(path))
+        }
+        if (!exists && !MakeParentFolders(path)) {
+            reason = "its folder cannot be created";
             return false;
-        std::string reason;
-        return WriteFileAtomically(path, updated, reason);
+        }
+        return WriteFileAtomically(path, text, reason);
     } catch (const std::bad_alloc&) {
+        reason = "out of memory";
         return false;
     }
+}
+
+bool WritePrivateProfileStringA(std::string_view section, std::string_view key,
+                                std::optional<std::string_view> value, const std::string& path) {
+    const SProfileEdit edit{std::string(section), std::string(key),
+                            value ? std::optional<std::string>(std::string(*value)) : std::nullopt};
+    return WritePrivateProfileStrings(path, std::span<const SProfileEdit>(&edit, 1));
 }
 
 int ParseLeadingDigits(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,6 +88,21 @@ int GetPrivateProfileIntA(std::string_view section, std::string_view key, int de
 // kProfileFileMax. Throws nothing. Does not pump events.
 bool WritePrivateProfileStringA(std::string_view section, std::string_view key,
                                 std::optional<std::string_view> value, const std::string& path);
+
+// One key to set (or, with no value, to delete) in a settings file.
+struct SProfileEdit {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+
+// Applies `edits` in order, as that many WritePrivateProfileStringA calls
+// would, but writes the file once: either every edit reaches the file or none
+// does. A file the edits leave as it was is not rewritten. On failure returns
+// false and, when `pReason` is given, puts there why (the system's reason for
+// a failed write). Throws nothing. Does not pump events.
+bool WritePrivateProfileStrings(const std::string& path, std::span<const SProfileEdit> edits,
+                                std::string* pReason = nullptr);
 
 // The leading decimal digits of `text` as an int (0 when it does not start with
 // a digit; saturates at INT_MAX). This is how every integer setting is read.

@@ -59,6 +59,12 @@ class CLorvaneView : public QWidget, public ISearchHost {
     // The list's context menu for the row `index` (deleted when closed).
     QMenu* BuildContextMenu(const QModelIndex& index);
 
+    // Options commands: the Preferences dialog (the view is repainted when
+    // it closes, by any button) and the File Filters dialog, both modal and
+    // editing this view's document. Pump events while the dialog is shown.
+    void OnPreferences();
+    void OnFileFilters();
+
     // ISearchHost
     void SetStatusText(int nPane, std::string_view text) override;
     void PumpMessages() override;

@@ -74,6 +74,8 @@ void CMainFrame::UpdateCommands() {
     Action(ID_NEXT_FRAME)->setEnabled(view != nullptr && view->CanNextFrame());
     Action(ID_PREV_FRAME)->setEnabled(view != nullptr && view->CanPrevFrame());
     Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->CanGoToFrame());
+    Action(IDC_PREFERENCES)->setEnabled(view != nullptr);
+    Action(ID_FILE_FILTERS)->setEnabled(view != nullptr);
     if (view != nullptr && !AnyDocumentBusy() && view->Document().Doc().m_bStarted)
         view->ShowFrameStatus();
     // A listing can be saved once its store holds a line.

@@ -69,8 +69,7 @@ void CMainFrame::BuildActions() {
     AddAction(ID_HELP_CONTENTS, "ID_HELP_CONTENTS", "Contents...", "Display Table of Contents of Lorvane's help\nHelp");
 
     // Commands whose windows and dialogs this version does not have yet.
-    for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, IDC_PREFERENCES,
-                         ID_FILE_FILTERS})
+    for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
         m_mapActions.value(nCommand)->setEnabled(false);
 
     // Frame commands go to the active view.
@@ -85,6 +84,15 @@ void CMainFrame::BuildActions() {
     connect(Action(ID_GOTO_PAGE), &QAction::triggered, this, [this] {
         if (CLorvaneView* view = ActiveView())
             view->OnGoToFrame();
+    });
+
+    connect(Action(IDC_PREFERENCES), &QAction::triggered, this, [this] {
+        if (CLorvaneView* view = ActiveView())
+            view->OnPreferences();
+    });
+    connect(Action(ID_FILE_FILTERS), &QAction::triggered, this, [this] {
+        if (CLorvaneView* view = ActiveView())
+            view->OnFileFilters();
     });
 
     connect(Action(ID_FILE_NEW), &QAction::triggered, this, &CMainFrame::FileNewRequested);

@@ -364,6 +364,19 @@ TEST_F(CProfileFileTest, SuccessiveWritesBuildTheFile) {
     EXPECT_EQ(GetPrivateProfileStringA("File Filters", "Filter2", "", m_strPath), "Text|*.txt");
 }
 
+TEST_F(CProfileFileTest, EditsOfOneBatchGiveTheFileOfSuccessiveWrites) {
+    WriteRaw("[File Filters]\r\nFilter1=\"A|*.a\"\r\nFilter2=\"B|*.b\"\r\nFilter3=\"C|*.c\"\r\n");
+    const SProfileEdit edits[] = {
+        {"File Filters", "Filter1", "\"Text|*.txt\""},
+        {"File Filters", "Filter2", std::nullopt},
+        {"File Filters", "Filter3", std::nullopt},
+        {"File Filters", "Filter4", std::nullopt},
+        {"Preferences", "Border", "5"},
+    };
+    EXPECT_TRUE(WritePrivateProfileStrings(m_strPath, edits));
+    EXPECT_EQ(ReadRaw(), "[File Filters]\r\nFilter1=\"Text|*.txt\"\r\n[Preferences]\r\nBorder=5\r\n");
+}
+
 // Any attempt to open a file for writing fails and is counted, so a test sees
 // whether a write was tried at all.
 int g_nWriteOpens = 0;
@@ -424,6 +437,27 @@ TEST_F(CProfileFileTest, WriteErrorKeepsOldFile) {
     }
     EXPECT_EQ(ReadRaw(), before);
     EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(CProfileFileTest, FailedBatchWritesNoneOfItsEditsAndSaysWhy) {
+    const std::string before = "[A]\r\nx=1\r\n";
+    WriteRaw(before);
+    const SProfileEdit edits[] = {{"A", "x", "2"}, {"A", "y", "3"}};
+    std::string reason;
+    {
+        CSysCallsOverride faults;
+        SysCalls().Write = [](int, const void*, size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        };
+        EXPECT_FALSE(WritePrivateProfileStrings(m_strPath, edits, &reason));
+    }
+    EXPECT_EQ(ReadRaw(), before);
+    EXPECT_NE(reason.find("space"), std::string::npos) << reason;
+    // A name that cannot be stored refuses the whole batch.
+    const SProfileEdit refused[] = {{"A", "x", "2"}, {"A", "bad=key", "3"}};
+    EXPECT_FALSE(WritePrivateProfileStrings(m_strPath, refused, &reason));
+    EXPECT_EQ(ReadRaw(), before);
 }
 
 TEST_F(CProfileFileTest, UnreadableFileIsNotReplaced) {
