@@ -6,6 +6,7 @@
 #include "search/LorvaneDoc.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/SelectFilesDlg.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -103,16 +104,13 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     grid->addWidget(specialLabel, 4, 0, 1, 3);
     grid->addWidget(m_pSpecial, 5, 0, 1, 3);
 
-    // The Select Files dialog is not part of this version.
-    m_pSelectFiles->setToolTip(QStringLiteral("The Select Files dialog is not available yet; "
-                                              "choose By Directory and Filter"));
-
     connect(m_pViaFileDialog, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnViaFileDialog);
     connect(m_pByDirectory, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnByDirectory);
     connect(m_pRegExp, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnRegExp);
     connect(m_pWildCards, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnWildCards);
     connect(m_pSpecial, &QListWidget::itemDoubleClicked, this, &CSearchCriteriaDlg::OnSpecialCharacter);
     connect(m_pBegin, &QPushButton::clicked, this, &CSearchCriteriaDlg::OnBegin);
+    connect(m_pSelectFiles, &QPushButton::clicked, this, &CSearchCriteriaDlg::OnSelectFiles);
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(help, &QPushButton::clicked, this, [] { CHelpWindow::ShowTopic(IDH_SEARCH_CRITERIA); });
 
@@ -120,7 +118,7 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     m_bViaFileDialog = m_doc.m_bSelectFiles;
     m_bByDirectory = !m_doc.m_bSelectFiles;
     m_pBegin->setEnabled(m_bByDirectory);
-    m_pSelectFiles->setEnabled(false);
+    m_pSelectFiles->setEnabled(m_bViaFileDialog);
     m_pUnixFile->setEnabled(false);
     WriteControls();
     for (const std::string& recent : m_doc.m_arrFindStrings)
@@ -162,8 +160,7 @@ void CSearchCriteriaDlg::OnViaFileDialog() {
     m_bViaFileDialog = true;
     m_bByDirectory = false;
     WriteControls();
-    // Select Files would be enabled here; its dialog is not part of this version.
-    m_pSelectFiles->setEnabled(false);
+    m_pSelectFiles->setEnabled(true);
     m_pBegin->setEnabled(!m_doc.m_arrSearchFiles.empty());
 }
 
@@ -174,6 +171,29 @@ void CSearchCriteriaDlg::OnByDirectory() {
     WriteControls();
     m_pSelectFiles->setEnabled(false);
     m_pBegin->setEnabled(true);
+}
+
+void CSearchCriteriaDlg::OnSelectFiles() {
+    CSelectFilesDlg dialog(m_doc, this);
+    dialog.setWindowTitle(QStringLiteral("Select Files to Search"));
+    if (!m_doc.m_strLastPath.empty())
+        dialog.SetInitialDirectory(FromLocal(m_doc.m_strLastPath));
+    dialog.SetFileTypes(m_doc.m_arrFilters, m_doc.m_nLastFilterIndex);
+    // The dialog's result does not matter: it has replaced the document's
+    // Search File list either way.
+    RunDialog(dialog);
+    const auto nFiles = static_cast<int>(m_doc.m_arrSearchFiles.size());
+    if (nFiles > 0)
+        m_pBegin->setEnabled(true);
+    m_strFileCount = QStringLiteral("%1 files on the Search File list!").arg(nFiles);
+    m_pFileCount->setText(m_strFileCount);
+    m_doc.m_nLastFilterIndex = dialog.FileTypeIndex();
+    WritePrivateProfileStringA("Preferences", "LastFilterIndex",
+                               std::to_string(m_doc.m_nLastFilterIndex), m_strSettingsFile);
+    // Keys go back to this dialog even where no window manager hands the
+    // activation back when the Select Files dialog closes.
+    activateWindow();
+    FocusFind();
 }
 
 void CSearchCriteriaDlg::RemoveFirst(const QString& entry) {

@@ -39,6 +39,10 @@ class CSearchCriteriaDlg : public QDialog {
     void OnByDirectory();
     void OnRegExp();
     void OnWildCards();
+    // Runs the Select Files dialog (which pumps events), then enables Begin
+    // when the Search File list holds a file, shows the count, and stores
+    // and writes the file type chosen as "LastFilterIndex".
+    void OnSelectFiles();
     void OnSpecialCharacter(QListWidgetItem* item);
     void OnBegin();
 
