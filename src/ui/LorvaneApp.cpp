@@ -4,6 +4,7 @@
 #include "platform/ProfileFile.h"
 #include "search/LorvaneDoc.h"
 #include "ui/AboutDlg.h"
+#include "ui/CommandLinePrint.h"
 #include "ui/DocManager.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
@@ -12,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
 
 namespace {
 
@@ -62,13 +64,21 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
     }
     m_nPreviewPages = GetPrivateProfileIntA("Settings", "PreviewPages", 1, m_strDefaultIniFile);
 
-    // The first argument that is not a switch names a file.
+    // A print switch prints its file and ends the program: no window opens,
+    // and the file is a listing whatever its name.
+    if (const std::optional<SPrintRequest> request = ParsePrintSwitches(args)) {
+        QString errors;
+        m_nExitCode = RunCommandLinePrint(*request, m_strIniFile, errors);
+        std::fputs(errors.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        return false;
+    }
+
+    // The first argument that is not a switch names a file (other switches
+    // are passed over).
     QString fileArg;
-    QStringList switches;
     for (const QString& arg : args) {
-        if (arg.startsWith(QLatin1Char('-')))
-            switches.append(arg);
-        else if (fileArg.isEmpty())
+        if (!arg.startsWith(QLatin1Char('-')) && fileArg.isEmpty())
             fileArg = arg;
     }
     bool bIniNamed = false;
@@ -85,6 +95,7 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
 
     m_pMainFrame = std::make_unique<CMainFrame>(m_strIniFile, m_strDefaultIniFile);
     m_pMainFrame->SetRecentFiles(m_arrRecentFiles);
+    m_pMainFrame->SetPreviewPages(m_nPreviewPages);
     m_pMainFrame->Docs().SetDisplayFrameSize(m_nDisplayFrameSize);
     connect(m_pMainFrame.get(), &CMainFrame::FileNewRequested, this, &CLorvaneApp::OnFileNew);
     connect(m_pMainFrame.get(), &CMainFrame::FileOpenRequested, this, &CLorvaneApp::OnFileOpen);
@@ -98,10 +109,6 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
     m_showCommand = show;
 
     if (bIniNamed || fileArg.isEmpty()) {
-        if (!switches.isEmpty() && !bIniNamed) {
-            ShowMessageBox(nullptr, QStringLiteral("Printing from the command line is not available yet."));
-            return false;
-        }
         OnFileNew();
     } else if (!OpenResultFile(QString::fromLocal8Bit(MakeAbsolutePath(fileArg.toLocal8Bit().toStdString(), CurrentDirectory())))) {
         // A listing named on the command line that cannot be read ends the
@@ -191,5 +198,7 @@ void CLorvaneApp::ExitInstance() {
         else
             WritePrivateProfileStringA("Recent File List", key, std::nullopt, m_strDefaultIniFile);
     }
+    if (m_pMainFrame)
+        m_nPreviewPages = m_pMainFrame->PreviewPages();
     WritePrivateProfileStringA("Settings", "PreviewPages", std::to_string(m_nPreviewPages), m_strDefaultIniFile);
 }

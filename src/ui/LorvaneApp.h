@@ -20,8 +20,14 @@ class CLorvaneApp : public QObject {
 
     // The start-up sequence: settings paths, the main window, a settings-file
     // argument, the placement, then a first document (or the file named on
-    // the command line). Returns false when the program is to end at once.
+    // the command line). Returns false when the program is to end at once,
+    // with ExitCode() its exit status. A print switch (-p FILE, -pt PRINTER
+    // FILE) prints the file instead, with no window and no dialog, writes
+    // what went wrong to standard error and returns false.
     bool InitInstance(const QStringList& args);
+    // The exit status of a program whose start ended it: 0 after a print
+    // switch printed its file, else 1.
+    int ExitCode() const { return m_nExitCode; }
     // Writes the recent files and the preview page count to the default
     // settings file. Called once the main window has closed.
     void ExitInstance();
@@ -56,6 +62,7 @@ class CLorvaneApp : public QObject {
 
     std::unique_ptr<CMainFrame> m_pMainFrame;
     EShowCommand m_showCommand = EShowCommand::Normal;
+    int m_nExitCode = 1;
 };
 
 // The one application object (nullptr when none exists).

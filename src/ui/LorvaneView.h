@@ -15,6 +15,7 @@ class CLorvaneDocument;
 class QListView;
 class QMenu;
 class QModelIndex;
+class QPrinter;
 
 class CLorvaneView : public QWidget, public ISearchHost {
     Q_OBJECT
@@ -64,6 +65,24 @@ class CLorvaneView : public QWidget, public ISearchHost {
     // editing this view's document. Pump events while the dialog is shown.
     void OnPreferences();
     void OnFileFilters();
+
+    // Printing the whole listing, every Display Frame of it, 60 store lines
+    // to a page. OnPreparePrinting works out the document's page count
+    // (m_nPrintPages) and starts each job with every page chosen; with
+    // `bDialog` it then shows the print dialog on `printer`, offering the pages
+    // 1 .. m_nPrintPages. Returns false (nothing is to be printed or
+    // previewed, nothing is said) for an empty listing or a cancelled dialog.
+    // Pumps events while the dialog is shown.
+    bool OnPreparePrinting(QPrinter& printer, bool bDialog);
+    // Print: the print dialog, then the chosen pages on the printer chosen in
+    // it; a printer that fails is reported in a message box. Pumps events
+    // while the dialog is shown.
+    void OnFilePrint(QPrinter& printer);
+    // Print Preview: every page on `printer`'s sheets in a preview window that
+    // opens with `nPreviewPages` pages side by side (1 or 2); the number shown
+    // when it closes goes back into `nPreviewPages`. Nothing happens for an
+    // empty listing. Pumps events while the window is shown.
+    void OnFilePrintPreview(QPrinter& printer, int& nPreviewPages);
 
     // ISearchHost
     void SetStatusText(int nPane, std::string_view text) override;

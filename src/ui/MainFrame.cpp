@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -82,6 +83,9 @@ void CMainFrame::UpdateCommands() {
     const bool bCanSave = view != nullptr && view->Document().Doc().m_pLines->Count() > 0;
     Action(ID_FILE_SAVE)->setEnabled(bCanSave);
     Action(ID_FILE_SAVE_AS)->setEnabled(bCanSave);
+    // Print once the store holds a line; Print Preview whenever a view is active.
+    Action(ID_FILE_PRINT)->setEnabled(bCanSave);
+    Action(ID_FILE_PRINT_PREVIEW)->setEnabled(view != nullptr);
     UpdateTitle();  // a window may have been maximized or restored
 }
 
@@ -218,8 +222,8 @@ void CMainFrame::OnDocumentsChanged(int nCount) {
         SetStatusText(0, QStringLiteral("Ready"));
         SetStatusText(1, QString());
         SetStatusText(2, QString());
+        m_mapActions.value(ID_FILE_PRINT)->setEnabled(false);
     }
-    m_mapActions.value(ID_FILE_PRINT)->setEnabled(false);
     m_mapActions.value(ID_CLOSE_ALL)->setEnabled(nCount > 0);
     UpdateTitle();
     if (nCount == 0 && m_bExitPending) {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
 class CDocManager;
@@ -12,6 +13,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -48,6 +50,18 @@ class CMainFrame : public QMainWindow {
     // Asks for a file in a file dialog: an existing one to open, or a name
     // to save to. Empty when cancelled.
     QString ChooseFile(bool bSave, const QString& strStart);
+
+    // The printer that Print and Print Preview use for the rest of the
+    // session: the default printer (or a PDF file when there is none) until
+    // Print Setup chooses another.
+    QPrinter& Printer();
+    // Print Setup: the print dialog on the session's printer, to choose the
+    // printer and its page setup. Pumps events while it is shown.
+    void OnFilePrintSetup();
+    // The pages Print Preview shows side by side when it opens; a preview
+    // keeps the number it was closed with ("PreviewPages").
+    int PreviewPages() const { return m_nPreviewPages; }
+    void SetPreviewPages(int nPages) { m_nPreviewPages = nPages; }
 
     // Writes "Last Window Data" to the active settings file.
     void SaveWindowPlacement();
@@ -107,4 +121,6 @@ class CMainFrame : public QMainWindow {
     QList<QAction*> m_arrWindowActions;
     int m_nMenuSet = 0;
     bool m_bExitPending = false;  // exit waits for a frame build to unwind
+    std::unique_ptr<QPrinter> m_pPrinter;  // made when first asked for
+    int m_nPreviewPages = 1;
 };

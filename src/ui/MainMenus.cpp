@@ -14,8 +14,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -68,8 +66,8 @@ void CMainFrame::BuildActions() {
     AddAction(IDC_SYNOPSIS, "IDC_SYNOPSIS", "Application Synopsis...", "Display synopsis of the Lorvane application");
     AddAction(ID_HELP_CONTENTS, "ID_HELP_CONTENTS", "Contents...", "Display Table of Contents of Lorvane's help\nHelp");
 
-    // Commands whose windows and dialogs this version does not have yet.
-    for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
+    // Off until the active listing holds a line (the idle update turns them on).
+    for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT})
         m_mapActions.value(nCommand)->setEnabled(false);
 
     // Frame commands go to the active view.
@@ -101,11 +99,16 @@ void CMainFrame::BuildActions() {
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
     connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::AboutRequested);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
-    connect(Action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, [this] {
-        QPrinter printer;
-        QPageSetupDialog dialog(&printer, this);
-        RunDialog(dialog);
+    // Print and Print Preview go to the active view, on the session's printer.
+    connect(Action(ID_FILE_PRINT), &QAction::triggered, this, [this] {
+        if (CLorvaneView* view = ActiveView())
+            view->OnFilePrint(Printer());
     });
+    connect(Action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, this, [this] {
+        if (CLorvaneView* view = ActiveView())
+            view->OnFilePrintPreview(Printer(), m_nPreviewPages);
+    });
+    connect(Action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CMainFrame::OnFilePrintSetup);
     connect(Action(ID_HELP_CONTENTS), &QAction::triggered, this, [] { CHelpWindow::ShowTopic(IDH_CONTENTS); });
     connect(Action(IDC_SYNOPSIS), &QAction::triggered, this, [] { CHelpWindow::ShowTopic(IDH_SYNOPSIS); });
     connect(Action(ID_CLOSE_ALL), &QAction::triggered, this, [this] { m_pDocs->CloseAll(); });
