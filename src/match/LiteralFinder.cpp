@@ -1,10 +1,10 @@
 #include "match/LiteralFinder.h"
 
 #include "match/ByteHelpers.h"
+#include "match/Simd.h"
 
 #include <array>
 #include <cstring>
-#include <immintrin.h>
 
 namespace {
 
@@ -125,6 +125,7 @@ inline bool EndsAt(const SNeedle& n, const char* cand, SBudget& budget, EStop* p
     return false;
 }
 
+#if LORVANE_X86_SIMD
 // Both vector loops look at the positions p + offset .. p + offset + width - 1
 // only while p + width - 1 <= lastStart, so every read stays below
 // lastStart + needle size <= end. They return the hit or the candidate where
@@ -240,16 +241,17 @@ const char* FindSse2(const SNeedle& n, const char* p, const char* lastStart, SBu
     *pStop = EStop::Exhausted;
     return p;
 }
+#endif
 
 template <bool kMatchCase>
 const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SBudget& budget,
                     SLineFeedCount* pCount, EStop* pStop) {
-    static const bool bAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     // A search that begins at a hit (a matcher stepping through a run of
     // candidates) ends before any vector is loaded.
     if (EndsAt<kMatchCase>(n, p, budget, pStop))
         return p;
-    if (bAvx2) {
+#if LORVANE_X86_SIMD
+    if (HasAvx2()) {
         if (pCount != nullptr) {
             p = FindAvx2<kMatchCase, true>(n, p, lastStart, budget, pStop, &pCount->nLineFeeds);
             pCount->pCountedTo = p;
@@ -262,6 +264,7 @@ const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SBud
     p = FindSse2<kMatchCase>(n, p, lastStart, budget, pStop);
     if (*pStop != EStop::Exhausted)
         return p;
+#endif
     for (; p <= lastStart; ++p) {
         if (EndsAt<kMatchCase>(n, p, budget, pStop))
             return p;
@@ -335,9 +338,7 @@ namespace {
 constexpr std::array<unsigned char, 256> MakeFoldTable(bool bFold) {
     std::array<unsigned char, 256> table{};
     for (int b = 0; b < 256; ++b)
-        table[static_cast<std::size_t>(b)] = bFold && b >= 'A' && b <= 'Z'
-                                                 ? static_cast<unsigned char>(b + 32)
-                                                 : static_cast<unsigned char>(b);
+        table[static_cast<std::size_t>(b)] = static_cast<unsigned char>(bFold ? AsciiLower(b) : b);
     return table;
 }
 
