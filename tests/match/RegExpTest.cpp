@@ -307,7 +307,7 @@ class CCompiled {
 
 // ---------------------------------------------------------------- elements
 
-TEST(MatchElement, ReportsWhatAnElementTakes) {
+TEST(ReferenceMatchElement, ReportsWhatAnElementTakes) {
     const struct {
         const char* typed;
         bool bMatchCase;
@@ -348,7 +348,8 @@ TEST(MatchElement, ReportsWhatAnElementTakes) {
         const char16_t code = compiled.Pattern().back();
         CTextBuffer text(c.text);
         int nConsumed = 99;
-        EXPECT_EQ(MatchElement(compiled.List(), text.Start(), code, nConsumed, text.End()),
+        EXPECT_EQ(ReferenceMatchElement(compiled.List(), c.bMatchCase, text.Start(), code, nConsumed,
+                                        text.End()),
                   c.bMatches);
         if (c.bMatches || c.nConsumed == -1) {
             EXPECT_EQ(nConsumed, c.nConsumed);
@@ -358,9 +359,9 @@ TEST(MatchElement, ReportsWhatAnElementTakes) {
     CCompiled compiled("[a]", false, true);
     CTextBuffer text("a");
     int nConsumed = 0;
-    EXPECT_FALSE(MatchElement(compiled.List(), text.Start(), Code(1), nConsumed, text.End()));
+    EXPECT_FALSE(ReferenceMatchElement(compiled.List(), true, text.Start(), Code(1), nConsumed, text.End()));
     // Nor does a byte value, 0xC8 and up included.
-    EXPECT_FALSE(MatchElement(compiled.List(), text.Start(), 0xC8, nConsumed, text.End()));
+    EXPECT_FALSE(ReferenceMatchElement(compiled.List(), true, text.Start(), 0xC8, nConsumed, text.End()));
 }
 
 // ----------------------------------------------------------------- matcher
