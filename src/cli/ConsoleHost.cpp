@@ -30,9 +30,8 @@ constexpr std::chrono::milliseconds kRedrawInterval{100};
 
 } // namespace
 
-CConsoleHost::CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, std::FILE* err,
-                           bool bShowProgress)
-    : m_doc(doc), m_strSettingsFile(std::move(strSettingsFile)), m_pErr(err),
+CConsoleHost::CConsoleHost(std::string strSettingsFile, std::FILE* err, bool bShowProgress)
+    : m_strSettingsFile(std::move(strSettingsFile)), m_pErr(err),
       m_bShowProgress(bShowProgress) {}
 
 void CConsoleHost::InstallInterruptHandler() {
@@ -76,18 +75,18 @@ void CConsoleHost::SetStatusText(int nPane, std::string_view text) {
         m_arrPanes[nPane].assign(text);
 }
 
-void CConsoleHost::PumpMessages() {
-    // Ctrl+C acts like the double-click on the list: it aborts only a run
-    // that is under way.
-    if (g_bInterrupted && m_doc.m_bSearching)
-        m_doc.m_bAbort = true;
+bool CConsoleHost::PumpMessages() {
+    // Ctrl+C acts like the double-click on the list: the run aborts if it
+    // is under way.
+    const bool bStopAsked = g_bInterrupted != 0;
     if (!m_bShowProgress)
-        return;
+        return bStopAsked;
     auto now = std::chrono::steady_clock::now();
     if (now - m_lastDraw >= kRedrawInterval) {
         m_lastDraw = now;
         DrawProgress();
     }
+    return bStopAsked;
 }
 
 void CConsoleHost::DrawProgress() {

@@ -3,8 +3,8 @@
 // double-click that aborts.
 #pragma once
 
+#include "display/DisplayFrames.h"
 #include "platform/SearchHost.h"
-#include "search/LorvaneDoc.h"
 
 #include <chrono>
 #include <csignal>
@@ -14,15 +14,16 @@
 class CConsoleHost : public ISearchHost {
   public:
     // Messages and (with `bShowProgress`) the status panes go to `err`.
-    CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, std::FILE* err, bool bShowProgress);
+    CConsoleHost(std::string strSettingsFile, std::FILE* err, bool bShowProgress);
 
     void SetStatusText(int nPane, std::string_view text) override;
-    void PumpMessages() override;
+    // Draws the progress line (at most every 100 ms); true once Ctrl+C came.
+    bool PumpMessages() override;
     void SetWaitCursor(bool) override {}
     void ShowMessage(std::string_view text, EMessageIcon icon) override;
     void Beep() override {}
     void AppendListLine(int) override {}
-    int DisplayFrameSize() const override { return 32000; }
+    int DisplayFrameSize() const override { return kDisplayFrameSize; }
     bool ShowStartDirDialog(SStartDirChoice& choice) override;
     std::string SettingsFile() const override { return m_strSettingsFile; }
     void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
@@ -62,7 +63,6 @@ class CConsoleHost : public ISearchHost {
   private:
     void DrawProgress();
 
-    CLorvaneDoc& m_doc;
     std::string m_strSettingsFile;
     std::FILE* m_pErr;
     bool m_bShowProgress;

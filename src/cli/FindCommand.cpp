@@ -3,7 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "display/ResultFile.h"
-#include "match/RegExpSyntax.h"
+#include "match/LorvaneCheck.h"
 #include "platform/FileHandle.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
@@ -25,17 +25,6 @@ int Refuse(std::FILE* err, const std::string& reason, bool bHint) {
     if (bHint)
         std::fprintf(err, "Try 'lorvane-find --help' for more information.\n");
     return kExitRefused;
-}
-
-// The criteria dialog's checks on the Lorvane itself.
-std::string CheckLorvane(const SFindOptions& o) {
-    if (o.strLorvane.empty())
-        return "You must specify a Lorvane!";
-    if (o.bWildCards && (o.strLorvane == "?" || o.strLorvane == "*"))
-        return "Wild Card can NOT be only character in Lorvane";
-    if (o.bRegExp)
-        return CheckRegExpSyntax(o.strLorvane);
-    return {};
 }
 
 void ApplyOptions(const SFindOptions& o, CLorvaneDoc& doc, CConsoleHost& host) {
@@ -159,14 +148,17 @@ int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, 
     return Refuse(err, "cannot write the listing: " + reason, false);
 }
 
-// A matched line is the only kind of listing line that starts with a digit.
-bool ListedAMatch(const CLineStore& store) {
-    for (std::size_t i = 0; i < store.Count(); ++i) {
-        std::string_view line = store.Line(i);
-        if (!line.empty() && line[0] >= '0' && line[0] <= '9')
-            return true;
-    }
-    return false;
+// The exit status of a run whose listing was written: interrupted, refused
+// (memory ran out, the Lorvane could not be compiled), or whether a matched
+// line was listed.
+int ExitStatusOf(const SRunSummary& summary) {
+    // A Ctrl+C outside the file loop aborts nothing, yet the program was
+    // interrupted all the same.
+    if (summary.eEnd == ERunEnd::Aborted || CConsoleHost::WasInterrupted())
+        return kExitInterrupted;
+    if (summary.eEnd == ERunEnd::OutOfMemory || summary.eEnd == ERunEnd::Refused)
+        return kExitRefused;
+    return summary.nMatchedLines > 0 ? kExitHit : kExitNoHit;
 }
 
 } // namespace
@@ -185,18 +177,18 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
         std::fprintf(out, "lorvane-find %s\n", LORVANE_VERSION);
         return kExitHit;
     }
-    if (std::string reason = CheckLorvane(o); !reason.empty())
+    if (std::string reason = CheckLorvane(o.strLorvane, o.bWildCards, o.bRegExp); !reason.empty())
         return Refuse(err, reason, false);
 
     CLorvaneDoc doc;
     const std::string settings = o.strIniFile.value_or(DefaultSettingsFile());
     LoadPreferences(doc, settings, strCurrentDir, err);
     const bool bShowProgress = !o.bQuiet && ::isatty(::fileno(err)) == 1;
-    CConsoleHost host(doc, settings, err, bShowProgress);
+    CConsoleHost host(settings, err, bShowProgress);
     ApplyOptions(o, doc, host);
 
     CSearchRun run(doc, host);
-    run.RunSearch();
+    const SRunSummary summary = run.RunSearch();
     host.ClearProgress();
 
     const CLineStore& store = *doc.m_pLines;
@@ -204,12 +196,5 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
         return nExit;
     if (CConsoleHost::TerminatingSignal() != 0)
         return 128 + CConsoleHost::TerminatingSignal();
-    if (CConsoleHost::WasInterrupted())
-        return kExitInterrupted;
-    // A run that ran out of memory listed what it could; the status says so.
-    if (run.m_bOutOfMemory)
-        return kExitRefused;
-    if (store.Count() > 0 && store.Line(store.Count() - 1) == kElementLimitLine)
-        return kExitRefused;
-    return ListedAMatch(store) ? kExitHit : kExitNoHit;
+    return ExitStatusOf(summary);
 }
