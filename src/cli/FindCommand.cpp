@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
+#include "cli/ConsoleSignals.h"
 #include "display/ResultFile.h"
 #include "match/LorvaneCheck.h"
 #include "platform/FileHandle.h"
@@ -71,7 +72,7 @@ EListingWrite WriteListing(const CLineStore& store, std::FILE* out, std::string&
         chunk += '\n';
         if (chunk.size() < kChunkBytes - 4096 && i + 1 < store.Count())
             continue;
-        if (*CConsoleHost::TerminateFlag() != 0)
+        if (*CConsoleSignals::TerminateFlag() != 0)
             return EListingWrite::Terminated;
         const bool ok = fd >= 0 ? WriteFully(fd, chunk.data(), chunk.size())
                                 : std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
@@ -119,12 +120,12 @@ void NoteInPlace(std::FILE* err, const std::string& path, EInPlaceReason reason)
 // Writes the listing to the output file or to `out`. Returns the exit status
 // when writing decided it, or -1.
 int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, std::FILE* err) {
-    CConsoleHost::CWriting writing;
+    CConsoleSignals::CWriting writing;
     if (o.strOutput) {
         SResultFileSave saved;
-        const bool ok = SaveResultFile(store, *o.strOutput, saved, CConsoleHost::TerminateFlag());
-        if (!ok && CConsoleHost::TerminatingSignal() != 0)
-            return 128 + CConsoleHost::TerminatingSignal();
+        const bool ok = SaveResultFile(store, *o.strOutput, saved, CConsoleSignals::TerminateFlag());
+        if (!ok && CConsoleSignals::TerminatingSignal() != 0)
+            return 128 + CConsoleSignals::TerminatingSignal();
         if (!ok) {
             std::string reason = "cannot write " + *o.strOutput + ": " + saved.strReason;
             if (saved.inPlace != EInPlaceReason::None)
@@ -141,7 +142,7 @@ int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, 
     case EListingWrite::BrokenPipe:
         return kExitBrokenPipe;
     case EListingWrite::Terminated:
-        return 128 + CConsoleHost::TerminatingSignal();
+        return 128 + CConsoleSignals::TerminatingSignal();
     case EListingWrite::Failed:
         break;
     }
@@ -154,7 +155,7 @@ int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, 
 int ExitStatusOf(const SRunSummary& summary) {
     // A Ctrl+C outside the file loop aborts nothing, yet the program was
     // interrupted all the same.
-    if (summary.eEnd == ERunEnd::Aborted || CConsoleHost::WasInterrupted())
+    if (summary.eEnd == ERunEnd::Aborted || CConsoleSignals::WasInterrupted())
         return kExitInterrupted;
     if (summary.eEnd == ERunEnd::OutOfMemory || summary.eEnd == ERunEnd::Refused)
         return kExitRefused;
@@ -194,7 +195,7 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     const CLineStore& store = *doc.m_pLines;
     if (int nExit = WriteOutput(o, store, out, err); nExit >= 0)
         return nExit;
-    if (CConsoleHost::TerminatingSignal() != 0)
-        return 128 + CConsoleHost::TerminatingSignal();
+    if (CConsoleSignals::TerminatingSignal() != 0)
+        return 128 + CConsoleSignals::TerminatingSignal();
     return ExitStatusOf(summary);
 }
