@@ -125,6 +125,13 @@ inline bool EndsAt(const SNeedle& n, const char* cand, SBudget& budget, EStop* p
     return false;
 }
 
+// Whether the two probe bytes agree at candidate p: the test the vector
+// loops make of every position, needed for a hit.
+inline bool ProbesAgree(const SNeedle& n, const char* p) {
+    return (static_cast<unsigned char>(p[n.off1]) | n.probe1.fold) == n.probe1.value &&
+           (static_cast<unsigned char>(p[n.off2]) | n.probe2.fold) == n.probe2.value;
+}
+
 #if LORVANE_X86_SIMD
 // Both vector loops look at the positions p + offset .. p + offset + width - 1
 // only while p + width - 1 <= lastStart, so every read stays below
@@ -264,9 +271,13 @@ const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SBud
     p = FindSse2<kMatchCase>(n, p, lastStart, budget, pStop);
     if (*pStop != EStop::Exhausted)
         return p;
+#else
+    (void)pCount;  // only the vector loop counts line feeds on the way
 #endif
+    // The rest (all of it without the vector loops): the positions whose
+    // probes agree, one at a time.
     for (; p <= lastStart; ++p) {
-        if (EndsAt<kMatchCase>(n, p, budget, pStop))
+        if (ProbesAgree(n, p) && EndsAt<kMatchCase>(n, p, budget, pStop))
             return p;
     }
     *pStop = EStop::Exhausted;
