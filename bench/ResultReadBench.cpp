@@ -15,7 +15,7 @@ namespace {
 class CQuietHost : public ISearchHost {
   public:
     void SetStatusText(int, std::string_view) override {}
-    void PumpMessages() override {}
+    bool PumpMessages() override { return false; }
     void SetWaitCursor(bool) override {}
     void ShowMessage(std::string_view, EMessageIcon) override {}
     void Beep() override {}

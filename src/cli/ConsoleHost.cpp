@@ -1,93 +1,37 @@
 #include "cli/ConsoleHost.h"
 
+#include "cli/ConsoleSignals.h"
+
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-volatile std::sig_atomic_t g_bInterrupted = 0;
-volatile std::sig_atomic_t g_bWriting = 0;
-volatile std::sig_atomic_t g_nTerminateSignal = 0;
-
-// Only flags are set here; whatever has to be cleaned up is cleaned up by the
-// code that notices them.
-void OnSignal(int nSignal) {
-    if (nSignal == SIGINT && !g_bInterrupted) {
-        g_bInterrupted = 1;
-        return;
-    }
-    if (g_bWriting) {
-        g_nTerminateSignal = nSignal;
-        return;
-    }
-    // Nothing is half written: end as the signal ends a program.
-    std::signal(nSignal, SIG_DFL);
-    std::raise(nSignal);
-}
 
 // Redrawing the progress line more often than this only slows the run.
 constexpr std::chrono::milliseconds kRedrawInterval{100};
 
 } // namespace
 
-CConsoleHost::CConsoleHost(CLorvaneDoc& doc, std::string strSettingsFile, std::FILE* err,
-                           bool bShowProgress)
-    : m_doc(doc), m_strSettingsFile(std::move(strSettingsFile)), m_pErr(err),
-      m_bShowProgress(bShowProgress) {}
-
-void CConsoleHost::InstallInterruptHandler() {
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaddset(&sa.sa_mask, SIGINT);
-    sigaddset(&sa.sa_mask, SIGTERM);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-}
-
-bool CConsoleHost::WasInterrupted() {
-    return g_bInterrupted != 0;
-}
-
-int CConsoleHost::TerminatingSignal() {
-    return g_nTerminateSignal;
-}
-
-const volatile std::sig_atomic_t* CConsoleHost::TerminateFlag() {
-    return &g_nTerminateSignal;
-}
-
-void CConsoleHost::ClearInterrupt() {
-    g_bInterrupted = 0;
-    g_nTerminateSignal = 0;
-}
-
-CConsoleHost::CWriting::CWriting() {
-    g_bWriting = 1;
-}
-
-CConsoleHost::CWriting::~CWriting() {
-    g_bWriting = 0;
-}
+CConsoleHost::CConsoleHost(std::string strSettingsFile, std::FILE* err, bool bShowProgress)
+    : m_strSettingsFile(std::move(strSettingsFile)), m_pErr(err), m_bShowProgress(bShowProgress) {}
 
 void CConsoleHost::SetStatusText(int nPane, std::string_view text) {
     if (nPane >= 0 && nPane < 3)
         m_arrPanes[nPane].assign(text);
 }
 
-void CConsoleHost::PumpMessages() {
-    // Ctrl+C acts like the double-click on the list: it aborts only a run
-    // that is under way.
-    if (g_bInterrupted && m_doc.m_bSearching)
-        m_doc.m_bAbort = true;
+bool CConsoleHost::PumpMessages() {
+    // Ctrl+C acts like the double-click on the list: the run aborts if it
+    // is under way.
+    const bool bStopAsked = CConsoleSignals::WasInterrupted();
     if (!m_bShowProgress)
-        return;
+        return bStopAsked;
     auto now = std::chrono::steady_clock::now();
     if (now - m_lastDraw >= kRedrawInterval) {
         m_lastDraw = now;
         DrawProgress();
     }
+    return bStopAsked;
 }
 
 void CConsoleHost::DrawProgress() {

@@ -2,8 +2,9 @@
 
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
+#include "cli/ConsoleSignals.h"
 #include "display/ResultFile.h"
-#include "match/RegExpSyntax.h"
+#include "match/LorvaneCheck.h"
 #include "platform/FileHandle.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
@@ -25,17 +26,6 @@ int Refuse(std::FILE* err, const std::string& reason, bool bHint) {
     if (bHint)
         std::fprintf(err, "Try 'lorvane-find --help' for more information.\n");
     return kExitRefused;
-}
-
-// The criteria dialog's checks on the Lorvane itself.
-std::string CheckLorvane(const SFindOptions& o) {
-    if (o.strLorvane.empty())
-        return "You must specify a Lorvane!";
-    if (o.bWildCards && (o.strLorvane == "?" || o.strLorvane == "*"))
-        return "Wild Card can NOT be only character in Lorvane";
-    if (o.bRegExp)
-        return CheckRegExpSyntax(o.strLorvane);
-    return {};
 }
 
 void ApplyOptions(const SFindOptions& o, CLorvaneDoc& doc, CConsoleHost& host) {
@@ -82,7 +72,7 @@ EListingWrite WriteListing(const CLineStore& store, std::FILE* out, std::string&
         chunk += '\n';
         if (chunk.size() < kChunkBytes - 4096 && i + 1 < store.Count())
             continue;
-        if (*CConsoleHost::TerminateFlag() != 0)
+        if (*CConsoleSignals::TerminateFlag() != 0)
             return EListingWrite::Terminated;
         const bool ok = fd >= 0 ? WriteFully(fd, chunk.data(), chunk.size())
                                 : std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
@@ -130,12 +120,12 @@ void NoteInPlace(std::FILE* err, const std::string& path, EInPlaceReason reason)
 // Writes the listing to the output file or to `out`. Returns the exit status
 // when writing decided it, or -1.
 int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, std::FILE* err) {
-    CConsoleHost::CWriting writing;
+    CConsoleSignals::CWriting writing;
     if (o.strOutput) {
         SResultFileSave saved;
-        const bool ok = SaveResultFile(store, *o.strOutput, saved, CConsoleHost::TerminateFlag());
-        if (!ok && CConsoleHost::TerminatingSignal() != 0)
-            return 128 + CConsoleHost::TerminatingSignal();
+        const bool ok = SaveResultFile(store, *o.strOutput, saved, CConsoleSignals::TerminateFlag());
+        if (!ok && CConsoleSignals::TerminatingSignal() != 0)
+            return 128 + CConsoleSignals::TerminatingSignal();
         if (!ok) {
             std::string reason = "cannot write " + *o.strOutput + ": " + saved.strReason;
             if (saved.inPlace != EInPlaceReason::None)
@@ -152,21 +142,24 @@ int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, 
     case EListingWrite::BrokenPipe:
         return kExitBrokenPipe;
     case EListingWrite::Terminated:
-        return 128 + CConsoleHost::TerminatingSignal();
+        return 128 + CConsoleSignals::TerminatingSignal();
     case EListingWrite::Failed:
         break;
     }
     return Refuse(err, "cannot write the listing: " + reason, false);
 }
 
-// A matched line is the only kind of listing line that starts with a digit.
-bool ListedAMatch(const CLineStore& store) {
-    for (std::size_t i = 0; i < store.Count(); ++i) {
-        std::string_view line = store.Line(i);
-        if (!line.empty() && line[0] >= '0' && line[0] <= '9')
-            return true;
-    }
-    return false;
+// The exit status of a run whose listing was written: interrupted, refused
+// (memory ran out, the Lorvane could not be compiled), or whether a matched
+// line was listed.
+int ExitStatusOf(const SRunSummary& summary) {
+    // A Ctrl+C outside the file loop aborts nothing, yet the program was
+    // interrupted all the same.
+    if (summary.eEnd == ERunEnd::Aborted || CConsoleSignals::WasInterrupted())
+        return kExitInterrupted;
+    if (summary.eEnd == ERunEnd::OutOfMemory || summary.eEnd == ERunEnd::Refused)
+        return kExitRefused;
+    return summary.nMatchedLines > 0 ? kExitHit : kExitNoHit;
 }
 
 } // namespace
@@ -185,31 +178,24 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
         std::fprintf(out, "lorvane-find %s\n", LORVANE_VERSION);
         return kExitHit;
     }
-    if (std::string reason = CheckLorvane(o); !reason.empty())
+    if (std::string reason = CheckLorvane(o.strLorvane, o.bWildCards, o.bRegExp); !reason.empty())
         return Refuse(err, reason, false);
 
     CLorvaneDoc doc;
     const std::string settings = o.strIniFile.value_or(DefaultSettingsFile());
     LoadPreferences(doc, settings, strCurrentDir, err);
     const bool bShowProgress = !o.bQuiet && ::isatty(::fileno(err)) == 1;
-    CConsoleHost host(doc, settings, err, bShowProgress);
+    CConsoleHost host(settings, err, bShowProgress);
     ApplyOptions(o, doc, host);
 
     CSearchRun run(doc, host);
-    run.RunSearch();
+    const SRunSummary summary = run.RunSearch();
     host.ClearProgress();
 
     const CLineStore& store = *doc.m_pLines;
     if (int nExit = WriteOutput(o, store, out, err); nExit >= 0)
         return nExit;
-    if (CConsoleHost::TerminatingSignal() != 0)
-        return 128 + CConsoleHost::TerminatingSignal();
-    if (CConsoleHost::WasInterrupted())
-        return kExitInterrupted;
-    // A run that ran out of memory listed what it could; the status says so.
-    if (run.m_bOutOfMemory)
-        return kExitRefused;
-    if (store.Count() > 0 && store.Line(store.Count() - 1) == kElementLimitLine)
-        return kExitRefused;
-    return ListedAMatch(store) ? kExitHit : kExitNoHit;
+    if (CConsoleSignals::TerminatingSignal() != 0)
+        return 128 + CConsoleSignals::TerminatingSignal();
+    return ExitStatusOf(summary);
 }

@@ -16,7 +16,7 @@ inline constexpr int kExitBrokenPipe = 141;
 // command line or Lorvane or unwritable output, 130 interrupted,
 // kExitBrokenPipe when `out` has no reader any more (no message), and
 // 128 + the signal when a second Ctrl+C or SIGTERM stopped the writing of the
-// listing (CConsoleHost::TerminatingSignal; an output file is then left as it
+// listing (CConsoleSignals::TerminatingSignal; an output file is then left as it
 // was).
 int RunFindCommand(const std::vector<std::string>& args, const std::string& strCurrentDir,
                    std::FILE* out, std::FILE* err);

@@ -1,4 +1,5 @@
 #include "cli/ConsoleHost.h"
+#include "cli/ConsoleSignals.h"
 #include "cli/FindCommand.h"
 #include "platform/Paths.h"
 
@@ -25,12 +26,12 @@ void EndBySignal(int nSignal) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    CConsoleHost::InstallInterruptHandler();
+    CConsoleSignals::InstallInterruptHandler();
     // The listing is written in large pieces; a big stdio buffer saves calls.
     static char outBuffer[1 << 16];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     const int nExit = RunFindCommand(args, CurrentDirectory(), stdout, stderr);
-    if (int nSignal = CConsoleHost::TerminatingSignal(); nSignal != 0)
+    if (int nSignal = CConsoleSignals::TerminatingSignal(); nSignal != 0)
         EndBySignal(nSignal);
     else if (nExit == kExitBrokenPipe)
         EndBySignal(SIGPIPE);

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// Lines of one Display Frame. (Linux is not Windows NT: the size is 32000.)
+inline constexpr int kDisplayFrameSize = 32000;
+
 struct SFrameRange {
     int nFirst;  // 0-based store index of the frame's first line
     int nEnd;    // one past its last line

@@ -1,13 +1,9 @@
 #include "match/ByteClass.h"
 
-#include <immintrin.h>
+#include "match/Simd.h"
 
+#if LORVANE_X86_SIMD
 namespace {
-
-bool HasAvx2() {
-    static const bool bHas = __builtin_cpu_supports("avx2");
-    return bHas;
-}
 
 struct SClassVectors {
     __m256i rowsLow;
@@ -118,6 +114,7 @@ FindBetweenAvx2(const unsigned char* const* rows, const char* q, const char* las
 }
 
 } // namespace
+#endif
 
 CByteClass::CByteClass(const std::array<bool, 256>& abMember) : m_abMember(abMember) {
     for (int b = 0; b < 256; ++b) {
@@ -132,6 +129,7 @@ CByteClass::CByteClass(const std::array<bool, 256>& abMember) : m_abMember(abMem
 
 const char* CByteClass::Find(const char* from, const char* last) const {
     const char* p = from;
+#if LORVANE_X86_SIMD
     if (HasAvx2() && last - p >= 31) {
         bool bFound = false;
         p = m_bHighMembers
@@ -140,6 +138,7 @@ const char* CByteClass::Find(const char* from, const char* last) const {
         if (bFound)
             return p;
     }
+#endif
     for (; p <= last; ++p) {
         if (Has(*p))
             return p;
@@ -150,6 +149,7 @@ const char* CByteClass::Find(const char* from, const char* last) const {
 const char* CByteClass::FindBetween(const CByteClass& before, const CByteClass* pAfter,
                                     const char* from, const char* last) const {
     const char* q = from;
+#if LORVANE_X86_SIMD
     if (HasAvx2() && last - q >= 31) {
         const unsigned char* const rows[] = {
             m_arrRowsLow.data(),
@@ -170,6 +170,7 @@ const char* CByteClass::FindBetween(const CByteClass& before, const CByteClass* 
         if (bFound)
             return q;
     }
+#endif
     for (; q <= last; ++q) {
         if (Has(*q) && before.Has(q[-1]) && (pAfter == nullptr || pAfter->Has(q[1])))
             return q;

@@ -1,19 +1,11 @@
 // Byte helpers shared by the three matchers.
 #pragma once
 
+#include "platform/Ascii.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-// The byte with an ASCII letter's case swapped ("A".."Z" <-> "a".."z"); every
-// other byte, 128 to 255 included, comes back unchanged.
-constexpr unsigned char FlipCase(unsigned char b) {
-    if (b >= 'A' && b <= 'Z')
-        return static_cast<unsigned char>(b + 32);
-    if (b >= 'a' && b <= 'z')
-        return static_cast<unsigned char>(b - 32);
-    return b;
-}
 
 // True when text byte `b` agrees with Find String byte `f`: equal, or (without
 // match case) equal after `f` is passed through FlipCase.

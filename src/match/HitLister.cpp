@@ -51,7 +51,7 @@ void CHitLister::StoreLine(const char* text, std::size_t length, unsigned nLine)
         *--digit = '0';
     m_strLine.assign(digit, static_cast<std::size_t>(number + sizeof number - digit));
     ExpandTabs(std::string_view(text, length), m_input.nExpandTab, m_strLine, kMaxListedLine);
-    m_sink.AddLine(m_strLine);
+    m_sink.AddMatchedLine(m_strLine);
 }
 
 const char* CHitLister::HitLineEnd(const char* p, std::size_t nLineFeeds,

@@ -1,15 +1,12 @@
 #include "match/LineFeeds.h"
 
+#include "match/Simd.h"
+
 #include <cstring>
-#include <immintrin.h>
 
 namespace {
 
-bool HasAvx2() {
-    static const bool bHas = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    return bHas;
-}
-
+#if LORVANE_X86_SIMD
 __attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const char* p, const char* end) {
     std::size_t count = 0;
     const __m256i lf = _mm256_set1_epi8('\n');
@@ -64,13 +61,21 @@ std::size_t CountSse2(const char* p, const char* end) {
         count += (*p == '\n');
     return count;
 }
+#endif
 
 } // namespace
 
 std::size_t CountLineFeeds(const char* begin, const char* end) {
     if (end <= begin)
         return 0;
+#if LORVANE_X86_SIMD
     return HasAvx2() ? CountAvx2(begin, end) : CountSse2(begin, end);
+#else
+    std::size_t count = 0;
+    for (const char* p = begin; p < end; ++p)
+        count += (*p == '\n');
+    return count;
+#endif
 }
 
 const char* FindNthLineFeed(const char* p, const char* end, std::size_t n) {

@@ -1,10 +1,10 @@
 #include "match/LiteralFinder.h"
 
 #include "match/ByteHelpers.h"
+#include "match/Simd.h"
 
 #include <array>
 #include <cstring>
-#include <immintrin.h>
 
 namespace {
 
@@ -125,6 +125,14 @@ inline bool EndsAt(const SNeedle& n, const char* cand, SBudget& budget, EStop* p
     return false;
 }
 
+// Whether the two probe bytes agree at candidate p: the test the vector
+// loops make of every position, needed for a hit.
+inline bool ProbesAgree(const SNeedle& n, const char* p) {
+    return (static_cast<unsigned char>(p[n.off1]) | n.probe1.fold) == n.probe1.value &&
+           (static_cast<unsigned char>(p[n.off2]) | n.probe2.fold) == n.probe2.value;
+}
+
+#if LORVANE_X86_SIMD
 // Both vector loops look at the positions p + offset .. p + offset + width - 1
 // only while p + width - 1 <= lastStart, so every read stays below
 // lastStart + needle size <= end. They return the hit or the candidate where
@@ -240,16 +248,17 @@ const char* FindSse2(const SNeedle& n, const char* p, const char* lastStart, SBu
     *pStop = EStop::Exhausted;
     return p;
 }
+#endif
 
 template <bool kMatchCase>
 const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SBudget& budget,
                     SLineFeedCount* pCount, EStop* pStop) {
-    static const bool bAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     // A search that begins at a hit (a matcher stepping through a run of
     // candidates) ends before any vector is loaded.
     if (EndsAt<kMatchCase>(n, p, budget, pStop))
         return p;
-    if (bAvx2) {
+#if LORVANE_X86_SIMD
+    if (HasAvx2()) {
         if (pCount != nullptr) {
             p = FindAvx2<kMatchCase, true>(n, p, lastStart, budget, pStop, &pCount->nLineFeeds);
             pCount->pCountedTo = p;
@@ -262,8 +271,13 @@ const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SBud
     p = FindSse2<kMatchCase>(n, p, lastStart, budget, pStop);
     if (*pStop != EStop::Exhausted)
         return p;
+#else
+    (void)pCount;  // only the vector loop counts line feeds on the way
+#endif
+    // The rest (all of it without the vector loops): the positions whose
+    // probes agree, one at a time.
     for (; p <= lastStart; ++p) {
-        if (EndsAt<kMatchCase>(n, p, budget, pStop))
+        if (ProbesAgree(n, p) && EndsAt<kMatchCase>(n, p, budget, pStop))
             return p;
     }
     *pStop = EStop::Exhausted;
@@ -335,9 +349,7 @@ namespace {
 constexpr std::array<unsigned char, 256> MakeFoldTable(bool bFold) {
     std::array<unsigned char, 256> table{};
     for (int b = 0; b < 256; ++b)
-        table[static_cast<std::size_t>(b)] = bFold && b >= 'A' && b <= 'Z'
-                                                 ? static_cast<unsigned char>(b + 32)
-                                                 : static_cast<unsigned char>(b);
+        table[static_cast<std::size_t>(b)] = static_cast<unsigned char>(bFold ? AsciiLower(b) : b);
     return table;
 }
 

@@ -9,6 +9,9 @@ class IMatchSink {
     virtual ~IMatchSink() = default;
     // Stores one listing line (the file's line goes ahead of its first hit).
     virtual void AddLine(std::string_view text) = 0;
+    // Stores one matched line of the current file (a sink that does not
+    // tell them apart stores it as any other line).
+    virtual void AddMatchedLine(std::string_view text) { AddLine(text); }
     // Records a failure of the current file with `reason`.
     virtual void AddFailure(std::string_view reason) = 0;
     // Shows how far the scan of `fileName` is; pumps events, so an abort can

@@ -12,49 +12,6 @@
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool MatchGroup(const CRegularExp& group, const CRegExpList& list, const char* t, int& nConsumed,
-                const char* end) {
-    for (const RegExpText& alternative : group.m_arrAlternatives) {
-        const char* u = t;
-        int used = 0;
-        bool bFits = true;
-        for (char16_t a : alternative) {
-            if (u >= end) {
-                bFits = false;
-                break;
-            }
-            if (IsElementCode(a)) {
-                const CRegularExp* set = list.FindElement(a);
-                int c = 0;
-                if (set == nullptr || !MatchSet(*set, u, c, end)) {
-                    bFits = false;
-                    break;
-                }
-                const int taken = c > 0 ? c : (c == 0 ? 1 : 0);
-                u += taken;
-                used += taken;
-                continue;
-            }
-            const unsigned char b =
-                static_cast<unsigned char>(list.FoldsText() ? LowerAscii(*u) : *u);
-            if (a == u'.' ? b == '\n' : b != a) {
-                bFits = false;
-                break;
-            }
-            ++u;
-            ++used;
-        }
-        if (bFits) {
-            // An alternative that took no bytes took nothing, not one byte.
-            nConsumed = used > 0 ? used : -1;
-            return true;
-        }
-    }
-    return false;
-}
-
 // Finds the hits for the scan. Every candidate is tested here, with the
 // candidate's line end found only when an item could pass it, so the scan
 // is handed hits only; the positions skipped on the way are those the
@@ -105,15 +62,9 @@ class CRegExpCandidates {
         return NextByFirstByte(from, blockEnd);
     }
 
-    // Every candidate handed out was tested already; any other position
-    // gets the item-by-item test (the program finds the same line end as
-    // the scan's by itself).
-    bool HitAt(const char* p, const char* /*lineEnd*/) {
-        if (p == m_pVerified)
-            return true;
-        const char* firstEnd = nullptr;
-        return m_program.HitAt(p, &firstEnd);
-    }
+    // Every candidate handed out was tested by the program already (which
+    // finds the same line end as the scan's by itself).
+    bool HitAt(const char* /*p*/, const char* /*lineEnd*/) const { return true; }
 
     const char* AfterFailure(const char* p) {
         m_pNextStepStart = p + 1;
@@ -180,10 +131,6 @@ class CRegExpCandidates {
         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(m_input.pEnd - p));
         return lf != nullptr ? static_cast<const char*>(lf) + 1 : m_input.pEnd;
     }
-    const char* Verified(const char* p) {
-        m_pVerified = p;
-        return p;
-    }
 
     // Every position in turn; a line feed at the start of a scan step (the
     // first position after a failure or a hit) is stepped over.
@@ -195,7 +142,7 @@ class CRegExpCandidates {
                 return nullptr;
             const char* firstEnd = nullptr;
             if (m_program.HitAt(p, &firstEnd))
-                return Verified(p);
+                return p;
             p = (m_bSkipRun && firstEnd != nullptr && firstEnd > p + 1) ? firstEnd : p + 1;
             m_pNextStepStart = p;
         }
@@ -211,7 +158,7 @@ class CRegExpCandidates {
                 return nullptr;
             const char* firstEnd = nullptr;
             if (m_program.HitAt(q, &firstEnd))
-                return Verified(q);
+                return q;
             // Only a line start can pass the anchor.
             p = m_pattern.bAnchorLineStart ? NextLineStart(q) : q + 1;
         }
@@ -228,7 +175,7 @@ class CRegExpCandidates {
                 return nullptr;
             const char* firstEnd = nullptr;
             if (m_program.HitAt(q, &firstEnd))
-                return Verified(q);
+                return q;
             p = (m_bSkipRun && firstEnd != nullptr && firstEnd > q + 1) ? firstEnd : q + 1;
         }
         return nullptr;
@@ -241,7 +188,7 @@ class CRegExpCandidates {
         while (p < blockEnd) {
             const char* firstEnd = nullptr;
             if (m_first.Has(*p) && m_program.HitAt(p, &firstEnd))
-                return Verified(p);
+                return p;
             p = NextLineStart(p);
         }
         return nullptr;
@@ -264,7 +211,7 @@ class CRegExpCandidates {
             // An edge byte that E takes alone is matched already.
             if ((!m_pattern.bAnchorLineStart || AtLineStart(r)) &&
                 (m_bEdgeOneByte ? m_program.RestFits(r, q + 1, 2) : m_program.RestFits(r, q, 1)))
-                return Verified(r);
+                return r;
             ++q;
         }
         // A run that goes on past the block: its positions in the block
@@ -275,7 +222,7 @@ class CRegExpCandidates {
                 --r;
             const char* firstEnd = nullptr;
             if (m_program.HitAt(r, &firstEnd))
-                return Verified(r);
+                return r;
         }
         return nullptr;
     }
@@ -293,51 +240,9 @@ class CRegExpCandidates {
 
     std::size_t m_nStepsTaken = 0;
     const char* m_pNextStepStart = m_input.pStart;
-    const char* m_pVerified = nullptr;
 };
 
 } // namespace
-
-bool MatchSet(const CRegularExp& set, const char* t, int& nConsumed, const char* end) {
-    const char r = set.m_chRepeat;
-    const bool bOptional = r == '?' || r == '*';
-    const bool bRepeat = r == '*' || r == '+';
-    if (set.m_bAnyByte) {
-        if (*t == '\n') {
-            nConsumed = -1;
-            return bOptional;
-        }
-        if (!bRepeat)
-            return true;
-        const void* lf = std::memchr(t, '\n', static_cast<std::size_t>(end - t));
-        nConsumed = static_cast<int>((lf != nullptr ? static_cast<const char*>(lf) : end) - t);
-        return true;
-    }
-    const auto member = [&set](char b) { return set.m_abMember[static_cast<unsigned char>(b)]; };
-    if (member(*t) == set.m_bComplement) {
-        nConsumed = -1;
-        return bOptional;
-    }
-    if (!bRepeat)
-        return true;
-    int count = 1;
-    if (!set.m_bComplement) {
-        for (const char* u = t + 1; u < end && member(*u); ++u)
-            ++count;
-    }
-    nConsumed = count;
-    return true;
-}
-
-bool MatchElement(const CRegExpList& list, const char* t, int nCode, int& nConsumed, const char* end) {
-    nConsumed = 0;
-    const CRegularExp* element = list.FindElement(nCode);
-    if (element == nullptr)
-        return false;
-    if (!element->m_bGroup)
-        return MatchSet(*element, t, nConsumed, end);
-    return MatchGroup(*element, list, t, nConsumed, end);
-}
 
 bool MatchRegExp(IMatchSink& sink, const SMatchInput& input, const SRegExpPattern& pattern) {
     CHitLister lister(sink, input);

@@ -21,10 +21,3 @@ struct SRegExpPattern {
 // input.strFind is not read. Time linear in the text for a given pattern.
 // Pumps events through the sink's progress reports. Returns true.
 bool MatchRegExp(IMatchSink& sink, const SMatchInput& input, const SRegExpPattern& pattern);
-
-// Whether element `nCode` matches at `t`; `nConsumed` gets 0 for one byte, a
-// positive count of bytes, or -1 for none taken. No element: false.
-bool MatchElement(const CRegExpList& list, const char* t, int nCode, int& nConsumed, const char* end);
-
-// Whether set (or one-byte) element `set` matches at `t`; `nConsumed` as above.
-bool MatchSet(const CRegularExp& set, const char* t, int& nConsumed, const char* end);

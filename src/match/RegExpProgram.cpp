@@ -70,8 +70,8 @@ CRegExpProgram::SItem CRegExpProgram::MakeItem(char16_t x, const CRegExpList& li
         item.bMayTakeLineFeed = item.chByte == '\n';
         if (!bInGroup) {
             item.chOther = bMatchCase ? item.chByte : FlipCase(item.chByte);
-        } else if (!list.FoldsText() || !(item.chByte >= 'A' && item.chByte <= 'Z')) {
-            const bool bLower = item.chByte >= 'a' && item.chByte <= 'z';
+        } else if (!list.FoldsText() || !IsAsciiUpper(item.chByte)) {
+            const bool bLower = IsAsciiLower(item.chByte);
             item.chOther = (list.FoldsText() && bLower) ? FlipCase(item.chByte) : item.chByte;
         } else {
             // A folded text byte is never an upper-case letter.

@@ -1,16 +1,14 @@
 #include "match/RegularExp.h"
 
+#include "platform/Ascii.h"
+
 #include <algorithm>
 
 namespace {
 
 // Only "A" to "Z" change; element codes and bytes from 128 up stay as they are.
-template <class TChar> TChar LowerAscii(TChar c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<TChar>(c + 32) : c;
-}
-
 template <class TText> void LowerInPlace(TText& text) {
-    std::transform(text.begin(), text.end(), text.begin(), LowerAscii<typename TText::value_type>);
+    std::transform(text.begin(), text.end(), text.begin(), AsciiLower<typename TText::value_type>);
 }
 
 // Every "|" separates alternatives; empty pieces are dropped, and a text
@@ -83,7 +81,7 @@ void PrepareSet(CRegularExp& set, bool bMatchCase) {
     set.m_abMember[0] = false;
     if (!bMatchCase) {
         for (int c = 'A'; c <= 'Z'; ++c)
-            set.m_abMember[static_cast<std::size_t>(c)] = set.m_abMember[static_cast<std::size_t>(c + 32)];
+            set.m_abMember[static_cast<std::size_t>(c)] = set.m_abMember[static_cast<std::size_t>(AsciiLower(c))];
     }
 }
 

@@ -26,38 +26,26 @@ bool CFileHandle::Close() {
 }
 
 CFileHandle OpenForReading(const std::string& path) {
-    int fd;
-    do {
-        fd = SysCalls().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    } while (fd < 0 && errno == EINTR);
-    return CFileHandle(fd);
+    return CFileHandle(RetryOnInterrupt(
+        [&] { return SysCalls().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0); }));
 }
 
 CFileHandle OpenForReadingAt(int dirFd, const std::string& name) {
-    int fd;
-    do {
-        fd = SysCalls().OpenAt(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    } while (fd < 0 && errno == EINTR);
-    return CFileHandle(fd);
+    return CFileHandle(RetryOnInterrupt(
+        [&] { return SysCalls().OpenAt(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0); }));
 }
 
 CFileHandle OpenDirectory(const std::string& path) {
-    int fd;
-    do {
-        fd = SysCalls().Open(path.empty() ? "/" : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    } while (fd < 0 && errno == EINTR);
-    return CFileHandle(fd);
+    const char* dir = path.empty() ? "/" : path.c_str();
+    return CFileHandle(RetryOnInterrupt([&] { return SysCalls().Open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); }));
 }
 
 ssize_t ReadFully(int fd, char* dest, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        ssize_t got = SysCalls().Read(fd, dest + done, count - done);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t got = RetryOnInterrupt([&] { return SysCalls().Read(fd, dest + done, count - done); });
+        if (got < 0)
             return -1;
-        }
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
@@ -68,10 +56,8 @@ ssize_t ReadFully(int fd, char* dest, std::size_t count) {
 bool WriteFully(int fd, const char* src, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        ssize_t put = SysCalls().Write(fd, src + done, count - done);
+        const ssize_t put = RetryOnInterrupt([&] { return SysCalls().Write(fd, src + done, count - done); });
         if (put < 0) {
-            if (errno == EINTR)
-                continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 // A descriptor someone else made non-blocking (a shared pipe):
                 // wait until the reader has made room.

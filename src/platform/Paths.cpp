@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/Ascii.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -72,6 +74,12 @@ std::string SettingsFolder() {
 
 std::string DefaultSettingsFile() { return SettingsFolder() + "/lorvane.ini"; }
 
+std::string JoinPath(const std::string& strPath, const std::string& strName) {
+    if (!strPath.empty() && strPath.back() == '/')
+        return strPath + strName;
+    return strPath + "/" + strName;
+}
+
 SSplitPath SplitAtLastSlash(std::string_view path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos)
@@ -80,11 +88,7 @@ SSplitPath SplitAtLastSlash(std::string_view path) {
 }
 
 std::optional<std::string> SettingsFileFromArgument(std::string_view arg, std::string_view strCurrentDir) {
-    std::string lower(arg);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    }
+    const std::string lower = AsciiLowered(arg);
     const std::size_t at = lower.find(".ini");
     if (at == std::string::npos || at == 0)
         return std::nullopt;

@@ -26,6 +26,10 @@ std::string DefaultSettingsFile();
 // lower-cased; one with "/" is that path (made absolute against `strCurrentDir`).
 std::optional<std::string> SettingsFileFromArgument(std::string_view arg, std::string_view strCurrentDir);
 
+// `strName` put under directory `strPath`: a "/" goes between them unless
+// the path already ends with one (the root).
+std::string JoinPath(const std::string& strPath, const std::string& strName);
+
 // A path split at its last "/": the directory part is everything before it
 // (empty for a file in the root), the name part everything after it.
 struct SSplitPath {

@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/Ascii.h"
 #include "platform/FileHandle.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/SysCalls.h"
@@ -43,26 +44,9 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+std::string Folded(std::string_view text) { return AsciiLowered(text); }
 
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded)
-        c = FoldAscii(c);
-    return folded;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    }
-    return true;
-}
+bool EqualNoCase(std::string_view a, std::string_view b) { return EqualsAsciiFolded(a, b); }
 
 std::vector<SLine> SplitLines(const std::string& text) {
     std::vector<SLine> lines;

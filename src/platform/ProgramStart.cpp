@@ -1,5 +1,7 @@
 #include "platform/ProgramStart.h"
 
+#include "platform/SysCalls.h"
+
 #include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +43,6 @@ bool StartDetachedProgram(const std::vector<std::string>& argv) {
         ::_exit(0);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    RetryOnInterrupt([&] { return ::waitpid(child, &status, 0); });
     return true;
 }

@@ -76,11 +76,7 @@ std::uint64_t RandomNumber() {
 }
 
 int OpenRetrying(const char* path, int flags, mode_t mode) {
-    int fd;
-    do {
-        fd = SysCalls().Open(path, flags, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return RetryOnInterrupt([&] { return SysCalls().Open(path, flags, mode); });
 }
 
 // Makes a finished rename durable; a failure here changes nothing that was

@@ -23,9 +23,11 @@ class ISearchHost {
 
     // Writes the whole text of status pane 0, 1 or 2; shown at once.
     virtual void SetStatusText(int nPane, std::string_view text) = 0;
-    // Lets every waiting input and paint event through. May re-enter the
-    // engine (another document's whole search can run inside it).
-    virtual void PumpMessages() = 0;
+    // Lets every waiting input and paint event through. Returns true when the
+    // user has asked the run to stop (a double-click on the list, Ctrl+C),
+    // now or at an earlier pump. May re-enter the engine (another
+    // document's whole search can run inside it).
+    virtual bool PumpMessages() = 0;
     // Shows or lifts the wait cursor.
     virtual void SetWaitCursor(bool bOn) = 0;
     // A modal message box with the caption "Lorvane", an OK button and `icon`.

@@ -3,6 +3,7 @@
 // EACCES, EINTR, short reads or ENOSPC without a special machine.
 #pragma once
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -32,6 +33,17 @@ struct SSysCalls {
     // with its effective user and group; 0 or -1 with errno.
     int (*Access)(const char* path, int mode);
 };
+
+// Calls `call` again for as long as it fails with EINTR (a signal came before
+// it did anything) and returns its last result: every system call of the
+// program that may be interrupted goes through here.
+template <class TCall> auto RetryOnInterrupt(TCall call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
 
 // The table in force. Starts as the real system calls.
 SSysCalls& SysCalls();

@@ -1,46 +1,31 @@
-// The scan of one Search File list entry: the refusals, the read, the text
-// test and the hand-over to the matcher.
-#include "search/SearchRun.h"
+#include "search/FileScan.h"
 
 #include "match/LiteralFinder.h"
 #include "match/PlainMatcher.h"
 #include "match/RegExpMatcher.h"
 #include "match/WildCardMatcher.h"
-#include "platform/FileHandle.h"
+#include "platform/Ascii.h"
 #include "platform/SysCalls.h"
 
 #include <cstring>
 
-namespace {
+CFileScan::CFileScan(const CLorvaneDoc& doc, CRunListing& listing, CRunReporter& reporter,
+                     const CRegExpList* pRegExpList)
+    : m_doc(doc), m_listing(listing), m_reporter(reporter), m_pRegExpList(pRegExpList) {}
 
-bool EqualsUpper(std::string_view ext, const char* upper) {
-    if (ext.size() != std::strlen(upper))
-        return false;
-    for (std::size_t i = 0; i < ext.size(); ++i) {
-        char c = ext[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool CSearchRun::IsSearchableFile(std::string_view strName) {
-    std::size_t dot = strName.rfind('.');
+bool CFileScan::IsSearchableFile(std::string_view strName) {
+    const std::size_t dot = strName.rfind('.');
     if (dot == std::string_view::npos)
         return true;
-    std::string_view ext = strName.substr(dot + 1);
+    const std::string_view ext = strName.substr(dot + 1);
     for (const char* refused : {"EXE", "COM", "SYS", "BIN", "OBJ", "DLL"}) {
-        if (EqualsUpper(ext, refused))
+        if (EqualsAsciiFolded(ext, refused))
             return false;
     }
     return true;
 }
 
-CFileHandle CSearchRun::OpenSearchFile(const std::string& strDir, const std::string& strName) {
+CFileHandle CFileScan::OpenSearchFile(const std::string& strDir, const std::string& strName) {
     // Files come directory by directory: the directory stays open for its
     // files, which are opened by name within it.
     if (strDir != m_strDirectory || !m_directory.IsOpen()) {
@@ -52,10 +37,10 @@ CFileHandle CSearchRun::OpenSearchFile(const std::string& strDir, const std::str
     return OpenForReading(m_szCurrentFile);
 }
 
-int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
-                         const SPreparedFindString& prepared) {
-    m_bFilePending = true;
+int CFileScan::ScanFile(const std::string& strDir, const std::string& strName,
+                        const SPreparedFindString& prepared) {
     m_szCurrentFile = strDir + "/" + strName;
+    m_listing.SetPendingFile(m_szCurrentFile);
     if (!IsSearchableFile(strName)) {
         AddFailure("Couldn't Search file");
         return 0;
@@ -79,22 +64,28 @@ int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
         return 0;
     }
     ShowProgress(strName, 0);
-    ssize_t nRead = ReadFully(file.Fd(), text, static_cast<std::size_t>(length));
+    const ssize_t nRead = ReadFully(file.Fd(), text, static_cast<std::size_t>(length));
     if (nRead < 0) {
         AddFailure("Failed to read this file!");
         return 0;
     }
-    const char* end = text + nRead;
     text[nRead] = '\0';
     text[nRead + 1] = '\0';
 
     // A text file has a line feed before its first NUL byte.
     const void* firstLineFeed = std::memchr(text, '\n', static_cast<std::size_t>(nRead));
     if (firstLineFeed == nullptr ||
-        std::memchr(text, '\0', static_cast<std::size_t>(static_cast<const char*>(firstLineFeed) - text)) != nullptr) {
+        std::memchr(text, '\0',
+                    static_cast<std::size_t>(static_cast<const char*>(firstLineFeed) - text)) !=
+            nullptr) {
         AddFailure("Is NOT a text file!");
         return 0;
     }
+    return MatchText(strName, text, text + nRead, length, prepared);
+}
+
+int CFileScan::MatchText(const std::string& strName, const char* text, const char* end,
+                         long long length, const SPreparedFindString& prepared) {
     const std::string_view find = prepared.strBytes;
     SMatchInput input;
     input.strFileName = strName;
@@ -115,7 +106,7 @@ int CSearchRun::ScanFile(const std::string& strDir, const std::string& strName,
     if (m_doc.m_bWildCards) {
         MatchWildCards(*this, input);
     } else if (m_doc.m_bRegExp) {
-        MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList.get(), m_bAnchorLineStart});
+        MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});
     } else if (!find.empty()) {
         MatchPlain(*this, input);
     } else {

@@ -2,7 +2,6 @@
 // still waiting to be walked.
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -10,18 +9,15 @@
 // One file found by the walk.
 class CFoundFile {
   public:
-    std::string m_strShortName;  // always empty: Linux names have no short form
-    std::string m_strLongName;   // the file's name
-    std::string m_strPath;       // the directory that holds it, as the walk spelled it
-    std::uint32_t m_dwAttributes = 0;
+    std::string m_strLongName; // the file's name
+    std::string m_strPath;     // the directory that holds it, as the walk spelled it
 };
 
 // One sub-directory waiting to be walked.
 class CMyDirectory {
   public:
-    std::string m_strShortName;
     std::string m_strLongName;
-    std::string m_strPath;  // the directory that holds it
+    std::string m_strPath; // the directory that holds it
 };
 
 // The files found by a walk, in walk order until sorted.

@@ -35,6 +35,10 @@ class CLorvaneDoc {
     // Frees every stored line and empties the store.
     void DeleteLines();
 
+    // True while a run of this document is between its header block and its
+    // closing lines (set and cleared by the run only).
+    bool IsSearching() const { return m_bSearching; }
+
     void SetModifiedFlag(bool bModified) { m_bModified = bModified; }
     bool IsModified() const { return m_bModified; }
 
@@ -62,8 +66,6 @@ class CLorvaneDoc {
     int m_nBorder = 3;
     int m_nExpandTab = 4;
     int m_nLineCount = 0;
-    int m_nPrintPages = 0;
-    int m_nPrintPageLines = 60;
     int m_nMaxLineLength = 0;
     int m_nMaxSaveStrings = 20;
 

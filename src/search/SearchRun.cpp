@@ -2,45 +2,42 @@
 
 #include "match/RegExpCompile.h"
 #include "platform/Paths.h"
+#include "search/FileFilter.h"
 #include "search/ListingText.h"
 
 #include <new>
 
-CSearchRun::CSearchRun(CLorvaneDoc& doc, ISearchHost& host) : m_doc(doc), m_host(host) {}
-
-SPreparedFindString CSearchRun::PrepareFindString() {
-    SPreparedFindString prepared = ::PrepareFindString(m_doc.m_strFindString, m_doc.m_bRegExp,
-                                                       m_doc.m_bUnixFile, m_doc.m_bWholeWord);
-    m_bAnchorLineStart = m_bAnchorLineStart || prepared.bAnchorLineStart;
-    m_bEndsWithLineEnd = m_bEndsWithLineEnd || prepared.bEndsWithLineEnd;
-    return prepared;
-}
+CSearchRun::CSearchRun(CLorvaneDoc& doc, ISearchHost& host)
+    : m_doc(doc), m_host(host), m_reporter(doc, host), m_listing(doc, host),
+      m_walk(m_listing, m_reporter) {}
 
 void CSearchRun::StoreHeader() {
     const std::string indent(20, ' ');
     auto selected = [](bool b) { return b ? "Selected" : "NOT Selected"; };
     m_doc.m_nMaxLineLength = 90;
-    AddLine(std::string(40, ' ') + "** Lorvane for Linux **");
+    m_listing.AddLine(std::string(40, ' ') + "** Lorvane for Linux **");
     // The Lorvane line shows at most 259 characters, indent included; a
     // control byte in the Lorvane is shown escaped, never as itself.
-    AddLine((indent + "Lorvane -> " + EscapeLorvane(m_doc.m_strFindString)).substr(0, 259));
-    AddLine(indent + "Whole Word Option -> " + selected(m_doc.m_bWholeWord));
-    AddLine(indent + "Match Case Option -> " + selected(m_doc.m_bMatchCase));
+    m_listing.AddLine(
+        (indent + "Lorvane -> " + EscapeLorvane(m_doc.m_strFindString)).substr(0, 259));
+    m_listing.AddLine(indent + "Whole Word Option -> " + selected(m_doc.m_bWholeWord));
+    m_listing.AddLine(indent + "Match Case Option -> " + selected(m_doc.m_bMatchCase));
     if (m_doc.m_bWildCards) {
-        AddLine(indent + "* and ? are Wild Cards -> Selected");
+        m_listing.AddLine(indent + "* and ? are Wild Cards -> Selected");
         ++m_nHeaderLines;
     }
     if (m_doc.m_bRegExp) {
-        AddLine(indent + "Regular Expression -> Selected");
+        m_listing.AddLine(indent + "Regular Expression -> Selected");
         ++m_nHeaderLines;
     }
-    AddLine(" ");
+    m_listing.AddLine(" ");
 }
 
-void CSearchRun::EndRunEarly(const char* message) {
+void CSearchRun::EndRunEarly(const char* message, ERunEnd eEnd) {
     m_doc.m_bSearching = false;
     m_doc.SetModifiedFlag(false);
-    AddLine(message);
+    m_eEnd = eEnd;
+    m_listing.AddLine(message);
 }
 
 bool CSearchRun::AskStartDirectory() {
@@ -50,9 +47,9 @@ bool CSearchRun::AskStartDirectory() {
     choice.arrFilters = m_doc.m_arrFilters;
     if (!m_host.ShowStartDirDialog(choice))
         return false;
-    m_strStartDir = choice.strStartDir;
-    m_strFilter = choice.strFilter;
-    m_bSubDirs = choice.bSubDirs;
+    m_startDir.strStartDir = choice.strStartDir;
+    m_startDir.strFilter = choice.strFilter;
+    m_startDir.bSubDirs = choice.bSubDirs;
     m_doc.m_strLastPath = choice.strStartDir;
     m_doc.m_strLastFilter = choice.strFilter;
     m_host.WriteSetting("Preferences", "LastPath", m_doc.m_strLastPath);
@@ -66,13 +63,12 @@ bool CSearchRun::CompilePattern(const SPreparedFindString& prepared) {
     // list, which the regular-expression matcher is given for every file.
     if (CompileRegExp(prepared.strBytes, m_doc.m_bMatchCase, *m_pRegExpList))
         return true;
-    m_host.ShowMessage("Maximum of 55 Group/Set expressions reached.\nCan't continue!!",
-                       EMessageIcon::Exclamation);
-    AddLine(kElementLimitLine);
+    m_reporter.ShowMessage("Maximum of 55 Group/Set expressions reached.\nCan't continue!!");
+    m_listing.AddLine(kElementLimitLine);
     return false;
 }
 
-void CSearchRun::RunSearch() {
+SRunSummary CSearchRun::RunSearch() {
     try {
         RunSearchSteps();
     } catch (const std::bad_alloc&) {
@@ -80,37 +76,63 @@ void CSearchRun::RunSearch() {
         // it has stored so far.
         m_doc.m_bSearching = false;
         m_doc.SetModifiedFlag(false);
-        m_bStop = true;
-        m_bOutOfMemory = true;
-        m_host.ShowMessage("Out-of-Memory!", EMessageIcon::Exclamation);
+        m_listing.StopForOutOfMemory();
+        m_reporter.ShowMessage("Out-of-Memory!");
     }
+    return Summary();
+}
+
+SRunSummary CSearchRun::Summary() const {
+    SRunSummary summary;
+    summary.nLinesListed = m_doc.m_nLineCount;
+    summary.nHeaderLines = m_nHeaderLines;
+    summary.nMatchedLines = m_listing.MatchedLines();
+    summary.nFilesWithHits = m_listing.FilesWithHits();
+    summary.nFailures = m_listing.Failures();
+    if (m_listing.RanOutOfMemory())
+        summary.eEnd = ERunEnd::OutOfMemory;
+    else if (m_eEnd != ERunEnd::Done)
+        summary.eEnd = m_eEnd;
+    else if (m_reporter.IsAborted())
+        summary.eEnd = ERunEnd::Aborted;
+    else if (m_listing.ReachedLineLimit())
+        summary.eEnd = ERunEnd::LineLimit;
+    return summary;
 }
 
 void CSearchRun::RunSearchSteps() {
     StoreHeader();
-    PumpMessages();
+    m_reporter.PumpMessages();
     m_doc.m_bSearching = true;
     m_doc.SetModifiedFlag(true);
-    SPreparedFindString prepared = PrepareFindString();
+    const SPreparedFindString prepared = PrepareFindString(m_doc.m_strFindString, m_doc.m_bRegExp,
+                                                           m_doc.m_bUnixFile, m_doc.m_bWholeWord);
     if (m_doc.m_bRegExp && !CompilePattern(prepared)) {
         m_doc.m_bSearching = false;
         m_doc.SetModifiedFlag(false);
+        m_eEnd = ERunEnd::Refused;
         return;
     }
 
     if (!m_doc.m_bSelectFiles) {
         if (!AskStartDirectory()) {
-            EndRunEarly("Customer Canceled!!  No Directories Searched");
+            EndRunEarly("Customer Canceled!!  No Directories Searched", ERunEnd::Aborted);
             return;
         }
-        WalkDirectories();
+        m_walk.WalkDirectories(m_startDir.strStartDir, CFileFilter(m_startDir.strFilter),
+                               m_startDir.bSubDirs, m_doc.m_arrSearchFiles);
     }
     m_nSearchFiles = static_cast<int>(m_doc.m_arrSearchFiles.size());
-    if (m_nSearchFiles == 0 || m_doc.m_bAbort) {
-        EndRunEarly(m_doc.m_bAbort ? "**** Lorvane Aborted! ****" : "No Files on List!!");
+    if (m_reporter.IsAborted()) {
+        EndRunEarly("**** Lorvane Aborted! ****", ERunEnd::Aborted);
         return;
     }
-    ScanSearchFiles(prepared);
+    if (m_nSearchFiles == 0) {
+        EndRunEarly("No Files on List!!", ERunEnd::Done);
+        return;
+    }
+    CFileScan scan(m_doc, m_listing, m_reporter, m_pRegExpList.get());
+    ScanSearchFiles(scan, prepared);
     m_doc.SetModifiedFlag(false);
     m_doc.m_bSearching = false;
     StoreClosingLines();
@@ -120,31 +142,32 @@ void CSearchRun::RunSearchSteps() {
         m_doc.m_strLastPath = m_strFirstDir.empty() ? "/" : m_strFirstDir;
         m_host.WriteSetting("Preferences", "LastPath", m_doc.m_strLastPath);
     }
-    ShowReady();
+    m_reporter.ShowReady();
 }
 
-void CSearchRun::ScanSearchFiles(const SPreparedFindString& prepared) {
-    for (m_nCurrentFile = 0; !m_doc.m_bAbort && !m_bStop;) {
-        SSplitPath split = SplitAtLastSlash(m_doc.m_arrSearchFiles[m_nCurrentFile]);
-        if (m_nCurrentFile == 0)
+void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& prepared) {
+    for (int nCurrentFile = 0; nCurrentFile < m_nSearchFiles && !scan.ShouldStop();
+         ++nCurrentFile) {
+        const SSplitPath split =
+            SplitAtLastSlash(m_doc.m_arrSearchFiles[static_cast<std::size_t>(nCurrentFile)]);
+        if (nCurrentFile == 0)
             m_strFirstDir = split.strDir;
-        ScanFile(split.strDir, split.strName, prepared);
-        if (++m_nCurrentFile >= m_nSearchFiles)
-            break;
+        m_reporter.SetFilePosition(nCurrentFile, m_nSearchFiles);
+        scan.ScanFile(split.strDir, split.strName, prepared);
     }
 }
 
 void CSearchRun::StoreClosingLines() {
-    if (m_doc.m_bAbort) {
-        AddLine("     *** Find Operation Aborted by customer! ***");
+    if (m_reporter.IsAborted()) {
+        m_listing.AddLine("     *** Find Operation Aborted by customer! ***");
         return;
     }
-    if (m_nFailures > 0) {
-        m_bFilePending = false;
-        AddLine(" ");
-        AddLine("Didn't find a match or had a problem with the following files:");
+    if (m_listing.Failures() > 0) {
+        m_listing.DropPendingFile();
+        m_listing.AddLine(" ");
+        m_listing.AddLine("Didn't find a match or had a problem with the following files:");
         for (const std::string& failure : m_doc.m_arrFailures)
-            AddLine(failure);
-        AddLine(" ");
+            m_listing.AddLine(failure);
+        m_listing.AddLine(" ");
     }
 }

@@ -123,7 +123,7 @@ bool CDocManager::SaveDocument(CLorvaneDocument& document, const std::string& pa
 
 bool CDocManager::SaveModified(CLorvaneDocument& document) {
     CLorvaneDoc& doc = document.Doc();
-    if (doc.m_bSearching) {
+    if (doc.IsSearching()) {
         ShowMessageBox(m_area.window(),
                        QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
                                       "If you wish to abort the find operation, double click on one of\n"
@@ -180,7 +180,7 @@ void CDocManager::Forget(CLorvaneDocument& document) {
 
 CLorvaneDocument* CDocManager::FirstSearching() const {
     for (const auto& document : m_arrDocuments) {
-        if (document->Doc().m_bSearching)
+        if (document->Doc().IsSearching())
             return document.get();
     }
     return nullptr;
@@ -209,7 +209,7 @@ void CDocManager::CloseAll() {
     CLorvaneDocument* searching = FirstSearching();
     std::vector<CLorvaneDocument*> closing;
     for (const auto& document : m_arrDocuments) {
-        if (!document->Doc().m_bSearching)
+        if (!document->Doc().IsSearching())
             closing.push_back(document.get());
     }
     for (CLorvaneDocument* document : closing)

@@ -2,6 +2,8 @@
 // and closing them all.
 #pragma once
 
+#include "display/DisplayFrames.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -86,5 +88,5 @@ class CDocManager : public QObject {
     std::string m_strSettingsFile;
     std::vector<std::shared_ptr<CLorvaneDocument>> m_arrDocuments;
     int m_nNextNumber = 1;
-    int m_nDisplayFrameSize = 32000;
+    int m_nDisplayFrameSize = kDisplayFrameSize;
 };

@@ -2,6 +2,8 @@
 // the main window and the commands of the application itself.
 #pragma once
 
+#include "display/DisplayFrames.h"
+
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -35,7 +37,7 @@ class CLorvaneApp : public QObject {
     // Reads "Last Window Data" once and applies it to the main window;
     // `show` gets the show command the window is to be shown with.
     void RestoreWindowPlacement(EShowCommand& show);
-    // Linux is not Windows NT: the Display Frame size stays 32000.
+    // Linux is not Windows NT: the Display Frame size stays kDisplayFrameSize.
     void DetectPlatform() {}
 
     void OnFileNew();
@@ -48,7 +50,7 @@ class CLorvaneApp : public QObject {
     bool m_bRestorePlacement = true;
     std::string m_strIniFile;         // the active settings file
     std::string m_strDefaultIniFile;  // where the framework's own entries go
-    int m_nDisplayFrameSize = 32000;
+    int m_nDisplayFrameSize = kDisplayFrameSize;
     QStringList m_arrRecentFiles;
     int m_nPreviewPages = 1;
 

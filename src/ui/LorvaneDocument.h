@@ -29,6 +29,10 @@ class CLorvaneDocument {
     void EnterBusy() { ++m_nBusy; }
     void LeaveBusy() { --m_nBusy; }
     bool IsBusy() const { return m_nBusy > 0; }
+    // A double-click asked the document's running search to stop (the
+    // search's window tells the run at its next pump).
+    void AskToStop(bool bStop) { m_bStopAsked = bStop; }
+    bool IsStopAsked() const { return m_bStopAsked; }
     // A close was accepted while the document was busy; it happens once the
     // busy operation has unwound.
     void RequestClose() { m_bCloseRequested = true; }
@@ -41,4 +45,5 @@ class CLorvaneDocument {
     QList<CChildFrame*> m_arrFrames;
     int m_nBusy = 0;
     bool m_bCloseRequested = false;
+    bool m_bStopAsked = false;
 };

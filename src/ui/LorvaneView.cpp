@@ -9,6 +9,7 @@
 #include "ui/GoToPageDlg.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
+#include "ui/LocalText.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
@@ -24,14 +25,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
-
-namespace {
-
-QString FromLocal(std::string_view text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent)
     : QWidget(parent), m_document(document), m_manager(manager), m_run(document.Doc(), *this),
@@ -103,7 +96,7 @@ void CLorvaneView::OnFirstDraw() {
     }
     // A listing read from a file (or another window on a finished listing)
     // shows its first frame.
-    if (!doc.m_bSearching && !m_bFrameBuilt && !m_document.IsBusy()) {
+    if (!doc.IsSearching() && !m_bFrameBuilt && !m_document.IsBusy()) {
         m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
         m_bBuildingFrame = true;
         BuildFrame(0, std::min(doc.m_nLineCount, m_nFrameSize));
@@ -133,11 +126,12 @@ void CLorvaneView::StartSearch() {
     }
     EnterBusy();
     SetWaitCursor(true);
-    m_run.RunSearch();
-    m_pModel->SetHeaderLines(m_run.m_nHeaderLines);
+    m_document.AskToStop(false);
+    const SRunSummary summary = m_run.RunSearch();
+    m_pModel->SetHeaderLines(summary.nHeaderLines);
     FlushRows();
     SetWaitCursor(false);
-    m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
+    m_nFrameCount = FrameCount(summary.nLinesListed, m_nFrameSize);
     if (m_pModel->rowCount() > 0)
         m_pList->setCurrentIndex(m_pModel->index(0));
     LayoutList();
@@ -242,7 +236,13 @@ void CLorvaneView::ShowFrameProgress(int nPercent) {
     SetStatusText(0, FrameProgressPane0(nPercent, m_nCurrentFrame));
     SetStatusText(1, FrameProgressPane1(nPercent));
     SetStatusText(2, "");
-    m_run.PumpMessages();
+    PumpWithCursorLifted();
+}
+
+void CLorvaneView::PumpWithCursorLifted() {
+    SetWaitCursor(false);
+    PumpMessages();
+    SetWaitCursor(true);
 }
 
 void CLorvaneView::ShowFrameStatus() {
@@ -294,8 +294,10 @@ void CLorvaneView::OnGoToFrame() {
 
 void CLorvaneView::OnDblclkList(const QModelIndex& index) {
     CLorvaneDoc& doc = m_document.Doc();
-    if (doc.m_bSearching) {
-        doc.m_bAbort = true;
+    // Any window of a searching document takes the double-click that
+    // stops its search.
+    if (doc.IsSearching()) {
+        m_document.AskToStop(true);
         return;
     }
     // The model knows what a row opens; a row that opens nothing (a header or
@@ -323,7 +325,7 @@ QMenu* CLorvaneView::BuildContextMenu(const QModelIndex& index) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* open = menu->addAction(QStringLiteral("Open in Editor"));
     open->setObjectName(QStringLiteral("OpenInEditor"));
-    open->setEnabled(!m_document.Doc().m_bSearching && m_pModel->HitTarget(index).has_value());
+    open->setEnabled(!m_document.Doc().IsSearching() && m_pModel->HitTarget(index).has_value());
     connect(open, &QAction::triggered, this, [this, index] { OnDblclkList(index); });
     return menu;
 }
@@ -341,13 +343,14 @@ bool CLorvaneView::eventFilter(QObject* watched, QEvent* event) {
 
 void CLorvaneView::SetStatusText(int nPane, std::string_view text) { m_pacer.SetStatusText(nPane, text); }
 
-void CLorvaneView::PumpMessages() {
+bool CLorvaneView::PumpMessages() {
     // The run asks for a pump after every file; letting events through (and
     // repainting) that often would cost more than the search itself.
     if (!m_pacer.PumpDue())
-        return;
+        return m_document.IsStopAsked();
     FlushRows();
     m_pacer.LetEventsThrough();
+    return m_document.IsStopAsked();
 }
 
 void CLorvaneView::SetWaitCursor(bool bOn) { m_pacer.SetWaitCursor(bOn); }

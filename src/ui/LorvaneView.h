@@ -86,7 +86,9 @@ class CLorvaneView : public QWidget, public ISearchHost {
 
     // ISearchHost
     void SetStatusText(int nPane, std::string_view text) override;
-    void PumpMessages() override;
+    // True once a double-click in a window of the document asked the
+    // running search to stop.
+    bool PumpMessages() override;
     void SetWaitCursor(bool bOn) override;
     void ShowMessage(std::string_view text, EMessageIcon icon) override;
     void Beep() override;
@@ -123,6 +125,8 @@ class CLorvaneView : public QWidget, public ISearchHost {
     void ShowFrame(int nFrame, bool bSelectLast);
     void EnterBusy();
     void LeaveBusy();
+    // A pump of a frame build: events let through with the wait cursor lifted.
+    void PumpWithCursorLifted();
 
     CLorvaneDocument& m_document;
     CDocManager& m_manager;

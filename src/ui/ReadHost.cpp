@@ -1,5 +1,6 @@
 #include "ui/ReadHost.h"
 
+#include "ui/LocalText.h"
 #include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 
@@ -21,9 +22,10 @@ void CReadHost::SetStatusText(int nPane, std::string_view text) {
     m_pacer.SetStatusText(nPane, text);
 }
 
-void CReadHost::PumpMessages() {
+bool CReadHost::PumpMessages() {
     if (m_pacer.PumpDue())
         m_pacer.LetEventsThrough();
+    return false;
 }
 
 void CReadHost::SetWaitCursor(bool bOn) {
@@ -34,8 +36,7 @@ void CReadHost::SetWaitCursor(bool bOn) {
 
 void CReadHost::ShowMessage(std::string_view text, EMessageIcon icon) {
     m_pacer.FlushStatus();
-    ShowMessageBox(m_pWindow,
-                   QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())), icon);
+    ShowMessageBox(m_pWindow, FromLocal(text), icon);
 }
 
 void CReadHost::Beep() {

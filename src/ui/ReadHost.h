@@ -3,6 +3,7 @@
 // like a search's), the wait cursor, message boxes and the event pump.
 #pragma once
 
+#include "display/DisplayFrames.h"
 #include "platform/SearchHost.h"
 #include "ui/RunPacer.h"
 
@@ -16,12 +17,14 @@ class CReadHost : public ISearchHost {
     ~CReadHost() override;
 
     void SetStatusText(int nPane, std::string_view text) override;
-    void PumpMessages() override;
+    // A read is stopped by closing its document, never by a stop request:
+    // always false.
+    bool PumpMessages() override;
     void SetWaitCursor(bool bOn) override;
     void ShowMessage(std::string_view text, EMessageIcon icon) override;
     void Beep() override;
     void AppendListLine(int) override {}
-    int DisplayFrameSize() const override { return 32000; }
+    int DisplayFrameSize() const override { return kDisplayFrameSize; }
     bool ShowStartDirDialog(SStartDirChoice&) override { return false; }
     std::string SettingsFile() const override { return m_strSettingsFile; }
     void WriteSetting(std::string_view, std::string_view, std::string_view) override {}

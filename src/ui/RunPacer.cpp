@@ -1,5 +1,7 @@
 #include "ui/RunPacer.h"
 
+#include "ui/LocalText.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -43,9 +45,7 @@ void CRunPacer::FlushStatus() {
     for (int pane = 0; pane < 3; ++pane) {
         if (m_arrDirty[pane]) {
             m_arrDirty[pane] = false;
-            const std::string& text = m_arrPanes[pane];
-            m_writer(pane,
-                     QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+            m_writer(pane, FromLocal(m_arrPanes[pane]));
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "ui/SearchCriteriaDlg.h"
 
-#include "match/RegExpSyntax.h"
+#include "match/LorvaneCheck.h"
 #include "platform/ProfileFile.h"
 #include "res/resource.h"
 #include "search/LorvaneDoc.h"
@@ -245,23 +245,11 @@ void CSearchCriteriaDlg::OnBegin() {
     ReadControls();
     const QByteArray find = m_strFind.toLocal8Bit();
     m_doc.m_strFindString.assign(find.constData(), static_cast<std::size_t>(find.size()));
-    if (m_strFind.isEmpty()) {
-        ShowMessageBox(this, QStringLiteral("You must specify a Lorvane!"));
+    if (const std::string message = CheckLorvane(m_doc.m_strFindString, m_bDlgWildCards, m_bDlgRegExp);
+        !message.empty()) {
+        ShowMessageBox(this, QString::fromStdString(message));
         FocusFind();
         return;
-    }
-    if (m_bDlgWildCards && (m_strFind == QStringLiteral("?") || m_strFind == QStringLiteral("*"))) {
-        ShowMessageBox(this, QStringLiteral("Wild Card can NOT be only character in Lorvane"));
-        FocusFind();
-        return;
-    }
-    if (m_bDlgRegExp) {
-        const std::string message = CheckRegExpSyntax(m_doc.m_strFindString);
-        if (!message.empty()) {
-            ShowMessageBox(this, QString::fromStdString(message));
-            FocusFind();
-            return;
-        }
     }
     m_doc.m_bRegExp = m_bDlgRegExp;
     m_doc.m_bWildCards = m_bDlgWildCards;

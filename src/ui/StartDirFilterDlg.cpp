@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "search/LorvaneDoc.h"
 #include "ui/HelpWindow.h"
+#include "ui/LocalText.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -18,9 +19,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
-std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 // A leading "~" stands for the home directory.
 QString ExpandHome(const QString& path) {

@@ -1,4 +1,5 @@
 #include "cli/ConsoleHost.h"
+#include "cli/ConsoleSignals.h"
 #include "cli/FindCommand.h"
 
 #include "TempDir.h"
@@ -164,10 +165,10 @@ TEST_F(FindCommandTest, UnwritableOutputFileExitsWithTwo) {
 TEST_F(FindCommandTest, InterruptAbortsTheRunAndExitsWith130) {
     std::string a = m_dir.Write("a.txt", "abc\n");
     std::string b = m_dir.Write("b.txt", "abc\n");
-    CConsoleHost::InstallInterruptHandler();
+    CConsoleSignals::InstallInterruptHandler();
     std::raise(SIGINT);
     SResult r = Find({"abc", a, b});
-    CConsoleHost::ClearInterrupt();
+    CConsoleSignals::ClearInterrupt();
     EXPECT_EQ(r.nExit, 130);
     EXPECT_EQ(r.out, Header("abc") + "     File --- " + a + "\n     *** Find Operation Aborted by customer! ***\n");
 }

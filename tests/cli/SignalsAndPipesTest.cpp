@@ -4,6 +4,7 @@
 #include "FindRun.h"
 
 #include "cli/ConsoleHost.h"
+#include "cli/ConsoleSignals.h"
 #include "platform/SysCalls.h"
 
 #include "TempDir.h"
@@ -60,13 +61,13 @@ ssize_t SignalledWrite(int fd, const void* buf, size_t count) {
 class SignalsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        CConsoleHost::InstallInterruptHandler();
-        CConsoleHost::ClearInterrupt();
+        CConsoleSignals::InstallInterruptHandler();
+        CConsoleSignals::ClearInterrupt();
         m_strInput = WriteManyHits(m_dir);
         m_strIni = "--ini=" + m_dir.Path() + "/none.ini";
     }
     void TearDown() override {
-        CConsoleHost::ClearInterrupt();
+        CConsoleSignals::ClearInterrupt();
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
     }
@@ -124,11 +125,11 @@ TEST_F(SignalsTest, EndingSignalWhileTheOutputFileIsWrittenKeepsTheOldFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CConsoleHost::ClearInterrupt();
+        CConsoleSignals::ClearInterrupt();
         const std::string target = m_dir.Write("out/listing.lst", "old\r\n");
         const SFindRun run = RunSignalled({m_strIni, "-o", target, "abc", m_strInput}, c.signals);
         EXPECT_EQ(run.nExit, c.nExit);
-        EXPECT_EQ(CConsoleHost::TerminatingSignal(), c.signals.back());
+        EXPECT_EQ(CConsoleSignals::TerminatingSignal(), c.signals.back());
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadFile(target), "old\r\n");
         EXPECT_EQ(Entries(m_dir.Path() + "/out"), std::set<std::string>{"listing.lst"});

@@ -8,18 +8,6 @@ using namespace std::string_literals;
 
 namespace {
 
-TEST(FlipCase, SwapsOnlyAsciiLetters) {
-    for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
-        unsigned char expected = byte;
-        if (b >= 'A' && b <= 'Z')
-            expected = static_cast<unsigned char>(b - 'A' + 'a');
-        else if (b >= 'a' && b <= 'z')
-            expected = static_cast<unsigned char>(b - 'a' + 'A');
-        EXPECT_EQ(FlipCase(byte), expected) << b;
-    }
-}
-
 TEST(BytesAgree, FoldsLettersOnlyWithoutMatchCase) {
     EXPECT_TRUE(BytesAgree('A', 'a', false));
     EXPECT_TRUE(BytesAgree('a', 'A', false));

@@ -2,6 +2,8 @@
 // matcher's transcript with its reference's.
 #pragma once
 
+#include "match/ScanDriver.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -97,11 +99,12 @@ inline std::string Line(unsigned nLine, const std::string& text) {
 }
 
 // `content` with `insert` put in so that the insert's first "x" lies
-// `offset` - 3 bytes from the 1 MiB mark (an edge of the matchers' scan
-// blocks). `*pLine` gets the number of the line that "x" lies in.
+// `offset` - 3 bytes from the end of the scan's first block (kScanBlockBytes,
+// where a scan that found no candidate before starts its second block).
+// `*pLine` gets the number of the line that "x" lies in.
 inline std::string TextAroundTheBlockEdge(std::string content, const std::string& insert, std::size_t offset,
                                           unsigned* pLine) {
-    const std::size_t kBlock = 1 << 20;
+    const std::size_t kBlock = kScanBlockBytes;
     content.replace(kBlock + offset - 3 - insert.find('x'), insert.size(), insert);
     const std::size_t at = kBlock + offset - 3;
     *pLine = static_cast<unsigned>(

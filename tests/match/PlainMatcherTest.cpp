@@ -211,19 +211,9 @@ TEST(MatchPlain, ReportsProgressAsAGrowingPercentage) {
 
 // ----------------------------------------------------- against the reference
 
-std::string RandomBytes(std::mt19937& rng, const std::string& alphabet, std::size_t length) {
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::string text(length, '\0');
-    for (char& c : text)
-        c = alphabet[pick(rng)];
-    return text;
-}
-
-bool Chance(std::mt19937& rng, int nPercent) {
-    return std::uniform_int_distribution<int>(0, 99)(rng) < nPercent;
-}
-
-std::string RandomAlphabet(std::mt19937& rng) {
+// The alphabet of the plain matcher's generated texts: few letters, so short
+// Find Strings are found often, and line ends of every kind.
+std::string PlainAlphabet(std::mt19937& rng) {
     std::string alphabet = "aab";
     alphabet.append(std::uniform_int_distribution<std::size_t>(1, 3)(rng), '\n');
     if (Chance(rng, 60))
@@ -256,20 +246,6 @@ SFind RandomFind(std::mt19937& rng, const std::string& alphabet, const std::stri
     return find;
 }
 
-std::string Describe(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        char hex[8];
-        if (c >= 32 && c < 127 && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 void ExpectSameAsReference(const std::string& content, const SFind& find, bool bMatchCase,
                            int nExpandTab = 4) {
     CTextBuffer text(content);
@@ -287,7 +263,7 @@ void ExpectSameAsReference(const std::string& content, const SFind& find, bool b
 TEST(MatchPlain, AgreesWithTheReferenceOnGeneratedTexts) {
     std::mt19937 rng(20240611);
     for (int trial = 0; trial < 2500; ++trial) {
-        const std::string alphabet = RandomAlphabet(rng);
+        const std::string alphabet = PlainAlphabet(rng);
         std::size_t length = std::uniform_int_distribution<std::size_t>(0, 3000)(rng);
         if (trial % 4 == 0)
             length %= 40;
@@ -304,7 +280,7 @@ TEST(MatchPlain, AgreesWithTheReferenceOnGeneratedTexts) {
 TEST(MatchPlain, AgreesWithTheReferenceOnLargeTexts) {
     std::mt19937 rng(77);
     for (int trial = 0; trial < 8; ++trial) {
-        const std::string alphabet = RandomAlphabet(rng);
+        const std::string alphabet = PlainAlphabet(rng);
         std::size_t length = std::uniform_int_distribution<std::size_t>(190000, 210000)(rng);
         const std::string content = RandomBytes(rng, alphabet, length);
         for (int k = 0; k < 3; ++k) {
@@ -314,17 +290,8 @@ TEST(MatchPlain, AgreesWithTheReferenceOnLargeTexts) {
     }
 }
 
-// Text without "x", "y" or "z", with many short lines.
-std::string Filler(std::size_t length) {
-    static const char kPattern[] = "ab a\r\nbab\n\tba\nb\n";
-    std::string text(length, ' ');
-    for (std::size_t i = 0; i < length; ++i)
-        text[i] = kPattern[i % (sizeof kPattern - 1)];
-    return text;
-}
-
 TEST(MatchPlain, FindsHitsAcrossTheEdgeOfAScanBlock) {
-    const std::size_t kBlock = 1 << 20;
+    const std::size_t kBlock = kScanBlockBytes;
     const SFind finds[] = {{"xyz"}, {"xY\nz"}, {"z\n"}, {"xyz", true}};
     for (const SFind& find : finds) {
         const std::string& converted = find.strConverted;

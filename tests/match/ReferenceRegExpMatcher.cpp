@@ -19,9 +19,21 @@ class CReferenceItems {
         nConsumed = 0;
         if (x == u'.')
             return *t != '\n';
-        if (IsCode(x))
+        if (IsElementCode(x))
             return MatchElement(x, t, nConsumed);
         return reference::Agrees(*t, static_cast<char>(x), m_bMatchCase);
+    }
+
+    // Element `code` at t: `nConsumed` gets 0 for one byte, a count of
+    // bytes, or -1 for none. A code without an element matches nothing.
+    bool MatchElement(char16_t code, const char* t, int& nConsumed) const {
+        nConsumed = 0;
+        const CRegularExp* element = FindElement(code);
+        if (element == nullptr)
+            return false;
+        if (element->m_bGroup)
+            return MatchGroup(*element, t, nConsumed);
+        return MatchSet(*element, t, nConsumed);
     }
 
     static const char* Moved(const char* t, int nConsumed) {
@@ -33,9 +45,6 @@ class CReferenceItems {
     }
 
   private:
-    // Items from 256 up are element codes; below, bytes.
-    static bool IsCode(char16_t c) { return c >= 256; }
-
     // The first element from the head of the list with this code.
     const CRegularExp* FindElement(char16_t code) const {
         for (std::size_t i = 0; i < m_list.GetCount(); ++i) {
@@ -55,16 +64,6 @@ class CReferenceItems {
     bool IsMember(const CRegularExp& set, char b) const {
         const char folded = Folded(b);
         return folded != '\0' && set.m_strSet.find(folded) != std::string::npos;
-    }
-
-    bool MatchElement(char16_t code, const char* t, int& nConsumed) const {
-        nConsumed = 0;
-        const CRegularExp* element = FindElement(code);
-        if (element == nullptr)
-            return false;
-        if (element->m_bGroup)
-            return MatchGroup(*element, t, nConsumed);
-        return MatchSet(*element, t, nConsumed);
     }
 
     bool MatchSet(const CRegularExp& set, const char* t, int& nConsumed) const {
@@ -112,7 +111,7 @@ class CReferenceItems {
                     bFits = false;
                     break;
                 }
-                if (IsCode(a)) {
+                if (IsElementCode(a)) {
                     const CRegularExp* set = FindElement(a);
                     int c = 0;
                     if (set == nullptr || !MatchSet(*set, u, c)) {
@@ -150,6 +149,11 @@ class CReferenceItems {
 };
 
 } // namespace
+
+bool ReferenceMatchElement(const CRegExpList& list, bool bMatchCase, const char* t, char16_t code,
+                           int& nConsumed, const char* end) {
+    return CReferenceItems(list, bMatchCase, end).MatchElement(code, t, nConsumed);
+}
 
 bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
                           const SRegExpPattern& pattern) {

@@ -17,3 +17,9 @@
 // matches nothing. Reports no progress. Always returns true.
 bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
                           const SRegExpPattern& pattern);
+
+// What the element with code `code` of `list` takes at t (text up to `end`):
+// true when it matches, `nConsumed` then 0 for one byte, a positive count of
+// bytes, or -1 for none taken. A code without an element matches nothing.
+bool ReferenceMatchElement(const CRegExpList& list, bool bMatchCase, const char* t, char16_t code,
+                           int& nConsumed, const char* end);

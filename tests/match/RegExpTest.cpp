@@ -307,7 +307,7 @@ class CCompiled {
 
 // ---------------------------------------------------------------- elements
 
-TEST(MatchElement, ReportsWhatAnElementTakes) {
+TEST(ReferenceMatchElement, ReportsWhatAnElementTakes) {
     const struct {
         const char* typed;
         bool bMatchCase;
@@ -348,7 +348,8 @@ TEST(MatchElement, ReportsWhatAnElementTakes) {
         const char16_t code = compiled.Pattern().back();
         CTextBuffer text(c.text);
         int nConsumed = 99;
-        EXPECT_EQ(MatchElement(compiled.List(), text.Start(), code, nConsumed, text.End()),
+        EXPECT_EQ(ReferenceMatchElement(compiled.List(), c.bMatchCase, text.Start(), code, nConsumed,
+                                        text.End()),
                   c.bMatches);
         if (c.bMatches || c.nConsumed == -1) {
             EXPECT_EQ(nConsumed, c.nConsumed);
@@ -358,9 +359,9 @@ TEST(MatchElement, ReportsWhatAnElementTakes) {
     CCompiled compiled("[a]", false, true);
     CTextBuffer text("a");
     int nConsumed = 0;
-    EXPECT_FALSE(MatchElement(compiled.List(), text.Start(), Code(1), nConsumed, text.End()));
+    EXPECT_FALSE(ReferenceMatchElement(compiled.List(), true, text.Start(), Code(1), nConsumed, text.End()));
     // Nor does a byte value, 0xC8 and up included.
-    EXPECT_FALSE(MatchElement(compiled.List(), text.Start(), 0xC8, nConsumed, text.End()));
+    EXPECT_FALSE(ReferenceMatchElement(compiled.List(), true, text.Start(), 0xC8, nConsumed, text.End()));
 }
 
 // ----------------------------------------------------------------- matcher
@@ -912,7 +913,7 @@ TEST(MatchRegExp, FindsHitsAcrossTheEdgeOfAScanBlock) {
     // the block's last byte.
     for (std::size_t offset : {1u, 3u, 5u}) {
         unsigned nLine = 0;
-        CTextBuffer text(TextAroundTheBlockEdge(Filler((1 << 20) + 4000), kEdgeInsert, offset, &nLine));
+        CTextBuffer text(TextAroundTheBlockEdge(Filler(kScanBlockBytes + 4000), kEdgeInsert, offset, &nLine));
         for (const SEdgeFind& find : kEdgeFinds) {
             SCOPED_TRACE("typed \"" + std::string(find.typed) + "\" at block edge + " +
                          std::to_string(offset) + " - 3");

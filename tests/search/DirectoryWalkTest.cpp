@@ -1,3 +1,4 @@
+#include "platform/Paths.h"
 #include "search/SearchRun.h"
 
 #include "RecordingHost.h"
@@ -6,11 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,56 +27,48 @@ const SFilterCase kFilterCases[] = {
     {"*.*", "anything", true},
     {"*.*", ".hidden", true},
     {"*.txt", "notes.TXT", true},
-    {"*.txt", "notes.txt2", false},     // an extension without "*" refuses longer ones
-    {"*.tx?", "notes.tx", true},        // "?" admits a position past the end
+    {"*.txt", "notes.txt2", false}, // an extension without "*" refuses longer ones
+    {"*.tx?", "notes.tx", true},    // "?" admits a position past the end
     {"*.tx?", "notes.txt", true},
     {"*.tx?", "notes.txtx", false},
-    {"*.t*", "notes.tar", true},        // one letter and "*" admits every extension from it
+    {"*.t*", "notes.tar", true}, // one letter and "*" admits every extension from it
     {"*.t*", "notes.c", false},
-    {"a.txt", "abc.txt", true},         // a base without "*" admits longer names that begin with it
+    {"a.txt", "abc.txt", true}, // a base without "*" admits longer names that begin with it
     {"abc.txt", "ab.txt", false},
-    {"ab?.txt", "ab.txt", true},        // "?" past the end of the base
-    {"*", "README", true},              // no dot: no extension test
+    {"ab?.txt", "ab.txt", true}, // "?" past the end of the base
+    {"*", "README", true},       // no dot: no extension test
     {"data", "database.sql", true},
-    {"*.", "a.c", true},                // an empty pattern extension admits every name
-    {"*.c", "Makefile", false},         // a name without a dot has an empty extension
-    {"*.tar.gz", "x.tar.gz", true},     // split at the last dot
+    {"*.", "a.c", true},            // an empty pattern extension admits every name
+    {"*.c", "Makefile", false},     // a name without a dot has an empty extension
+    {"*.tar.gz", "x.tar.gz", true}, // split at the last dot
     {"*.tar.gz", "x.gz", true},
     {"*.c;*.h", "x.h", true},
-    {"*.c, *.h", "x.h", true},          // patterns are trimmed
-    {"*.c;;,*.h", "x.h", true},         // runs of separators
-    {"*.c; ;*.h", "x.y", true},         // a token of blanks is an empty pattern: every name
-    {";,;", "x.c", false},              // separators alone: no pattern, no name
+    {"*.c, *.h", "x.h", true},  // patterns are trimmed
+    {"*.c;;,*.h", "x.h", true}, // runs of separators
+    {"*.c; ;*.h", "x.y", true}, // a token of blanks is an empty pattern: every name
+    {";,;", "x.c", false},      // separators alone: no pattern, no name
     {"", "x.c", false},
 };
 
 class FilterCases : public ::testing::TestWithParam<SFilterCase> {};
 
 TEST_P(FilterCases, AdmitsByBaseAndExtension) {
-    CLorvaneDoc doc;
-    CRecordingHost host;
-    CSearchRun run(doc, host);
-    run.m_strFilter = GetParam().filter;
-    run.SplitFilter();
-    EXPECT_EQ(run.MatchesFilter(GetParam().name), GetParam().bAdmitted)
+    const CFileFilter filter(GetParam().filter);
+    EXPECT_EQ(filter.MatchesFilter(GetParam().name), GetParam().bAdmitted)
         << "filter '" << GetParam().filter << "' name '" << GetParam().name << "'";
 }
 
 INSTANTIATE_TEST_SUITE_P(MatchesFilter, FilterCases, ::testing::ValuesIn(kFilterCases));
 
 TEST(SplitFilter, TrimsTokensAndKeepsTheirOrder) {
-    CLorvaneDoc doc;
-    CRecordingHost host;
-    CSearchRun run(doc, host);
-    run.m_strFilter = ";  *.c \t,*.h;; \r ;";
-    run.SplitFilter();
-    EXPECT_EQ(run.m_arrPatterns, (CStringArray{"*.c", "*.h", ""}));
+    const CFileFilter filter(";  *.c \t,*.h;; \r ;");
+    EXPECT_EQ(filter.Patterns(), (CStringArray{"*.c", "*.h", ""}));
 }
 
 TEST(JoinPath, PutsOneSlashBetweenExceptAfterTheRoot) {
-    EXPECT_EQ(CSearchRun::JoinPath("/", "etc"), "/etc");
-    EXPECT_EQ(CSearchRun::JoinPath("/home", "a.txt"), "/home/a.txt");
-    EXPECT_EQ(CSearchRun::JoinPath("/home/", "a.txt"), "/home/a.txt");
+    EXPECT_EQ(JoinPath("/", "etc"), "/etc");
+    EXPECT_EQ(JoinPath("/home", "a.txt"), "/home/a.txt");
+    EXPECT_EQ(JoinPath("/home/", "a.txt"), "/home/a.txt");
 }
 
 TEST(CompareFoundFiles, FoldsCaseThenBreaksTiesByExactBytes) {
@@ -85,10 +78,11 @@ TEST(CompareFoundFiles, FoldsCaseThenBreaksTiesByExactBytes) {
         f.m_strLongName = std::move(name);
         return f;
     };
-    std::vector<CFoundFile> files = {file("/d", "b.txt"), file("/d", "A.txt"), file("/d", "a.txt"),
-                                     file("/d/sub", "a.txt"), file("/d-x", "a.txt"), file("/D", "c.txt")};
+    std::vector<CFoundFile> files = {file("/d", "b.txt"),   file("/d", "A.txt"),
+                                     file("/d", "a.txt"),   file("/d/sub", "a.txt"),
+                                     file("/d-x", "a.txt"), file("/D", "c.txt")};
     std::sort(files.begin(), files.end(), [](const CFoundFile& a, const CFoundFile& b) {
-        return CSearchRun::CompareFoundFiles(a, b) < 0;
+        return CDirectoryWalk::CompareFoundFiles(a, b) < 0;
     });
     std::vector<std::string> order;
     for (const CFoundFile& f : files)
@@ -100,10 +94,7 @@ TEST(CompareFoundFiles, FoldsCaseThenBreaksTiesByExactBytes) {
 class DirectoryWalkTest : public ::testing::Test {
   protected:
     void Walk(const std::string& filter = "*.*", bool bSubDirs = true) {
-        m_run.m_strStartDir = m_dir.Path();
-        m_run.m_strFilter = filter;
-        m_run.m_bSubDirs = bSubDirs;
-        m_run.WalkDirectories();
+        m_walk.WalkDirectories(m_dir.Path(), CFileFilter(filter), bSubDirs, m_doc.m_arrSearchFiles);
     }
     std::vector<std::string> Found() const {
         std::vector<std::string> rel;
@@ -112,13 +103,17 @@ class DirectoryWalkTest : public ::testing::Test {
         return rel;
     }
     int CounterWrites() const {
-        return static_cast<int>(std::count_if(m_host.m_arrStatusWrites.begin(), m_host.m_arrStatusWrites.end(),
-                                              [](const std::string& s) { return s.rfind("2:", 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(m_host.m_arrStatusWrites.begin(), m_host.m_arrStatusWrites.end(),
+                          [](const std::string& s) { return s.rfind("2:", 0) == 0; }));
     }
 
     CTempDir m_dir;
     CLorvaneDoc m_doc;
     CRecordingHost m_host;
+    CRunListing m_listing{m_doc, m_host};
+    CRunReporter m_reporter{m_doc, m_host};
+    CDirectoryWalk m_walk{m_listing, m_reporter};
     CSearchRun m_run{m_doc, m_host};
 };
 
@@ -132,11 +127,12 @@ TEST_F(DirectoryWalkTest, WalksBreadthFirstAndListsFilesSorted) {
     Walk("*.txt");
     // Directory paths compare as strings: "a" before "a-b", and "a-b" ("-" is
     // below "/") before the sub-directories of "a".
-    EXPECT_EQ(Found(), (std::vector<std::string>{"A.txt", "b.txt", "a/f.txt", "a-b/f.txt", "a/deep/f.txt"}));
-    EXPECT_EQ(m_run.m_nFilesMatched, 5);
-    EXPECT_EQ(m_run.m_nFilesExamined, 6);
-    EXPECT_EQ(m_run.m_nDirsExamined, 3);
-    EXPECT_TRUE(m_run.m_pFileList->IsEmpty());
+    EXPECT_EQ(Found(),
+              (std::vector<std::string>{"A.txt", "b.txt", "a/f.txt", "a-b/f.txt", "a/deep/f.txt"}));
+    EXPECT_EQ(m_walk.FilesMatched(), 5);
+    EXPECT_EQ(m_walk.FilesExamined(), 6);
+    EXPECT_EQ(m_walk.DirsExamined(), 3);
+    EXPECT_EQ(m_walk.FilesHeld(), 0u);
 }
 
 TEST_F(DirectoryWalkTest, WithoutSubDirectoriesCountsButDoesNotEnterThem) {
@@ -145,7 +141,7 @@ TEST_F(DirectoryWalkTest, WithoutSubDirectoriesCountsButDoesNotEnterThem) {
     m_dir.Write("two/b.txt", "x\n");
     Walk("*.*", false);
     EXPECT_EQ(Found(), std::vector<std::string>{"top.txt"});
-    EXPECT_EQ(m_run.m_nDirsExamined, 2);
+    EXPECT_EQ(m_walk.DirsExamined(), 2);
     EXPECT_EQ(m_host.m_arrPanes[1], "2 Directory's Examined");
 }
 
@@ -154,7 +150,7 @@ TEST_F(DirectoryWalkTest, SkipsDotDirectoriesButSearchesDotFiles) {
     m_dir.Write(".profile", "x\n");
     Walk();
     EXPECT_EQ(Found(), std::vector<std::string>{".profile"});
-    EXPECT_EQ(m_run.m_nDirsExamined, 0);
+    EXPECT_EQ(m_walk.DirsExamined(), 0);
 }
 
 TEST_F(DirectoryWalkTest, FollowsLinksToFilesOnlyAndSkipsSpecialFilesUncounted) {
@@ -165,8 +161,8 @@ TEST_F(DirectoryWalkTest, FollowsLinksToFilesOnlyAndSkipsSpecialFilesUncounted) 
     ASSERT_EQ(::mkfifo((m_dir.Path() + "/pipe").c_str(), 0600), 0);
     Walk();
     EXPECT_EQ(Found(), (std::vector<std::string>{"link.txt", "real/data.txt"}));
-    EXPECT_EQ(m_run.m_nFilesExamined, 2);
-    EXPECT_EQ(m_run.m_nDirsExamined, 1);
+    EXPECT_EQ(m_walk.FilesExamined(), 2);
+    EXPECT_EQ(m_walk.DirsExamined(), 1);
 }
 
 TEST_F(DirectoryWalkTest, UnlistableSubDirectoryIsAFailureLineAndTheWalkGoesOn) {
@@ -184,8 +180,9 @@ TEST_F(DirectoryWalkTest, UnlistableSubDirectoryIsAFailureLineAndTheWalkGoesOn) 
     Walk();
     EXPECT_EQ(Found(), (std::vector<std::string>{"a/open.txt", "b/fine.txt"}));
     EXPECT_EQ(m_doc.m_arrFailures,
-              std::vector<std::string>{"     1) --- " + m_dir.Path() +
-                                       "/a/locked ... Couldn't Search this directory: Permission denied"});
+              std::vector<std::string>{
+                  "     1) --- " + m_dir.Path() +
+                  "/a/locked ... Couldn't Search this directory: Permission denied"});
 }
 
 namespace {
@@ -193,7 +190,8 @@ namespace {
 // Makes `depth` nested folders of `name` under the folder `fd`, each opened
 // relative to the one above (their paths outgrow what open() takes), with
 // `file` in the folder at `fileDepth`.
-void MakeDeepTree(int fd, const std::string& name, int depth, int fileDepth, const std::string& file) {
+void MakeDeepTree(int fd, const std::string& name, int depth, int fileDepth,
+                  const std::string& file) {
     int dir = ::dup(fd);
     for (int level = 1; level <= depth; ++level) {
         ASSERT_EQ(::mkdirat(dir, name.c_str(), 0755), 0);
@@ -245,7 +243,8 @@ TEST_F(DirectoryWalkTest, FolderBeyondTheLongestPathIsAFailureLine) {
     // The first folder whose path the system refuses ends that branch with a
     // failure line that says why.
     ASSERT_EQ(m_doc.m_arrFailures.size(), 1u);
-    EXPECT_TRUE(m_doc.m_arrFailures[0].ends_with(" ... Couldn't Search this directory: File name too long"))
+    EXPECT_TRUE(
+        m_doc.m_arrFailures[0].ends_with(" ... Couldn't Search this directory: File name too long"))
         << m_doc.m_arrFailures[0];
     EXPECT_GT(m_doc.m_arrFailures[0].size(), 4096u);
 }
@@ -263,10 +262,10 @@ TEST_F(DirectoryWalkTest, CountersReachTheStatusBarEveryHundredFilesAndAtTheEnd)
         big.Write("g" + std::to_string(i) + (i % 2 ? ".c" : ".h"), "");
     CLorvaneDoc doc;
     CRecordingHost host;
-    CSearchRun run(doc, host);
-    run.m_strStartDir = big.Path();
-    run.m_strFilter = "*.c";
-    run.WalkDirectories();
+    CRunListing listing(doc, host);
+    CRunReporter reporter(doc, host);
+    CDirectoryWalk walk(listing, reporter);
+    walk.WalkDirectories(big.Path(), CFileFilter("*.c"), true, doc.m_arrSearchFiles);
     std::vector<std::string> pane0;
     for (const std::string& w : host.m_arrStatusWrites)
         if (w.rfind("0:", 0) == 0)
@@ -292,10 +291,7 @@ TEST_F(DirectoryWalkTest, AbortDuringTheWalkDiscardsWhatWasFound) {
     m_doc.m_bSelectFiles = false;
     m_doc.m_strFindString = "x";
     m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.*", true, {}};
-    m_host.m_onPump = [&] {
-        if (m_doc.m_bSearching)
-            m_doc.m_bAbort = true;
-    };
+    m_host.m_onPump = [&] { m_host.m_bStopAsked = m_doc.m_bSearching; };
     m_run.RunSearch();
     EXPECT_EQ(m_doc.m_pLines->Line(m_doc.m_pLines->Count() - 1), "**** Lorvane Aborted! ****");
     EXPECT_TRUE(m_doc.m_arrSearchFiles.empty());

@@ -1,4 +1,4 @@
-#include "search/SearchRun.h"
+#include "search/FileScan.h"
 
 #include "RecordingHost.h"
 #include "TempDir.h"
@@ -21,7 +21,7 @@ class FileScanTest : public ::testing::Test {
         std::size_t slash = path.rfind('/');
         SPreparedFindString prepared;
         prepared.strBytes = find;
-        int result = m_run.ScanFile(path.substr(0, slash), path.substr(slash + 1), prepared);
+        int result = m_scan.ScanFile(path.substr(0, slash), path.substr(slash + 1), prepared);
         std::string reason;
         if (!m_doc.m_arrFailures.empty()) {
             const std::string& line = m_doc.m_arrFailures.back();
@@ -38,7 +38,9 @@ class FileScanTest : public ::testing::Test {
     CTempDir m_dir;
     CLorvaneDoc m_doc;
     CRecordingHost m_host;
-    CSearchRun m_run{m_doc, m_host};
+    CRunListing m_listing{m_doc, m_host};
+    CRunReporter m_reporter{m_doc, m_host};
+    CFileScan m_scan{m_doc, m_listing, m_reporter};
 };
 
 TEST(IsSearchableFile, RefusesExecutableExtensionsByTheLastDot) {
@@ -52,7 +54,7 @@ TEST(IsSearchableFile, RefusesExecutableExtensionsByTheLastDot) {
         {"a.", true},        {"dll", true},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(CSearchRun::IsSearchableFile(c.name), c.bSearchable) << c.name;
+        EXPECT_EQ(CFileScan::IsSearchableFile(c.name), c.bSearchable) << c.name;
 }
 
 TEST_F(FileScanTest, GivesEachRefusalItsReason) {
@@ -96,7 +98,7 @@ TEST_F(FileScanTest, FailureLineNamesTheFullPath) {
     Scan(path);
     Scan(path);
     EXPECT_EQ(m_doc.m_arrFailures.back(), "     3) --- " + path + " ... No match Found!");
-    EXPECT_EQ(m_run.m_szCurrentFile, path);
+    EXPECT_EQ(m_scan.CurrentFile(), path);
 }
 
 TEST_F(FileScanTest, UnreadableFileCannotBeOpened) {

@@ -13,11 +13,13 @@ namespace {
 const std::string kTitle = std::string(40, ' ') + "** Lorvane for Linux **";
 const std::string kIndent(20, ' ');
 
-std::vector<std::string> Header(const std::string& lorvane, bool bWhole = false, bool bCase = false) {
-    return {kTitle, kIndent + "Lorvane -> " + lorvane,
-            kIndent + (bWhole ? "Whole Word Option -> Selected" : "Whole Word Option -> NOT Selected"),
-            kIndent + (bCase ? "Match Case Option -> Selected" : "Match Case Option -> NOT Selected"),
-            " "};
+std::vector<std::string> Header(const std::string& lorvane, bool bWhole = false,
+                                bool bCase = false) {
+    return {
+        kTitle, kIndent + "Lorvane -> " + lorvane,
+        kIndent + (bWhole ? "Whole Word Option -> Selected" : "Whole Word Option -> NOT Selected"),
+        kIndent + (bCase ? "Match Case Option -> Selected" : "Match Case Option -> NOT Selected"),
+        " "};
 }
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -30,7 +32,7 @@ class SearchRunTest : public ::testing::Test {
     std::vector<std::string> Run(const std::string& lorvane, std::vector<std::string> files) {
         m_doc.m_strFindString = lorvane;
         m_doc.m_arrSearchFiles = std::move(files);
-        m_run.RunSearch();
+        m_summary = m_run.RunSearch();
         return Listing();
     }
     std::vector<std::string> Listing() const {
@@ -44,6 +46,7 @@ class SearchRunTest : public ::testing::Test {
     CLorvaneDoc m_doc;
     CRecordingHost m_host;
     CSearchRun m_run{m_doc, m_host};
+    SRunSummary m_summary;
 };
 
 TEST_F(SearchRunTest, StoresFileSectionsThenNumberedFailures) {
@@ -52,11 +55,17 @@ TEST_F(SearchRunTest, StoresFileSectionsThenNumberedFailures) {
     std::string c = m_dir.Write("c.exe", "cat\n");
     m_doc.m_bMatchCase = false;
     auto listing = Run("cat", {a, b, c});
-    auto expected = Header("cat") + std::vector<std::string>{
-        "     File --- " + a, "00001  one cat", "00003  CAT two", " ", " ",
-        "Didn't find a match or had a problem with the following files:",
-        "     1) --- " + b + " ... No match Found!",
-        "     2) --- " + c + " ... Couldn't Search file", " "};
+    auto expected =
+        Header("cat") +
+        std::vector<std::string>{"     File --- " + a,
+                                 "00001  one cat",
+                                 "00003  CAT two",
+                                 " ",
+                                 " ",
+                                 "Didn't find a match or had a problem with the following files:",
+                                 "     1) --- " + b + " ... No match Found!",
+                                 "     2) --- " + c + " ... Couldn't Search file",
+                                 " "};
     EXPECT_EQ(listing, expected);
     EXPECT_EQ(m_doc.m_nLineCount, static_cast<int>(expected.size()));
     EXPECT_EQ(m_doc.m_strLastPath, m_dir.Path());
@@ -73,8 +82,9 @@ TEST_F(SearchRunTest, AllFilesMatchedEndsWithLastBlankLine) {
     std::string a = m_dir.Write("a.txt", "cat\n");
     std::string b = m_dir.Write("b.txt", "x\r\ncat\r\n");
     auto listing = Run("cat", {a, b});
-    auto expected = Header("cat") + std::vector<std::string>{"     File --- " + a, "00001  cat", " ",
-                                                             "     File --- " + b, "00002  cat", " "};
+    auto expected =
+        Header("cat") + std::vector<std::string>{"     File --- " + a, "00001  cat", " ",
+                                                 "     File --- " + b, "00002  cat", " "};
     EXPECT_EQ(listing, expected);
 }
 
@@ -94,7 +104,7 @@ TEST_F(SearchRunTest, HeaderShowsOptionsAndCountsItsLines) {
         doc.m_bMatchCase = true;
         doc.m_bWildCards = c.bWildCards;
         doc.m_bRegExp = c.bRegExp;
-        run.RunSearch();
+        const SRunSummary summary = run.RunSearch();
         std::vector<std::string> expected = Header("x", true, true);
         expected.insert(expected.end() - 1, c.extra.begin(), c.extra.end());
         expected.push_back("No Files on List!!");
@@ -102,7 +112,7 @@ TEST_F(SearchRunTest, HeaderShowsOptionsAndCountsItsLines) {
         for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
             listing.emplace_back(doc.m_pLines->Line(i));
         EXPECT_EQ(listing, expected);
-        EXPECT_EQ(run.m_nHeaderLines, c.nHeaderLines);
+        EXPECT_EQ(summary.nHeaderLines, c.nHeaderLines);
     }
 }
 
@@ -127,7 +137,8 @@ TEST_F(SearchRunTest, CancelledStartDirectoryDialogEndsTheRun) {
     m_doc.m_strLastPath = "/srv/data";
     m_doc.m_strLastFilter = "*.c";
     auto listing = Run("x", {});
-    EXPECT_EQ(listing, Header("x") + std::vector<std::string>{"Customer Canceled!!  No Directories Searched"});
+    EXPECT_EQ(listing, Header("x") + std::vector<std::string>{
+                                         "Customer Canceled!!  No Directories Searched"});
     ASSERT_TRUE(m_host.m_offeredStartDir.has_value());
     EXPECT_EQ(m_host.m_offeredStartDir->strStartDir, "/srv/data");
     EXPECT_EQ(m_host.m_offeredStartDir->strFilter, "*.c");
@@ -140,8 +151,8 @@ TEST_F(SearchRunTest, ConfirmedStartDirectoryIsWrittenAsLastPath) {
     Run("x", {});
     EXPECT_EQ(m_doc.m_strLastPath, m_dir.Path());
     EXPECT_EQ(m_doc.m_strLastFilter, "*.txt");
-    EXPECT_EQ(m_run.m_strStartDir, m_dir.Path());
-    EXPECT_TRUE(m_run.m_bSubDirs);
+    EXPECT_EQ(m_run.StartDirectory().strStartDir, m_dir.Path());
+    EXPECT_TRUE(m_run.StartDirectory().bSubDirs);
     ASSERT_FALSE(m_host.m_arrSettingWrites.empty());
     EXPECT_EQ(m_host.m_arrSettingWrites[0], "Preferences/LastPath=" + m_dir.Path());
 }
@@ -159,30 +170,35 @@ TEST_F(SearchRunTest, AbortDuringAFileStoresItsFileLineAndTheAbortLine) {
     m_host.m_onPump = [&] {
         if (m_host.m_arrPanes[0] == "Searching -> b.txt") {
             bSearchingSeen = m_doc.m_bSearching && m_doc.IsModified();
-            m_doc.m_bAbort = true;
+            m_host.m_bStopAsked = true;
         }
     };
     auto listing = Run("cat", {a, b, c});
     EXPECT_TRUE(bSearchingSeen);
-    auto expected = Header("cat") + std::vector<std::string>{
-                        "     File --- " + a, "00001  cat", " ", "     File --- " + b,
-                        "     *** Find Operation Aborted by customer! ***"};
+    auto expected =
+        Header("cat") +
+        std::vector<std::string>{"     File --- " + a, "00001  cat", " ", "     File --- " + b,
+                                 "     *** Find Operation Aborted by customer! ***"};
     EXPECT_EQ(listing, expected);
-    EXPECT_EQ(m_doc.m_arrFailures.size(), 1u);  // kept, but not listed
+    EXPECT_EQ(m_doc.m_arrFailures.size(), 1u); // kept, but not listed
     EXPECT_FALSE(m_doc.m_bSearching);
+    EXPECT_TRUE(m_doc.m_bAbort);
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::Aborted);
 }
 
 TEST_F(SearchRunTest, ProgressCountsFilesAlreadyDone) {
     std::vector<std::string> files = {m_dir.Write("1.txt", "a\n"), m_dir.Write("2.txt", "a\n"),
                                       m_dir.Write("3.txt", "a\n")};
     Run("zzz", files);
-    std::vector<std::string> first(m_host.m_arrStatusWrites.begin(), m_host.m_arrStatusWrites.begin() + 3);
+    std::vector<std::string> first(m_host.m_arrStatusWrites.begin(),
+                                   m_host.m_arrStatusWrites.begin() + 3);
     EXPECT_EQ(first, (std::vector<std::string>{"0:Searching -> 1.txt", "1:File 0 %processed",
                                                "2:0 out of 3 searched"}));
 }
 
 TEST_F(SearchRunTest, FileNamedReadyIsSearchedLikeAnyOtherAndTheRunEndsWithReady) {
-    std::vector<std::string> files = {m_dir.Write("Ready", "a needle\n"), m_dir.Write("z.txt", "x\n")};
+    std::vector<std::string> files = {m_dir.Write("Ready", "a needle\n"),
+                                      m_dir.Write("z.txt", "x\n")};
     Run("needle", files);
     const auto& writes = m_host.m_arrStatusWrites;
     const std::vector<std::string> first(writes.begin(), writes.begin() + 3);
@@ -196,8 +212,8 @@ TEST_F(SearchRunTest, FileNamedReadyIsSearchedLikeAnyOtherAndTheRunEndsWithReady
 
 TEST_F(SearchRunTest, NamesWithControlBytesCannotForgeListingLines) {
     struct SCase {
-        std::string strName;   // the file's name
-        std::string strShown;  // as its listing lines show it
+        std::string strName;  // the file's name
+        std::string strShown; // as its listing lines show it
     };
     const std::vector<SCase> cases = {
         {"x\n00042  injected", "x\\n00042  injected"},
@@ -213,9 +229,12 @@ TEST_F(SearchRunTest, NamesWithControlBytesCannotForgeListingLines) {
     Run("needle", files);
     std::vector<std::string> expected = Header("needle");
     for (const SCase& c : cases)
-        expected.insert(expected.end(), {"     File --- " + m_dir.Path() + "/" + c.strShown, "00001  a needle", " "});
-    expected.insert(expected.end(), {" ", "Didn't find a match or had a problem with the following files:",
-                                     "     1) --- " + m_dir.Path() + "/none\\n00001  fake ... No match Found!", " "});
+        expected.insert(expected.end(), {"     File --- " + m_dir.Path() + "/" + c.strShown,
+                                         "00001  a needle", " "});
+    expected.insert(expected.end(),
+                    {" ", "Didn't find a match or had a problem with the following files:",
+                     "     1) --- " + m_dir.Path() + "/none\\n00001  fake ... No match Found!",
+                     " "});
     EXPECT_EQ(Listing(), expected);
     // The status bar (and lorvane-find's progress line) gets no control byte.
     for (const std::string& write : m_host.m_arrStatusWrites)
@@ -264,7 +283,7 @@ TEST_F(SearchRunTest, LineLimitStoresTheNoteOnceAndDropsEverythingAfter) {
     ASSERT_EQ(listing.size(), static_cast<std::size_t>(kLineLimit + 1));
     EXPECT_EQ(listing[kLineLimit - 1], "127994  x");
     EXPECT_EQ(listing[kLineLimit], "**** Application line limit reached! ****");
-    EXPECT_TRUE(m_run.m_bStop);
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::LineLimit);
     EXPECT_EQ(m_doc.m_nLineCount, kLineLimit + 1);
 }
 
@@ -284,7 +303,7 @@ TEST_F(SearchRunTest, OutOfMemoryStopsTheRunWithAMessage) {
     std::string b = m_dir.Write("b.txt", "x\n");
     m_doc.m_pLines->SetByteLimit(400);
     auto listing = Run("x", {a, b});
-    EXPECT_TRUE(m_run.m_bStop);
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::OutOfMemory);
     ASSERT_FALSE(m_host.m_arrMessages.empty());
     EXPECT_EQ(m_host.m_arrMessages[0], "Memory Limit Reached!");
     EXPECT_LT(listing.size(), 50u);
@@ -298,7 +317,7 @@ TEST_F(SearchRunTest, MemoryRunningOutAnywhereEndsTheRunInOrder) {
     m_host.m_onPump = [] { throw std::bad_alloc(); };
     Run("cat", {a});
     EXPECT_EQ(m_host.m_arrMessages, std::vector<std::string>{"Out-of-Memory!"});
-    EXPECT_TRUE(m_run.m_bOutOfMemory);
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::OutOfMemory);
     EXPECT_FALSE(m_doc.m_bSearching);
     EXPECT_FALSE(m_doc.IsModified());
 }
@@ -311,6 +330,90 @@ TEST_F(SearchRunTest, WaitCursorIsBackOnAfterEveryPump) {
     EXPECT_GT(m_host.m_nPumps, 0);
     EXPECT_TRUE(bLiftedDuringPump);
     EXPECT_TRUE(m_host.m_bWaitCursor);
+}
+
+TEST_F(SearchRunTest, SummaryCountsWhatTheListingHolds) {
+    std::string a = m_dir.Write("a.txt", "cat\nx\ncat cat\n");
+    std::string b = m_dir.Write("b.txt", "dog\n");
+    std::string c = m_dir.Write("c.txt", "a\ncat\n");
+    auto listing = Run("cat", {a, b, c, m_dir.Path() + "/missing.txt"});
+    EXPECT_EQ(m_summary.nLinesListed, static_cast<int>(listing.size()));
+    EXPECT_EQ(m_summary.nHeaderLines, 5);
+    EXPECT_EQ(m_summary.nMatchedLines, 3);
+    EXPECT_EQ(m_summary.nFilesWithHits, 2);
+    EXPECT_EQ(m_summary.nFailures, 2);
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::Done);
+}
+
+TEST_F(SearchRunTest, SummarySaysWhyTheRunEnded) {
+    struct SCase {
+        const char* name;
+        bool bSelectFiles; // false: directory mode, the dialog cancelled
+        std::vector<std::string> files;
+        ERunEnd eEnd;
+        int nMatchedLines;
+    };
+    const std::string a = m_dir.Write("a.txt", "x\n");
+    const SCase cases[] = {
+        {"no files", true, {}, ERunEnd::Done, 0},
+        {"a hit", true, {a}, ERunEnd::Done, 1},
+        {"no hit", true, {m_dir.Write("b.txt", "y\n")}, ERunEnd::Done, 0},
+        {"dialog cancelled", false, {}, ERunEnd::Aborted, 0},
+    };
+    for (const SCase& c : cases) {
+        CLorvaneDoc doc;
+        CRecordingHost host;
+        CSearchRun run(doc, host);
+        doc.m_strFindString = "x";
+        doc.m_bSelectFiles = c.bSelectFiles;
+        doc.m_arrSearchFiles = c.files;
+        const SRunSummary summary = run.RunSearch();
+        EXPECT_EQ(summary.eEnd, c.eEnd) << c.name;
+        EXPECT_EQ(summary.nMatchedLines, c.nMatchedLines) << c.name;
+    }
+}
+
+TEST_F(SearchRunTest, StopAskedBeforeTheRunSearchesAbortsNothing) {
+    // A stop that comes with the pump after the header, before the files are
+    // searched, is no abort: the run goes on.
+    std::string a = m_dir.Write("a.txt", "cat\n");
+    m_host.m_bStopAsked = false;
+    m_host.m_onPump = [&] { m_host.m_bStopAsked = !m_doc.m_bSearching; };
+    auto listing = Run("cat", {a});
+    EXPECT_FALSE(m_doc.m_bAbort);
+    EXPECT_EQ(listing.back(), " ");
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::Done);
+}
+
+TEST_F(SearchRunTest, HostSeesEveryCallInOrder) {
+    std::string a = m_dir.Write("a.txt", "cat\n");
+    Run("cat", {a});
+    EXPECT_EQ(m_host.Transcript(), "list 0\n"
+                                   "list 1\n"
+                                   "list 2\n"
+                                   "list 3\n"
+                                   "list 4\n"
+                                   "wait cursor off\n"
+                                   "pump\n"
+                                   "wait cursor on\n"
+                                   "status 0:Searching -> a.txt\n"
+                                   "status 1:File 0 %processed\n"
+                                   "status 2:0 out of 1 searched\n"
+                                   "wait cursor off\n"
+                                   "pump\n"
+                                   "wait cursor on\n"
+                                   "list 5\n"
+                                   "list 6\n"
+                                   "list 7\n"
+                                   "setting Preferences/LastPath=" +
+                                       m_dir.Path() +
+                                       "\n"
+                                       "status 0:Ready\n"
+                                       "status 1:\n"
+                                       "status 2:\n"
+                                       "wait cursor off\n"
+                                       "pump\n"
+                                       "wait cursor on\n");
 }
 
 } // namespace
@@ -328,11 +431,14 @@ TEST(SearchRunRegExp, ElementLimitEndsTheRunBeforeAnyFile) {
     doc.m_strFindString = sets;
     doc.m_bRegExp = true;
     doc.m_arrSearchFiles = {dir.Write("a.txt", "x\n")};
-    run.RunSearch();
-    EXPECT_EQ(host.m_arrMessages, std::vector<std::string>{"Maximum of 55 Group/Set expressions reached.\nCan't continue!!"});
+    const SRunSummary summary = run.RunSearch();
+    EXPECT_EQ(
+        host.m_arrMessages,
+        std::vector<std::string>{"Maximum of 55 Group/Set expressions reached.\nCan't continue!!"});
     EXPECT_EQ(doc.m_pLines->Line(doc.m_pLines->Count() - 1), kElementLimitLine);
-    EXPECT_EQ(run.m_nHeaderLines, 6);
-    EXPECT_TRUE(host.m_arrStatusWrites.empty());  // no file was searched
+    EXPECT_EQ(summary.nHeaderLines, 6);
+    EXPECT_EQ(summary.eEnd, ERunEnd::Refused);
+    EXPECT_TRUE(host.m_arrStatusWrites.empty()); // no file was searched
     EXPECT_FALSE(doc.m_bSearching);
 }
 

@@ -1,0 +1,56 @@
+// The directory walk of a directory-mode run: breadth first from the start
+// directory (into sub-directories when asked), the files that pass the filter
+// gathered, sorted and put on the Search File list. Directories whose names
+// begin with "." are skipped; links to directories, FIFOs, sockets and
+// devices are passed over uncounted.
+#pragma once
+
+#include "search/FileFilter.h"
+#include "search/FoundFiles.h"
+#include "search/RunListing.h"
+#include "search/RunReporter.h"
+
+#include <memory>
+#include <string>
+
+class CDirectoryWalk {
+  public:
+    // Failures (a sub-directory that cannot be listed) go to `listing`,
+    // counters and pumps to `reporter`.
+    CDirectoryWalk(CRunListing& listing, CRunReporter& reporter);
+    CDirectoryWalk(const CDirectoryWalk&) = delete;
+    CDirectoryWalk& operator=(const CDirectoryWalk&) = delete;
+
+    // Gathers the files of `strStartDir` (and of its sub-directories with
+    // `bSubDirs`) that pass `filter`, sorted (CompareFoundFiles), onto the
+    // end of `arrSearchFiles`. A start directory that cannot be listed adds
+    // nothing. Shows the counters and pumps events every 100 examined files
+    // and at the end; an abort discards what was found. A sort that runs out
+    // of memory says so and keeps the walk's order.
+    void WalkDirectories(const std::string& strStartDir, const CFileFilter& filter, bool bSubDirs,
+                         CStringArray& arrSearchFiles);
+
+    int FilesMatched() const { return m_nFilesMatched; }
+    int FilesExamined() const { return m_nFilesExamined; }
+    int DirsExamined() const { return m_nDirsExamined; }
+    // Found files the walk still holds (none once a walk has ended).
+    std::size_t FilesHeld() const { return m_pFileList->GetCount(); }
+
+    // The walk's order: case-folded path, case-folded name, then the exact
+    // path and name, so the order never depends on the listing's order.
+    static int CompareFoundFiles(const CFoundFile& a, const CFoundFile& b);
+
+  private:
+    void ListDirectory(const std::string& strPath, bool bStartDirectory, const CFileFilter& filter);
+    void SortFoundFiles();
+    void SortFoundFilesByRank();
+    void ShowCounters();
+
+    CRunListing& m_listing;
+    CRunReporter& m_reporter;
+    std::unique_ptr<CMyDirList> m_pDirList = std::make_unique<CMyDirList>();
+    std::unique_ptr<CMyFileList> m_pFileList = std::make_unique<CMyFileList>();
+    int m_nDirsExamined = 0;
+    int m_nFilesMatched = 0;
+    int m_nFilesExamined = 0;
+};

@@ -1,0 +1,72 @@
+// The scan of one Search File list entry: the refusals (an executable's
+// extension, a file that cannot be opened, read or is too large, a file that
+// is not text), the read into the reused text buffer, and the hand-over to
+// the matcher the document's options choose. The matcher reports to the scan,
+// which passes hits to the listing and progress to the reporter.
+#pragma once
+
+#include "match/FindStringPrep.h"
+#include "match/MatchSink.h"
+#include "match/RegularExp.h"
+#include "platform/FileHandle.h"
+#include "search/LorvaneDoc.h"
+#include "search/RunListing.h"
+#include "search/RunReporter.h"
+#include "search/TextBuffer.h"
+
+#include <string>
+#include <string_view>
+
+inline constexpr long kMaxFileSize = 22500000; // bytes of the largest file searched
+
+class CFileScan : public IMatchSink {
+  public:
+    // Scans with the options of `doc`; under Regular Expression the matcher
+    // is given `pRegExpList`, the compiled pattern (which must then be set).
+    CFileScan(const CLorvaneDoc& doc, CRunListing& listing, CRunReporter& reporter,
+              const CRegExpList* pRegExpList = nullptr);
+    CFileScan(const CFileScan&) = delete;
+    CFileScan& operator=(const CFileScan&) = delete;
+
+    // Searches one Search File list entry split into its directory part and
+    // file name part for the prepared Find String. Returns 1 when the file's
+    // text was examined, 0 when the file could not be searched (it then has
+    // its failure line). Pumps events.
+    int ScanFile(const std::string& strDir, const std::string& strName,
+                 const SPreparedFindString& prepared);
+
+    // False for names whose extension (after the last dot, any case) is EXE,
+    // COM, SYS, BIN, OBJ or DLL.
+    static bool IsSearchableFile(std::string_view strName);
+
+    // The path of the file scanned last, as its file and failure lines name it.
+    const std::string& CurrentFile() const { return m_szCurrentFile; }
+
+    // IMatchSink: lines go to the listing (the file line ahead of the first),
+    // failures are the current file's, progress goes to the reporter (and
+    // pumps); the scan stops when the run is aborted or the listing stopped it.
+    void AddLine(std::string_view text) override { m_listing.AddLine(text); }
+    void AddMatchedLine(std::string_view text) override { m_listing.AddMatchedLine(text); }
+    void AddFailure(std::string_view reason) override {
+        m_listing.AddFailure(m_szCurrentFile, reason);
+    }
+    void ShowProgress(std::string_view text, int nPercent) override {
+        m_reporter.ShowProgress(text, nPercent);
+    }
+    bool ShouldStop() const override { return m_reporter.IsAborted() || m_listing.IsStopped(); }
+
+  private:
+    CFileHandle OpenSearchFile(const std::string& strDir, const std::string& strName);
+    // Hands the text [text, end) to the matcher; returns 1.
+    int MatchText(const std::string& strName, const char* text, const char* end, long long length,
+                  const SPreparedFindString& prepared);
+
+    const CLorvaneDoc& m_doc;
+    CRunListing& m_listing;
+    CRunReporter& m_reporter;
+    const CRegExpList* m_pRegExpList;
+    std::string m_szCurrentFile;
+    CTextBuffer m_buffer;       // one file's text, reused from file to file
+    CFileHandle m_directory;    // the directory of the files scanned last
+    std::string m_strDirectory; // its path
+};

@@ -1,0 +1,49 @@
+#include "search/RunReporter.h"
+
+#include "search/ListingText.h"
+
+#include <string>
+
+CRunReporter::CRunReporter(CLorvaneDoc& doc, ISearchHost& host) : m_doc(doc), m_host(host) {}
+
+void CRunReporter::SetFilePosition(int nCurrentFile, int nSearchFiles) {
+    m_nCurrentFile = nCurrentFile;
+    m_nSearchFiles = nSearchFiles;
+}
+
+void CRunReporter::PumpMessages() {
+    m_host.SetWaitCursor(false);
+    const bool bStopAsked = m_host.PumpMessages();
+    m_host.SetWaitCursor(true);
+    // A stop asked before the header is stored or after the closing lines
+    // has nothing to abort.
+    if (bStopAsked && m_doc.m_bSearching)
+        m_doc.m_bAbort = true;
+}
+
+void CRunReporter::ShowProgress(std::string_view strName, int nPercent) {
+    m_host.SetStatusText(0, "Searching -> " + EscapeName(strName));
+    m_host.SetStatusText(1, nPercent >= 0 ? "File " + std::to_string(nPercent) + " %processed"
+                                          : std::string());
+    m_host.SetStatusText(2, std::to_string(m_nCurrentFile) + " out of " +
+                                std::to_string(m_nSearchFiles) + " searched");
+    PumpMessages();
+}
+
+void CRunReporter::ShowReady() {
+    m_host.SetStatusText(0, "Ready");
+    m_host.SetStatusText(1, "");
+    m_host.SetStatusText(2, "");
+    PumpMessages();
+}
+
+void CRunReporter::ShowCounters(int nFilesMatched, int nFilesExamined, int nDirsExamined) {
+    m_host.SetStatusText(0, std::to_string(nFilesMatched) + "/" + std::to_string(nFilesExamined) +
+                                " Files Matched/Examined");
+    m_host.SetStatusText(1, std::to_string(nDirsExamined) + " Directory's Examined");
+    m_host.SetStatusText(2, std::to_string(m_doc.m_nLineCount) + " Lines");
+}
+
+void CRunReporter::ShowMessage(std::string_view text) {
+    m_host.ShowMessage(text, EMessageIcon::Exclamation);
+}

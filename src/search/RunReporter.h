@@ -1,0 +1,45 @@
+// What a run shows of itself while it goes: the status texts of the file
+// loop and of the directory walk, message boxes, and the pumps that let the
+// window's events through. A stop the user asks for at a pump reaches the run
+// here: the host's pump says so, and a run that is searching is then aborted.
+#pragma once
+
+#include "platform/SearchHost.h"
+#include "search/LorvaneDoc.h"
+
+#include <string_view>
+
+class CRunReporter {
+  public:
+    CRunReporter(CLorvaneDoc& doc, ISearchHost& host);
+    CRunReporter(const CRunReporter&) = delete;
+    CRunReporter& operator=(const CRunReporter&) = delete;
+
+    // The file loop's position: `nCurrentFile` files of `nSearchFiles` done.
+    void SetFilePosition(int nCurrentFile, int nSearchFiles);
+
+    // Status texts of the file loop for the file name part `strName` (any
+    // name, "Ready" included) at `nPercent` of the file (below 0: pane 1
+    // empty). Pumps (may re-enter).
+    void ShowProgress(std::string_view strName, int nPercent);
+    // The end of the file loop: pane 0 "Ready", panes 1 and 2 cleared. Pumps.
+    void ShowReady();
+    // Status texts of the directory walk: files matched and examined,
+    // directories examined, and the lines stored so far. Does not pump.
+    void ShowCounters(int nFilesMatched, int nFilesExamined, int nDirsExamined);
+    // A message box with the exclamation icon. May pump (a modal box).
+    void ShowMessage(std::string_view text);
+
+    // Lets waiting events through with the wait cursor lifted. When the
+    // host's pump says the user asked to stop and the run is searching, the
+    // run is aborted from here on. May re-enter.
+    void PumpMessages();
+    // True once the run was aborted.
+    bool IsAborted() const { return m_doc.m_bAbort; }
+
+  private:
+    CLorvaneDoc& m_doc;
+    ISearchHost& m_host;
+    int m_nCurrentFile = 0;
+    int m_nSearchFiles = 0;
+};
