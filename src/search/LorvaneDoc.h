@@ -66,6 +66,8 @@ class CLorvaneDoc {
     int m_nBorder = 3;
     int m_nExpandTab = 4;
     int m_nLineCount = 0;
+    int m_nPrintPages = 0;       // pages of the last print or preview
+    int m_nPrintPageLines = 60;  // store lines a printed page holds
     int m_nMaxLineLength = 0;
     int m_nMaxSaveStrings = 20;
 

@@ -1,11 +1,13 @@
 #include "ui/CommandLinePrint.h"
 
+#include "display/DisplayFrames.h"
 #include "display/PrintPages.h"
 #include "display/ResultFileReader.h"
 #include "platform/Paths.h"
 #include "search/ListingText.h"
 #include "search/LorvaneDoc.h"
 #include "ui/ListingPrinter.h"
+#include "ui/LocalText.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -25,14 +27,14 @@ class CPrintReadHost : public ISearchHost {
         : m_strSettingsFile(std::move(strSettingsFile)) {}
 
     void SetStatusText(int, std::string_view) override {}
-    void PumpMessages() override {}
+    bool PumpMessages() override { return false; }
     void SetWaitCursor(bool) override {}
     void ShowMessage(std::string_view text, EMessageIcon) override {
-        m_strMessages += QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+        m_strMessages += FromLocal(text);
     }
     void Beep() override {}
     void AppendListLine(int) override {}
-    int DisplayFrameSize() const override { return 32000; }
+    int DisplayFrameSize() const override { return kDisplayFrameSize; }
     bool ShowStartDirDialog(SStartDirChoice&) override { return false; }
     std::string SettingsFile() const override { return m_strSettingsFile; }
     void WriteSetting(std::string_view, std::string_view, std::string_view) override {}

@@ -5,6 +5,7 @@
 #include "search/ListingText.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/LocalText.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -31,14 +32,6 @@ template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
     return widget;
 }
 
-QString FromLocal(std::string_view text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToLocal(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 std::string_view TrimEnd(std::string_view text) {
     const std::size_t end = text.find_last_not_of(kWhiteSpace);

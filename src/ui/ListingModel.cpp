@@ -1,6 +1,7 @@
 #include "ui/ListingModel.h"
 
 #include "search/LineStore.h"
+#include "ui/LocalText.h"
 
 CListingModel::CListingModel(const CLineStore& store, QObject* parent)
     : QAbstractListModel(parent), m_store(store) {}
@@ -17,7 +18,7 @@ QVariant CListingModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole) {
         const std::string_view text = m_store.Line(line);
-        return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+        return FromLocal(text);
     }
     if (role == PathRole || role == LineRole) {
         const auto target = HitTarget(index);

@@ -5,6 +5,7 @@
 #include "search/ListingText.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/LocalText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,13 +36,7 @@ template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
     return widget;
 }
 
-QString FromLocal(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
-std::string ToLocal(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
 
 // A number field's value: decimal digits with optional blanks around them
 // (and a leading "-" when `bSigned`) that lie within `nMin`..`nMax`; nothing

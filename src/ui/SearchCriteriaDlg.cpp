@@ -7,6 +7,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/SelectFilesDlg.h"
+#include "ui/LocalText.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -35,7 +36,6 @@ template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
     return widget;
 }
 
-QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
 } // namespace
 

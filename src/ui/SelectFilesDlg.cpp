@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "search/ListingText.h"
 #include "ui/MessageBox.h"
+#include "ui/LocalText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,13 +22,7 @@ namespace {
 
 constexpr int kBytesRole = Qt::UserRole;
 
-QString FromLocal(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
-std::string ToLocal(const QString& text) {
-    return text.toLocal8Bit().toStdString();
-}
 
 // A name as the lists show it: control bytes escaped, so a line feed in a
 // name keeps its entry on one line; anything else as it is.
