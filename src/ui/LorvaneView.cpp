@@ -362,11 +362,11 @@ void CLorvaneView::ShowMessage(std::string_view text, EMessageIcon icon) {
 void CLorvaneView::Beep() { SoundBeep(); }
 
 bool CLorvaneView::ShowStartDirDialog(SStartDirChoice& choice) {
-    CStartDirFilterDlg dialog(m_document.Doc(), SettingsFile(), this);
+    CStartDirFilterDlg dialog(choice, SettingsFile(), this);
     if (RunDialog(dialog) != QDialog::Accepted)
         return false;
-    choice.strStartDir = dialog.m_strStartDir.toLocal8Bit().toStdString();
-    choice.strFilter = dialog.m_strFilter.toLocal8Bit().toStdString();
+    choice.strStartDir = ToLocal(dialog.m_strStartDir);
+    choice.strFilter = ToLocal(dialog.m_strFilter);
     choice.bSubDirs = dialog.m_bSubDirs;
     return true;
 }

@@ -3,7 +3,6 @@
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "res/resource.h"
-#include "search/LorvaneDoc.h"
 #include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
 #include "ui/MessageBox.h"
@@ -29,8 +28,9 @@ QString ExpandHome(const QString& path) {
 
 } // namespace
 
-CStartDirFilterDlg::CStartDirFilterDlg(CLorvaneDoc& doc, std::string strSettingsFile, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_strSettingsFile(std::move(strSettingsFile)) {
+CStartDirFilterDlg::CStartDirFilterDlg(const SStartDirChoice& choice, std::string strSettingsFile,
+                                       QWidget* parent)
+    : QDialog(parent), m_strSettingsFile(std::move(strSettingsFile)) {
     setObjectName(QStringLiteral("IDD_START_DIR_FILTER"));
     setWindowTitle(QStringLiteral("Select Files to Search by Starting Directory and File Filter"));
     m_pStartDir = new QLineEdit(this);
@@ -84,9 +84,9 @@ CStartDirFilterDlg::CStartDirFilterDlg(CLorvaneDoc& doc, std::string strSettings
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { CHelpWindow::ShowTopic(IDH_START_DIRECTORY); });
 
-    m_strStartDir = FromLocal(m_doc.m_strLastPath);
-    m_strFilter = m_doc.m_strLastFilter.empty() ? QStringLiteral("*.*") : FromLocal(m_doc.m_strLastFilter);
-    for (const std::string& entry : m_doc.m_arrFilters) {
+    m_strStartDir = FromLocal(choice.strStartDir);
+    m_strFilter = choice.strFilter.empty() ? QStringLiteral("*.*") : FromLocal(choice.strFilter);
+    for (const std::string& entry : choice.arrFilters) {
         const std::size_t bar = entry.find('|');
         if (bar != std::string::npos)
             m_pFilter->addItem(FromLocal(entry.substr(bar + 1)));
@@ -142,8 +142,6 @@ void CStartDirFilterDlg::OnStart() {
         return;
     }
     m_strStartDir = startDir;
-    m_doc.m_strLastFilter = ToLocal(m_strFilter);
-    m_doc.m_strLastPath = ToLocal(m_strStartDir);
-    WritePrivateProfileStringA("Preferences", "LastFilter", m_doc.m_strLastFilter, m_strSettingsFile);
+    WritePrivateProfileStringA("Preferences", "LastFilter", ToLocal(m_strFilter), m_strSettingsFile);
     accept();
 }

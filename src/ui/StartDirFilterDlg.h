@@ -5,10 +5,11 @@
 // cancels.
 #pragma once
 
+#include "platform/SearchHost.h"
+
 #include <QDialog>
 #include <string>
 
-class CLorvaneDoc;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -16,10 +17,12 @@ class QLineEdit;
 class CStartDirFilterDlg : public QDialog {
     Q_OBJECT
   public:
-    // The dialog starts with the document's last path and last filter ("*.*"
-    // when none) and offers the pattern lists of its filters. Start writes
-    // "LastFilter" to `strSettingsFile`.
-    CStartDirFilterDlg(CLorvaneDoc& doc, std::string strSettingsFile, QWidget* parent = nullptr);
+    // The dialog starts with the run's last path and last filter ("*.*" when
+    // none) from `choice` and offers the pattern lists of its filter entries.
+    // Start writes "LastFilter" to `strSettingsFile`; the chosen values are
+    // the members below, which the run takes.
+    CStartDirFilterDlg(const SStartDirChoice& choice, std::string strSettingsFile,
+                       QWidget* parent = nullptr);
 
     QString m_strStartDir;
     bool m_bSubDirs = true;
@@ -36,7 +39,6 @@ class CStartDirFilterDlg : public QDialog {
     void ReadControls();
     void WriteControls();
 
-    CLorvaneDoc& m_doc;
     std::string m_strSettingsFile;
     QLineEdit* m_pStartDir;
     QComboBox* m_pFilter;

@@ -149,7 +149,7 @@ class CDialogsTest : public QObject {
         if (criteria)
             dialog = std::make_unique<CSearchCriteriaDlg>(*doc, m_strIni);
         else
-            dialog = std::make_unique<CStartDirFilterDlg>(*doc, m_strIni);
+            dialog = std::make_unique<CStartDirFilterDlg>(StartChoice(*doc), m_strIni);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         auto* combo = Child<QComboBox>(*dialog, criteria ? "IDC_FIND_STRING" : "IDC_FILTER");
@@ -221,7 +221,7 @@ class CDialogsTest : public QObject {
             if (modal == "criteria")
                 dialog = std::make_unique<CSearchCriteriaDlg>(*doc, m_strIni, &owner);
             else
-                dialog = std::make_unique<CStartDirFilterDlg>(*doc, m_strIni, &owner);
+                dialog = std::make_unique<CStartDirFilterDlg>(StartChoice(*doc), m_strIni, &owner);
             SetDialogHook([&](QDialog& shown) {
                 QTimer::singleShot(0, &shown, [&] { checkThenClose(shown); });
                 return shown.exec();
@@ -245,7 +245,7 @@ class CDialogsTest : public QObject {
     void waitCursorIsLiftedWhileADialogIsShown() {
         QFETCH(QString, shown);
         auto doc = NewDoc();
-        CStartDirFilterDlg dialog(*doc, m_strIni);
+        CStartDirFilterDlg dialog(StartChoice(*doc), m_strIni);
         QList<const QCursor*> inside;
         auto record = [&] { inside.append(QApplication::overrideCursor()); };
         SetDialogHook([&](QDialog& running) {
@@ -338,7 +338,7 @@ class CDialogsTest : public QObject {
         QFETCH(int, key);
         QFETCH(QString, outcome);
         auto doc = NewDoc();
-        CStartDirFilterDlg dialog(*doc, m_strIni);
+        CStartDirFilterDlg dialog(StartChoice(*doc), m_strIni);
         bool bBrowsed = false;
         SetDialogHook([&](QDialog&) {
             bBrowsed = true;

@@ -110,7 +110,7 @@ class CSearchTest : public QObject {
         Child<QPushButton>(criteria, "IDC_CRITERIA_HELP")->click();
         QCOMPARE(CHelpWindow::Instance()->Topic(), IDH_SEARCH_CRITERIA);
         QCOMPARE(criteria.result(), 0);
-        CStartDirFilterDlg startDir(*doc, m_strIni);
+        CStartDirFilterDlg startDir(StartChoice(*doc), m_strIni);
         Child<QPushButton>(startDir, "IDC_START_DIR_HELP")->click();
         QCOMPARE(CHelpWindow::Instance()->Topic(), IDH_START_DIRECTORY);
         QCOMPARE(startDir.result(), 0);
@@ -217,7 +217,7 @@ class CSearchTest : public QObject {
         QFETCH(QString, filter);
         QFETCH(QString, message);
         auto doc = NewDoc();
-        CStartDirFilterDlg dialog(*doc, m_strIni);
+        CStartDirFilterDlg dialog(StartChoice(*doc), m_strIni);
         Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(dir);
         Child<QComboBox>(dialog, "IDC_FILTER")->setEditText(filter);
         Child<QPushButton>(dialog, "IDC_START")->click();
@@ -230,14 +230,15 @@ class CSearchTest : public QObject {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const QString expected = dir.startsWith('~') ? QDir::homePath() + dir.mid(1) : dir;
         QCOMPARE(dialog.m_strStartDir, expected);
-        QCOMPARE(QString::fromStdString(doc->m_strLastPath), expected);
+        // The run, not the dialog, stores the choice in the document.
+        QCOMPARE(QString::fromStdString(doc->m_strLastPath), m_pSandbox->Path());
         QCOMPARE(QString::fromStdString(GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni)), filter);
     }
 
     void startDirectoryDialogOpensWithTheLastChoices() {
         auto doc = NewDoc();
         doc->m_arrFilters = {"C|*.c;*.h", "no bar", "Text|*.txt"};
-        CStartDirFilterDlg dialog(*doc, m_strIni);
+        CStartDirFilterDlg dialog(StartChoice(*doc), m_strIni);
         QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), m_pSandbox->Path());
         QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->currentText(), QStringLiteral("*.*"));
         QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->count(), 2);

@@ -95,6 +95,15 @@ inline void WriteTestFile(const QString& path, const QByteArray& content) {
     file.write(content);
 }
 
+// What a directory search of `doc` gives the start directory dialog.
+inline SStartDirChoice StartChoice(const CLorvaneDoc& doc) {
+    SStartDirChoice choice;
+    choice.strStartDir = doc.m_strLastPath;
+    choice.strFilter = doc.m_strLastFilter;
+    choice.arrFilters = doc.m_arrFilters;
+    return choice;
+}
+
 // When `dialog` is the criteria dialog: types `lorvane`, chooses "By
 // Directory and Filter" and presses Begin, and returns the dialog's result;
 // -1 for any other dialog.
