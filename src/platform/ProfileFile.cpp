@@ -32,17 +32,6 @@ struct SLineInfo {
     std::string_view value;
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::string Folded(std::string_view text) { return AsciiLowered(text); }
 
@@ -70,7 +59,7 @@ std::vector<SLine> SplitLines(const std::string& text) {
 
 SLineInfo Classify(std::string_view content) {
     SLineInfo info;
-    std::string_view trimmed = TrimBlanks(content);
+    std::string_view trimmed = TrimProfileBlanks(content);
     if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#')
         return info;
     if (trimmed.front() == '[') {
@@ -79,7 +68,7 @@ SLineInfo Classify(std::string_view content) {
         std::size_t close = trimmed.find(']');
         if (close != std::string_view::npos) {
             info.kind = ELineKind::Section;
-            info.name = TrimBlanks(trimmed.substr(1, close - 1));
+            info.name = TrimProfileBlanks(trimmed.substr(1, close - 1));
         }
         return info;
     }
@@ -87,7 +76,7 @@ SLineInfo Classify(std::string_view content) {
     if (equals == std::string_view::npos)
         return info;
     info.kind = ELineKind::Key;
-    info.name = TrimBlanks(content.substr(0, equals));
+    info.name = TrimProfileBlanks(content.substr(0, equals));
     info.value = content.substr(equals + 1);
     return info;
 }
@@ -130,7 +119,7 @@ class CProfileText {
             }
             if (info.kind == ELineKind::Section)
                 break;
-            if (!TrimBlanks(Content(i)).empty())
+            if (!TrimProfileBlanks(Content(i)).empty())
                 m_lastFilled = i;
             if (info.kind == ELineKind::Key && EqualNoCase(info.name, key))
                 m_keyLines.push_back(i);
@@ -148,7 +137,7 @@ class CProfileText {
 // enclosing double quotes removed, ended at a NUL byte (a reader sees a C
 // string) and cut to kProfileValueMax bytes.
 std::string CleanValue(std::string_view raw) {
-    std::string_view value = TrimBlanks(raw);
+    std::string_view value = TrimProfileBlanks(raw);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
     std::size_t nul = value.find('\0');
@@ -309,8 +298,8 @@ void CProfileReader::Index() {
 
 bool CProfileReader::Find(std::string_view section, std::string_view key,
                           std::string& value) const {
-    section = TrimBlanks(section);
-    key = TrimBlanks(key);
+    section = TrimProfileBlanks(section);
+    key = TrimProfileBlanks(key);
     if (section.empty() || key.empty())
         return false;
     auto foundSection = m_mapSections.find(Folded(section));
@@ -355,8 +344,8 @@ namespace {
 // Applies one edit to the text of the file; false when the names cannot be
 // stored.
 bool ApplyProfileEdit(std::string& text, const SProfileEdit& edit) {
-    const std::string_view section = TrimBlanks(edit.section);
-    const std::string_view key = TrimBlanks(edit.key);
+    const std::string_view section = TrimProfileBlanks(edit.section);
+    const std::string_view key = TrimProfileBlanks(edit.key);
     if (!IsStorableName(section, "]") || !IsStorableName(key, "=") || key.front() == '[' ||
         key.front() == ';' || key.front() == '#')
         return false;
@@ -417,6 +406,15 @@ bool WritePrivateProfileStringA(std::string_view section, std::string_view key,
     const SProfileEdit edit{std::string(section), std::string(key),
                             value ? std::optional<std::string>(std::string(*value)) : std::nullopt};
     return WritePrivateProfileStrings(path, std::span<const SProfileEdit>(&edit, 1));
+}
+
+std::string_view TrimProfileBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 int ParseLeadingDigits(std::string_view text) {

@@ -104,6 +104,10 @@ struct SProfileEdit {
 bool WritePrivateProfileStrings(const std::string& path, std::span<const SProfileEdit> edits,
                                 std::string* pReason = nullptr);
 
+// `text` without the blanks and tabs around it, as a read takes them off a
+// value (and off section and key names).
+std::string_view TrimProfileBlanks(std::string_view text);
+
 // The leading decimal digits of `text` as an int (0 when it does not start with
 // a digit; saturates at INT_MAX). This is how every integer setting is read.
 int ParseLeadingDigits(std::string_view text);

@@ -67,23 +67,11 @@ std::optional<long long> ReadNumber(const QString& text, bool bSigned, long long
     return value;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // A read of the settings file takes one pair of enclosing double quotes off a
 // value, so a command that begins and ends with one ("/opt/my editor/edit"
 // "%f") is written in one more pair and reads back as it was.
 bool NeedsEnclosingQuotes(std::string_view editor) {
-    const std::string_view trimmed = TrimBlanks(editor);
+    const std::string_view trimmed = TrimProfileBlanks(editor);
     return trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"';
 }
 
@@ -93,7 +81,7 @@ std::string StoredEditor(const std::string& editor) {
 
 // What a later read of the stored "Editor" gives back, before it is cut.
 std::size_t ReadBackLength(const std::string& editor) {
-    return NeedsEnclosingQuotes(editor) ? editor.size() : TrimBlanks(editor).size();
+    return NeedsEnclosingQuotes(editor) ? editor.size() : TrimProfileBlanks(editor).size();
 }
 
 } // namespace
@@ -381,7 +369,7 @@ void CPreferencesDlg::OnSave() {
     m_doc.m_nBorder = static_cast<int>(m_nFrameThickness);
     // An editor command of no word at all means the default, as it will
     // for every document that reads the stored (empty) command.
-    m_doc.m_strEditor = TrimBlanks(strEditor).empty() ? std::string(kDefaultEditor) : strEditor;
+    m_doc.m_strEditor = TrimProfileBlanks(strEditor).empty() ? std::string(kDefaultEditor) : strEditor;
     m_doc.m_bSelectFiles = m_bByFileDialog;
     m_doc.m_nMaxSaveStrings = m_nFindStrings;
     done(QDialog::Accepted);
