@@ -18,13 +18,15 @@ const option kLongOptions[] = {
     {"expand-tab", required_argument, nullptr, 't'},
     {"output", required_argument, nullptr, 'o'},
     {"ini", required_argument, nullptr, 'i'},
+    {"threads", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 
-std::optional<int> ParseExpandTab(const std::string& text) {
+// A decimal number from `nLow` to `nHigh` of at most two digits.
+std::optional<int> ParseSmallNumber(const std::string& text, int nLow, int nHigh) {
     if (text.empty() || text.size() > 2)
         return std::nullopt;
     int value = 0;
@@ -33,7 +35,7 @@ std::optional<int> ParseExpandTab(const std::string& text) {
             return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > 24)
+    if (value < nLow || value > nHigh)
         return std::nullopt;
     return value;
 }
@@ -78,7 +80,7 @@ SParseResult ParseFindOptions(const std::vector<std::string>& args, const std::s
     int opt;
     // getopt_long permutes the operands behind the options, so the two may be
     // mixed; "--" ends the options.
-    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:st:o:qh", kLongOptions, nullptr)) != -1) {
+    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:st:o:j:qh", kLongOptions, nullptr)) != -1) {
         switch (opt) {
         case 'c': o.bMatchCase = true; break;
         case 'w': o.bWholeWord = true; break;
@@ -89,9 +91,17 @@ SParseResult ParseFindOptions(const std::vector<std::string>& args, const std::s
         case 'f': o.strFilter = optarg; break;
         case 's': o.bSubDirs = true; break;
         case 't':
-            o.nExpandTab = ParseExpandTab(optarg);
+            o.nExpandTab = ParseSmallNumber(optarg, 1, 24);
             if (!o.nExpandTab) {
                 result.strError = "-t needs a number from 1 to 24, not '" + std::string(optarg) + "'";
+                return result;
+            }
+            break;
+        case 'j':
+            o.nThreads = ParseSmallNumber(optarg, 1, kMaxReaderThreads);
+            if (!o.nThreads) {
+                result.strError = "-j needs a number from 1 to " + std::to_string(kMaxReaderThreads) +
+                                  ", not '" + std::string(optarg) + "'";
                 return result;
             }
             break;
@@ -139,6 +149,8 @@ std::string FindUsageText() {
            "  -t, --expand-tab=N     spaces per tab in listed lines, 1 to 24\n"
            "  -o, --output=FILE      save the listing to FILE (CR LF lines) instead of stdout\n"
            "      --ini=FILE         settings file to read preferences from\n"
+           "  -j, --threads=N        reader threads that read files ahead of the search; 1 reads\n"
+           "                         them in the search's own thread (default: online cores, at most 4)\n"
            "  -q, --quiet            no progress line on standard error\n"
            "  -h, --help             show this help\n"
            "      --version          show the version\n"

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The most reader threads -j accepts.
+inline constexpr int kMaxReaderThreads = 64;
+
 struct SFindOptions {
     std::string strLorvane;
     std::vector<std::string> arrFiles;  // absolute, normalised
@@ -19,6 +22,7 @@ struct SFindOptions {
     std::optional<int> nExpandTab;
     std::optional<std::string> strOutput;
     std::optional<std::string> strIniFile;
+    std::optional<int> nThreads;        // reader threads (-j)
     bool bQuiet = false;
     bool bHelp = false;
     bool bVersion = false;

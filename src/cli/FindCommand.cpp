@@ -189,6 +189,8 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     ApplyOptions(o, doc, host);
 
     CSearchRun run(doc, host);
+    if (o.nThreads)
+        run.SetReaderThreads(*o.nThreads);
     const SRunSummary summary = run.RunSearch();
     host.ClearProgress();
 

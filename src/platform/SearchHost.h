@@ -11,10 +11,10 @@ enum class EMessageIcon { Exclamation, Stop, Information, Question };
 
 // What the start directory dialog starts with and answers with.
 struct SStartDirChoice {
-    std::string strStartDir;              // in: the last path; out: the chosen start directory
-    std::string strFilter;                // in: the last filter; out: the chosen filter
-    bool bSubDirs = false;                // out: search sub-directories too
-    std::vector<std::string> arrFilters;  // in: the document's filter entries
+    std::string strStartDir;             // in: the last path; out: the chosen start directory
+    std::string strFilter;               // in: the last filter; out: the chosen filter
+    bool bSubDirs = false;               // out: search sub-directories too
+    std::vector<std::string> arrFilters; // in: the document's filter entries
 };
 
 class ISearchHost {
@@ -28,6 +28,10 @@ class ISearchHost {
     // now or at an earlier pump. May re-enter the engine (another
     // document's whole search can run inside it).
     virtual bool PumpMessages() = 0;
+    // Lets events through while the run waits for a file that reader threads
+    // are still reading (again every few milliseconds until it is read).
+    // Returns what PumpMessages returns; by default it is PumpMessages.
+    virtual bool PumpWhileWaiting() { return PumpMessages(); }
     // Shows or lifts the wait cursor.
     virtual void SetWaitCursor(bool bOn) = 0;
     // A modal message box with the caption "Lorvane", an OK button and `icon`.

@@ -4,7 +4,6 @@
 #include "match/PlainMatcher.h"
 #include "match/RegExpMatcher.h"
 #include "match/WildCardMatcher.h"
-#include "platform/Ascii.h"
 #include "platform/SysCalls.h"
 
 #include <cstring>
@@ -14,66 +13,80 @@ CFileScan::CFileScan(const CLorvaneDoc& doc, CRunListing& listing, CRunReporter&
     : m_doc(doc), m_listing(listing), m_reporter(reporter), m_pRegExpList(pRegExpList) {}
 
 bool CFileScan::IsSearchableFile(std::string_view strName) {
-    const std::size_t dot = strName.rfind('.');
-    if (dot == std::string_view::npos)
-        return true;
-    const std::string_view ext = strName.substr(dot + 1);
-    for (const char* refused : {"EXE", "COM", "SYS", "BIN", "OBJ", "DLL"}) {
-        if (EqualsAsciiFolded(ext, refused))
-            return false;
-    }
-    return true;
+    return IsSearchableName(strName);
 }
 
-CFileHandle CFileScan::OpenSearchFile(const std::string& strDir, const std::string& strName) {
-    // Files come directory by directory: the directory stays open for its
-    // files, which are opened by name within it.
-    if (strDir != m_strDirectory || !m_directory.IsOpen()) {
-        m_directory = OpenDirectory(strDir);
-        m_strDirectory = strDir;
-    }
-    if (m_directory.IsOpen() && strName.find('/') == std::string::npos)
-        return OpenForReadingAt(m_directory.Fd(), strName);
-    return OpenForReading(m_szCurrentFile);
-}
-
-int CFileScan::ScanFile(const std::string& strDir, const std::string& strName,
-                        const SPreparedFindString& prepared) {
+bool CFileScan::BeginFile(const std::string& strDir, const std::string& strName) {
     m_szCurrentFile = strDir + "/" + strName;
     m_listing.SetPendingFile(m_szCurrentFile);
     if (!IsSearchableFile(strName)) {
         AddFailure("Couldn't Search file");
-        return 0;
+        return false;
     }
-    CFileHandle file = OpenSearchFile(strDir, strName);
-    struct stat st {};
-    // Only regular files are read: a directory, FIFO or device given as a
-    // file cannot be opened as one.
-    if (!file.IsOpen() || SysCalls().Fstat(file.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return true;
+}
+
+bool CFileScan::CheckOpened(const SFileRead& read) {
+    switch (read.eResult) {
+    case EFileRead::CannotOpen:
         AddFailure("Couldn't Open this file");
-        return 0;
-    }
-    const long long length = st.st_size;
-    if (length > kMaxFileSize) {
+        return false;
+    case EFileRead::TooLarge:
         AddFailure("File to large, " + std::to_string(kMaxFileSize) + " bytes max size !");
-        return 0;
-    }
-    char* text = m_buffer.Reserve(static_cast<std::size_t>(length) + 2);
-    if (text == nullptr) {
+        return false;
+    case EFileRead::NoMemory:
         AddFailure("Failed to allocate enough memory to read file!");
-        return 0;
+        return false;
+    default:
+        return true;
     }
+}
+
+int CFileScan::ScanFile(const std::string& strDir, const std::string& strName,
+                        const SPreparedFindString& prepared) {
+    if (!BeginFile(strDir, strName))
+        return 0;
+    SFileRead read;
+    CFileHandle file = m_reader.Open(strDir, strName, kMaxFileSize, read);
+    char* text = nullptr;
+    if (read.eResult == EFileRead::Read) {
+        text = m_buffer.Reserve(static_cast<std::size_t>(read.nLength) + 2);
+        if (text == nullptr)
+            read.eResult = EFileRead::NoMemory;
+    }
+    if (!CheckOpened(read))
+        return 0;
     ShowProgress(strName, 0);
-    const ssize_t nRead = ReadFully(file.Fd(), text, static_cast<std::size_t>(length));
-    if (nRead < 0) {
+    CFileReader::ReadText(file, text, read);
+    return ScanText(strName, read, prepared);
+}
+
+int CFileScan::ScanFile(CReadAhead& ahead, std::size_t nIndex, const std::string& strDir,
+                        const std::string& strName, const SPreparedFindString& prepared) {
+    if (!BeginFile(strDir, strName))
+        return 0;
+    const SFileRead* pRead = nullptr;
+    while ((pRead = ahead.WaitFor(nIndex, kReadAheadWait)) == nullptr) {
+        m_reporter.PumpWhileWaiting();
+        if (ShouldStop())
+            return 0;
+    }
+    if (!CheckOpened(*pRead))
+        return 0;
+    ShowProgress(strName, 0);
+    return ScanText(strName, *pRead, prepared);
+}
+
+int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
+                        const SPreparedFindString& prepared) {
+    if (read.eResult == EFileRead::ReadFailed) {
         AddFailure("Failed to read this file!");
         return 0;
     }
-    text[nRead] = '\0';
-    text[nRead + 1] = '\0';
-
+    const char* text = read.pText;
+    const std::size_t nRead = read.nRead;
     // A text file has a line feed before its first NUL byte.
-    const void* firstLineFeed = std::memchr(text, '\n', static_cast<std::size_t>(nRead));
+    const void* firstLineFeed = std::memchr(text, '\n', nRead);
     if (firstLineFeed == nullptr ||
         std::memchr(text, '\0',
                     static_cast<std::size_t>(static_cast<const char*>(firstLineFeed) - text)) !=
@@ -81,7 +94,7 @@ int CFileScan::ScanFile(const std::string& strDir, const std::string& strName,
         AddFailure("Is NOT a text file!");
         return 0;
     }
-    return MatchText(strName, text, text + nRead, length, prepared);
+    return MatchText(strName, text, text + nRead, read.nLength, prepared);
 }
 
 int CFileScan::MatchText(const std::string& strName, const char* text, const char* end,

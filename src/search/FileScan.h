@@ -8,16 +8,21 @@
 #include "match/FindStringPrep.h"
 #include "match/MatchSink.h"
 #include "match/RegularExp.h"
-#include "platform/FileHandle.h"
+#include "search/FileReader.h"
 #include "search/LorvaneDoc.h"
+#include "search/ReadAhead.h"
 #include "search/RunListing.h"
 #include "search/RunReporter.h"
 #include "search/TextBuffer.h"
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-inline constexpr long kMaxFileSize = 22500000; // bytes of the largest file searched
+// How long the run waits for a file read ahead before it lets events through
+// again (and so sees an abort).
+inline constexpr std::chrono::milliseconds kReadAheadWait{10};
 
 class CFileScan : public IMatchSink {
   public:
@@ -34,6 +39,12 @@ class CFileScan : public IMatchSink {
     // its failure line). Pumps events.
     int ScanFile(const std::string& strDir, const std::string& strName,
                  const SPreparedFindString& prepared);
+    // The same for list entry `nIndex`, whose file `ahead` reads: waits for
+    // its outcome, letting events through every kReadAheadWait meanwhile,
+    // and gives exactly the lines and status texts ScanFile gives. Returns 0
+    // without a failure line when the run stops while it waits. Pumps events.
+    int ScanFile(CReadAhead& ahead, std::size_t nIndex, const std::string& strDir,
+                 const std::string& strName, const SPreparedFindString& prepared);
 
     // False for names whose extension (after the last dot, any case) is EXE,
     // COM, SYS, BIN, OBJ or DLL.
@@ -56,7 +67,16 @@ class CFileScan : public IMatchSink {
     bool ShouldStop() const override { return m_reporter.IsAborted() || m_listing.IsStopped(); }
 
   private:
-    CFileHandle OpenSearchFile(const std::string& strDir, const std::string& strName);
+    // Makes strDir/strName the current file; false (with its failure line)
+    // when its name is refused.
+    bool BeginFile(const std::string& strDir, const std::string& strName);
+    // Gives the failure line of a file that could not be opened, was too
+    // large or found no memory; returns false then.
+    bool CheckOpened(const SFileRead& read);
+    // The rest of the scan after the read: its failure, the text check, the
+    // matcher. Returns what ScanFile returns.
+    int ScanText(const std::string& strName, const SFileRead& read,
+                 const SPreparedFindString& prepared);
     // Hands the text [text, end) to the matcher; returns 1.
     int MatchText(const std::string& strName, const char* text, const char* end, long long length,
                   const SPreparedFindString& prepared);
@@ -66,7 +86,6 @@ class CFileScan : public IMatchSink {
     CRunReporter& m_reporter;
     const CRegExpList* m_pRegExpList;
     std::string m_szCurrentFile;
-    CTextBuffer m_buffer;       // one file's text, reused from file to file
-    CFileHandle m_directory;    // the directory of the files scanned last
-    std::string m_strDirectory; // its path
+    CTextBuffer m_buffer; // one file's text, reused from file to file
+    CFileReader m_reader; // opens the files read in this thread
 };

@@ -21,6 +21,11 @@ void CRunReporter::PumpMessages() {
         m_doc.m_bAbort = true;
 }
 
+void CRunReporter::PumpWhileWaiting() {
+    if (m_host.PumpWhileWaiting() && m_doc.m_bSearching)
+        m_doc.m_bAbort = true;
+}
+
 void CRunReporter::ShowProgress(std::string_view strName, int nPercent) {
     m_host.SetStatusText(0, "Searching -> " + EscapeName(strName));
     m_host.SetStatusText(1, nPercent >= 0 ? "File " + std::to_string(nPercent) + " %processed"

@@ -34,6 +34,10 @@ class CRunReporter {
     // host's pump says the user asked to stop and the run is searching, the
     // run is aborted from here on. May re-enter.
     void PumpMessages();
+    // The pump of a run waiting for a file read ahead: the host's
+    // PumpWhileWaiting, with the wait cursor kept. Aborts as PumpMessages
+    // does. May re-enter.
+    void PumpWhileWaiting();
     // True once the run was aborted.
     bool IsAborted() const { return m_doc.m_bAbort; }
 

@@ -6,6 +6,7 @@
 #include "search/ListingText.h"
 
 #include <new>
+#include <optional>
 
 CSearchRun::CSearchRun(CLorvaneDoc& doc, ISearchHost& host)
     : m_doc(doc), m_host(host), m_reporter(doc, host), m_listing(doc, host),
@@ -146,6 +147,14 @@ void CSearchRun::RunSearchSteps() {
 }
 
 void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& prepared) {
+    // The readers stop (and free their memory) when the loop ends, however
+    // it ends.
+    std::optional<CReadAhead> ahead;
+    if (m_nReaderThreads > 1) {
+        ahead.emplace(m_doc.m_arrSearchFiles, m_nReaderThreads);
+        if (!ahead->IsRunning())
+            ahead.reset();
+    }
     for (int nCurrentFile = 0; nCurrentFile < m_nSearchFiles && !scan.ShouldStop();
          ++nCurrentFile) {
         const SSplitPath split =
@@ -153,7 +162,11 @@ void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& pre
         if (nCurrentFile == 0)
             m_strFirstDir = split.strDir;
         m_reporter.SetFilePosition(nCurrentFile, m_nSearchFiles);
-        scan.ScanFile(split.strDir, split.strName, prepared);
+        if (ahead)
+            scan.ScanFile(*ahead, static_cast<std::size_t>(nCurrentFile), split.strDir,
+                          split.strName, prepared);
+        else
+            scan.ScanFile(split.strDir, split.strName, prepared);
     }
 }
 

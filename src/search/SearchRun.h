@@ -11,6 +11,7 @@
 #include "search/DirectoryWalk.h"
 #include "search/FileScan.h"
 #include "search/LorvaneDoc.h"
+#include "search/ReadAhead.h"
 #include "search/RunListing.h"
 #include "search/RunReporter.h"
 
@@ -53,6 +54,10 @@ class CSearchRun {
     // with "Out-of-Memory!"; nothing is thrown. A run is made once.
     SRunSummary RunSearch();
 
+    // Reader threads that read the files ahead of the run (DefaultReaderThreads
+    // unless set); 1 reads them in the run's own thread. Set before RunSearch.
+    void SetReaderThreads(int nReaders) { m_nReaderThreads = nReaders; }
+
     // True while the run is between its header block and its closing lines.
     bool IsSearching() const { return m_doc.m_bSearching; }
 
@@ -77,6 +82,7 @@ class CSearchRun {
     CDirectoryWalk m_walk;
     std::unique_ptr<CRegExpList> m_pRegExpList = std::make_unique<CRegExpList>();
     SStartDirChoice m_startDir;
+    int m_nReaderThreads = DefaultReaderThreads();
     int m_nHeaderLines = 5;
     int m_nSearchFiles = 0;
     std::string m_strFirstDir;

@@ -76,6 +76,18 @@ TEST_F(FindCommandTest, LorvaneEndingWithALineEndListsOnlyItsLine) {
     EXPECT_EQ(r.out, Header("abc\\r\\n") + "     File --- " + f + "\n00003  abc\n \n");
 }
 
+TEST_F(FindCommandTest, AnyNumberOfReaderThreadsGivesTheSameListing) {
+    for (int n = 0; n < 30; ++n)
+        m_dir.Write("d" + std::to_string(n % 4) + "/f" + std::to_string(n) + ".txt",
+                    n % 3 == 0 ? "none\n" : std::string(n * 10, 'x') + " abc\nabc\n");
+    m_dir.Write("bin.dat", std::string("abc\0\n", 5));
+    m_dir.Write("a.exe", "abc\n");
+    const std::string alone = Find({"-j", "1", "-d", m_dir.Path(), "-s", "abc"}).out;
+    EXPECT_NE(alone.find("bin.dat ... Is NOT a text file!"), std::string::npos);
+    for (const char* threads : {"2", "4"})
+        EXPECT_EQ(Find({"-j", threads, "-d", m_dir.Path(), "-s", "abc"}).out, alone) << threads;
+}
+
 TEST_F(FindCommandTest, TabsBecomeTheChosenNumberOfSpaces) {
     std::string f = m_dir.Write("t.txt", "\tabc\n");
     EXPECT_EQ(Find({"-t", "3", "abc", f}).out, Header("abc") + "     File --- " + f + "\n00001     abc\n \n");
@@ -120,6 +132,9 @@ TEST_F(FindCommandTest, RefusesBadCommandLinesWithExitTwo) {
         {{"-t", "0", "x"}, "-t needs a number from 1 to 24"},
         {{"-t", "25", "x"}, "-t needs a number from 1 to 24"},
         {{"--expand-tab=abc", "x"}, "-t needs a number from 1 to 24"},
+        {{"-j", "0", "x"}, "-j needs a number from 1 to 64"},
+        {{"--threads=65", "x"}, "-j needs a number from 1 to 64"},
+        {{"-j", "two", "x"}, "-j needs a number from 1 to 64"},
         {{"-w", "-W", "x"}, "-w cannot be combined with -W or -E"},
         {{"-W", "-E", "x"}, "-W and -E cannot be combined"},
         {{"-u", "x"}, "-u needs -E"},

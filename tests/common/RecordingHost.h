@@ -25,6 +25,15 @@ class CRecordingHost : public ISearchHost {
             m_onPump();
         return m_bStopAsked;
     }
+    // Recorded apart from the other pumps: how often a run waits for a file
+    // read ahead depends on the readers' speed. Runs m_onPump too.
+    bool PumpWhileWaiting() override {
+        ++m_nWaitingPumps;
+        Record("pump while waiting");
+        if (m_onPump)
+            m_onPump();
+        return m_bStopAsked;
+    }
     void SetWaitCursor(bool bOn) override {
         m_bWaitCursor = bOn;
         Record(bOn ? "wait cursor on" : "wait cursor off");
@@ -78,6 +87,7 @@ class CRecordingHost : public ISearchHost {
     std::string m_strSettingsFile;
     int m_nFrameSize = 32000;
     int m_nPumps = 0;
+    int m_nWaitingPumps = 0;
     bool m_bWaitCursor = false;
     bool m_bStopAsked = false; // what the next pump answers: the user asked to stop
 

@@ -1,0 +1,66 @@
+#include "search/FileReader.h"
+
+#include "platform/Ascii.h"
+#include "platform/SysCalls.h"
+
+#include <cerrno>
+
+bool IsSearchableName(std::string_view strName) {
+    const std::size_t dot = strName.rfind('.');
+    if (dot == std::string_view::npos)
+        return true;
+    const std::string_view ext = strName.substr(dot + 1);
+    for (const char* refused : {"EXE", "COM", "SYS", "BIN", "OBJ", "DLL"}) {
+        if (EqualsAsciiFolded(ext, refused))
+            return false;
+    }
+    return true;
+}
+
+CFileHandle CFileReader::Open(const std::string& strDir, const std::string& strName,
+                              long nMaxFileSize, SFileRead& out) {
+    out = SFileRead{};
+    if (strDir != m_strDirectory || !m_directory.IsOpen()) {
+        m_directory = OpenDirectory(strDir);
+        m_strDirectory = strDir;
+    }
+    CFileHandle file = m_directory.IsOpen() && strName.find('/') == std::string::npos
+                           ? OpenForReadingAt(m_directory.Fd(), strName)
+                           : OpenForReading(strDir + "/" + strName);
+    struct stat st {};
+    // Only regular files are read: a directory, FIFO or device given as a
+    // file cannot be opened as one.
+    bool bRegular = false;
+    int nErrno = 0;
+    if (!file.IsOpen() || SysCalls().Fstat(file.Fd(), &st) != 0)
+        nErrno = errno;
+    else if (!S_ISREG(st.st_mode))
+        nErrno = EISDIR;
+    else
+        bRegular = true;
+    if (!bRegular) {
+        out.eResult = EFileRead::CannotOpen;
+        out.nErrno = nErrno;
+        return CFileHandle();
+    }
+    out.nLength = st.st_size;
+    if (out.nLength > nMaxFileSize) {
+        out.eResult = EFileRead::TooLarge;
+        return CFileHandle();
+    }
+    out.eResult = EFileRead::Read;
+    return file;
+}
+
+void CFileReader::ReadText(const CFileHandle& file, char* text, SFileRead& out) {
+    const ssize_t nRead = ReadFully(file.Fd(), text, static_cast<std::size_t>(out.nLength));
+    if (nRead < 0) {
+        out.eResult = EFileRead::ReadFailed;
+        out.nErrno = errno;
+        return;
+    }
+    out.nRead = static_cast<std::size_t>(nRead);
+    text[nRead] = '\0';
+    text[nRead + 1] = '\0';
+    out.pText = text;
+}

@@ -1,0 +1,55 @@
+// The part of a file's scan that needs the file itself: opening it, the
+// regular-file and size checks, and the read. A run does it either in its own
+// thread or on reader threads ahead of it (ReadAhead); either way the outcome
+// is one SFileRead, which the scan turns into its failure line or matches.
+#pragma once
+
+#include "platform/FileHandle.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+inline constexpr long kMaxFileSize = 22500000; // bytes of the largest file searched
+
+// How the read of one Search File list entry went.
+enum class EFileRead {
+    Read,       // the text is in memory
+    Skipped,    // an executable's extension: the file was not touched
+    CannotOpen, // it could not be opened, or it is not a regular file
+    TooLarge,   // larger than the size limit; nothing was read
+    NoMemory,   // no memory for its text
+    ReadFailed, // the read reported an error
+};
+
+struct SFileRead {
+    EFileRead eResult = EFileRead::CannotOpen;
+    int nErrno = 0;        // the errno of a failed open, fstat or read
+    long long nLength = 0; // the size the file had when it was opened
+    char* pText = nullptr; // Read: nRead bytes followed by two NUL bytes
+    std::size_t nRead = 0;
+};
+
+// False for names whose extension (after the last dot, any case) is EXE,
+// COM, SYS, BIN, OBJ or DLL.
+bool IsSearchableName(std::string_view strName);
+
+// Opens and reads the files of a list one after another. Files come directory
+// by directory: the directory stays open for its files, which are opened by
+// name within it. One reader belongs to one thread.
+class CFileReader {
+  public:
+    // Opens strDir/strName and checks it: sets `out` to CannotOpen or
+    // TooLarge (above `nMaxFileSize` bytes) with the file left closed, or
+    // leaves it Read with nLength set and returns the open file. Never reads.
+    CFileHandle Open(const std::string& strDir, const std::string& strName, long nMaxFileSize,
+                     SFileRead& out);
+    // Reads the file opened by Open into `text`, which has room for
+    // out.nLength + 2 bytes, and ends it with two NUL bytes; sets `out` to
+    // ReadFailed when the read reports an error.
+    static void ReadText(const CFileHandle& file, char* text, SFileRead& out);
+
+  private:
+    CFileHandle m_directory;    // the directory of the files opened last
+    std::string m_strDirectory; // its path
+};

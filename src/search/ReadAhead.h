@@ -1,0 +1,58 @@
+// Reader threads that open, check and read the next files of a Search File
+// list ahead of the run, in list order, into one ring of memory of a fixed
+// budget. The run takes each file's outcome in order (WaitFor) and matches it
+// in its own thread; the texts of the files before it go back to the ring.
+#pragma once
+
+#include "search/FileReader.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+inline constexpr std::size_t kReadAheadBudget = 64u << 20; // bytes read ahead at most
+
+// The reader threads a run uses unless told: the online cores, at most 4.
+int DefaultReaderThreads();
+
+class CReadAhead {
+  public:
+    // Starts `nReaders` threads reading the files `arrFiles` (full paths) in
+    // order, at most `nBudget` bytes ahead of the run (but always enough
+    // for one file of `nMaxFileSize` bytes). IsRunning() tells whether any
+    // thread could be started.
+    CReadAhead(const std::vector<std::string>& arrFiles, int nReaders,
+               std::size_t nBudget = kReadAheadBudget, long nMaxFileSize = kMaxFileSize);
+    // Stops the readers (Stop).
+    ~CReadAhead();
+    CReadAhead(const CReadAhead&) = delete;
+    CReadAhead& operator=(const CReadAhead&) = delete;
+
+    bool IsRunning() const { return m_pShared != nullptr; }
+
+    // The outcome of list entry `nIndex`, waiting at most `wait` for it;
+    // nullptr when it is not read yet. The entries asked for never go back:
+    // asking for `nIndex` hands the texts of the entries before it back to
+    // the readers, so the outcome stays valid until the next call. Does not
+    // pump.
+    const SFileRead* WaitFor(std::size_t nIndex, std::chrono::milliseconds wait);
+
+    // Stops the readers at once. A reader in the middle of a system call is
+    // not waited for: it ends on its own when the call returns, and the
+    // memory it reads into is freed then.
+    void Stop();
+
+    // Waits until every reader thread of every read-ahead has ended, the
+    // ones Stop left in a system call included.
+    static void WaitForAllReaders();
+
+  private:
+    struct SShared;
+    static void ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThread);
+
+    std::shared_ptr<SShared> m_pShared;
+    std::vector<std::thread> m_arrThreads;
+};
