@@ -31,6 +31,9 @@ struct SSysCalls {
     // Whether this process may access `path` as `mode` (W_OK, ...), checked
     // with its effective user and group; 0 or -1 with errno.
     int (*Access)(const char* path, int mode);
+    // The next entry of an open directory listing; nullptr at its end, or
+    // nullptr with errno set when the listing failed.
+    struct dirent* (*ReadDir)(DIR* dir);
 };
 
 // The table in force. Starts as the real system calls.

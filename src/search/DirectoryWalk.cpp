@@ -218,6 +218,10 @@ void CSearchRun::ListDirectory(const std::string& strPath, bool bStartDirectory)
             break;
         }
     }
+    // A listing that failed part of the way through keeps what it gave and
+    // says the directory was not searched whole.
+    if (listing.IsOpen() && listing.Error() != 0)
+        AddFailureFor(strPath, "Couldn't Search this directory: " + std::string(std::strerror(listing.Error())));
 }
 
 void CSearchRun::WalkDirectories() {
