@@ -109,14 +109,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_served = {bytes, 0, -1};
     const std::string path = "/work/listings/result.lst";
 
-    CLorvaneDoc doc;
+    // The document is kept from input to input, its store emptied now and
+    // then: a new store's first block costs more than reading the input.
+    // Each read starts as on an empty store, and its lines follow the last
+    // read's.
+    static CLorvaneDoc doc;
+    if (doc.m_pLines->Count() > 20000)
+        doc.DeleteLines();
+    const std::size_t base = doc.m_pLines->Count();
+    doc.m_nLineCount = 0;
+    doc.m_nMaxLineLength = 0;
     CFuzzHost host;
     std::string reason;
     const EReadOutcome outcome = ReadResultFile(doc, path, host, reason);
     const SModel model = Expected(bytes, path);
     std::vector<std::string> stored;
-    for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
+    for (std::size_t i = base; i < doc.m_pLines->Count(); ++i)
         stored.emplace_back(doc.m_pLines->Line(i));
+    if (outcome != EReadOutcome::Read && doc.m_pLines->Count() != 0)
+        Finding("a read that failed left lines in the store");
     if (outcome != model.eOutcome)
         Finding("outcome " + std::to_string(static_cast<int>(outcome)) + " where " +
                 std::to_string(static_cast<int>(model.eOutcome)) + " was due (" + reason + ")");
