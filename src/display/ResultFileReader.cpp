@@ -4,6 +4,7 @@
 #include "platform/SysCalls.h"
 #include "search/ListingText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kReadBytes = 1 << 20;
+std::size_t g_nReadBytes = kResultReadPieceBytes;
 // A text file has a line feed within its first chunk of this many bytes.
 constexpr long long kFirstChunkBytes = 22500000;
 
@@ -126,7 +127,7 @@ EReadOutcome CResultReader::Read(std::string& reason) {
     m_doc.SetModifiedFlag(true);
     m_doc.m_bFramePending = true;
 
-    std::vector<char> buffer(kReadBytes);
+    std::vector<char> buffer(g_nReadBytes);
     std::string carried; // a line begun in an earlier read
     long long nOffset = 0;
     bool bFirstLineFeedSeen = false;
@@ -152,6 +153,12 @@ EReadOutcome CResultReader::Read(std::string& reason) {
                 (lf == nullptr && (bEnd || nOffset + got >= kFirstChunkBytes)))
                 return Refuse("File " + EscapeName(m_strPath) + ":\nis NOT a text file!\n");
             if (lf == nullptr) {
+                // The first line goes on in the next piece: keep its start
+                // (no more than the limit needs to see).
+                const std::size_t room =
+                    kMaxResultLineBytes + 1 -
+                    std::min<std::size_t>(carried.size(), kMaxResultLineBytes + 1);
+                carried.append(p, std::min(room, static_cast<std::size_t>(got)));
                 nOffset += got;
                 continue;
             }
@@ -194,6 +201,10 @@ EReadOutcome CResultReader::Read(std::string& reason) {
 }
 
 } // namespace
+
+void SetResultReadPieceBytes(std::size_t nBytes) {
+    g_nReadBytes = nBytes > 0 ? nBytes : kResultReadPieceBytes;
+}
 
 EReadOutcome ReadResultFile(CLorvaneDoc& doc, const std::string& path, ISearchHost& host,
                             std::string& reason) {

@@ -6,9 +6,16 @@
 #include "platform/SearchHost.h"
 #include "search/LorvaneDoc.h"
 
+#include <cstddef>
 #include <string>
 
-inline constexpr int kMaxResultLineBytes = 8192; // a line with its line end
+inline constexpr int kMaxResultLineBytes = 8192;              // a line with its line end
+inline constexpr std::size_t kResultReadPieceBytes = 1 << 20; // read at a time
+
+// Sets how many bytes the reader takes from the file at a time (0: the
+// usual kResultReadPieceBytes). Tests and the fuzz target make the pieces
+// small, so that lines fall across their edges. Not while a read runs.
+void SetResultReadPieceBytes(std::size_t nBytes);
 
 enum class EReadOutcome {
     Read,       // the listing is in the store; the first frame is pending

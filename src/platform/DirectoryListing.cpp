@@ -60,9 +60,12 @@ EEntryKind CDirectoryListing::KindOf(const dirent& ent) const {
 bool CDirectoryListing::Next(SDirEntry& entry) {
     if (m_pDir == nullptr)
         return false;
-    const dirent* ent = ::readdir(m_pDir);
-    if (ent == nullptr)
+    errno = 0;
+    const dirent* ent = SysCalls().ReadDir(m_pDir);
+    if (ent == nullptr) {
+        m_nError = errno;
         return false;
+    }
     entry.strName = ent->d_name;
     entry.kind = KindOf(*ent);
     return true;

@@ -26,10 +26,12 @@ class CDirectoryListing {
     CDirectoryListing& operator=(const CDirectoryListing&) = delete;
 
     bool IsOpen() const { return m_pDir != nullptr; }
-    // The system's error number of a failed open (0 when it opened).
+    // The system's error number of a failed open, or of a listing that
+    // failed part of the way through (0 while all is well).
     int Error() const { return m_nError; }
     // Fills `entry` with the next entry ("." and ".." included). Returns false
-    // at the end of the listing.
+    // at the end of the listing, and when reading it failed (Error() then
+    // tells why; the entries before the failure were handed out).
     bool Next(SDirEntry& entry);
 
   private:

@@ -31,12 +31,15 @@ int RealAccess(const char* path, int mode) {
     return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
 }
 
+struct dirent* RealReadDir(DIR* dir) { return ::readdir(dir); }
+
 } // namespace
 
 SSysCalls& SysCalls() {
     static SSysCalls table{RealOpen,      RealOpenAt, RealFstat,     RealRead,   RealWrite,
                            RealFsync,     RealClose,  RealRename,    RealUnlink, RealOpenDir,
                            RealMkdir,     RealLstat,  RealReadlink,  RealFchmod, RealFchown,
-                           RealFtruncate, RealLinkat, RealGetRandom, RealAccess};
+                           RealFtruncate, RealLinkat, RealGetRandom, RealAccess,
+                           RealReadDir};
     return table;
 }

@@ -32,6 +32,9 @@ struct SSysCalls {
     // Whether this process may access `path` as `mode` (W_OK, ...), checked
     // with its effective user and group; 0 or -1 with errno.
     int (*Access)(const char* path, int mode);
+    // The next entry of an open directory listing; nullptr at its end, or
+    // nullptr with errno set when the listing failed.
+    struct dirent* (*ReadDir)(DIR* dir);
 };
 
 // Calls `call` again for as long as it fails with EINTR (a signal came before

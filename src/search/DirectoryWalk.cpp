@@ -124,6 +124,11 @@ void CDirectoryWalk::ListDirectory(const std::string& strPath, bool bStartDirect
             break;
         }
     }
+    // A listing that failed part of the way through keeps what it gave and
+    // says the directory was not searched whole.
+    if (listing.IsOpen() && listing.Error() != 0)
+        m_listing.AddFailure(strPath, "Couldn't Search this directory: " +
+                                          std::string(std::strerror(listing.Error())));
 }
 
 void CDirectoryWalk::ShowCounters() {

@@ -5,12 +5,24 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 class CTempDir {
   public:
-    CTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-test-XXXXXX").string();
+    CTempDir() : CTempDir(std::filesystem::temp_directory_path().string()) {}
+    // A temporary folder inside `parent`.
+    explicit CTempDir(const std::string& parent) {
+        std::string pattern = parent + "/lorvane-test-XXXXXX";
         m_path = ::mkdtemp(pattern.data());
+    }
+
+    // Where a test that makes many folders or files puts them: a memory
+    // file system when there is one to write to (creating and removing
+    // entries there costs no disk), else the usual temporary folder.
+    static std::string FastFolder() {
+        if (::access("/dev/shm", W_OK | X_OK) == 0)
+            return "/dev/shm";
+        return std::filesystem::temp_directory_path().string();
     }
     ~CTempDir() {
         std::error_code ec;
