@@ -3,8 +3,8 @@
 #pragma once
 
 // Menus, toolbar, accelerators, icons
-inline constexpr int IDR_MAINFRAME = 128;     // menu with no document open; title string "Lorvane"
-inline constexpr int IDR_LORVANETYPE = 129;   // menu with a document open
+inline constexpr int IDR_MAINFRAME = 128;   // menu with no document open; title string "Lorvane"
+inline constexpr int IDR_LORVANETYPE = 129; // menu with a document open
 inline constexpr int IDR_ABOUT_ICON = 132;
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_SEARCH_CRITERIA = 104;

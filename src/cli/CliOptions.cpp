@@ -62,7 +62,8 @@ std::string CheckCombinations(const SFindOptions& o) {
 
 } // namespace
 
-SParseResult ParseFindOptions(const std::vector<std::string>& args, const std::string& strCurrentDir) {
+SParseResult ParseFindOptions(const std::vector<std::string>& args,
+                              const std::string& strCurrentDir) {
     SParseResult result;
     SFindOptions& o = result.options;
     std::vector<std::string> storage;
@@ -74,48 +75,78 @@ SParseResult ParseFindOptions(const std::vector<std::string>& args, const std::s
         argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    optind = 0;  // a fresh scan, also when called more than once
+    optind = 0; // a fresh scan, also when called more than once
     opterr = 0;
     const int argc = static_cast<int>(storage.size());
     int opt;
     // getopt_long permutes the operands behind the options, so the two may be
     // mixed; "--" ends the options.
-    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:st:o:j:qh", kLongOptions, nullptr)) != -1) {
+    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:st:o:j:qh", kLongOptions, nullptr)) !=
+           -1) {
         switch (opt) {
-        case 'c': o.bMatchCase = true; break;
-        case 'w': o.bWholeWord = true; break;
-        case 'W': o.bWildCards = true; break;
-        case 'E': o.bRegExp = true; break;
-        case 'u': o.bUnixFile = true; break;
-        case 'd': o.strDir = optarg; break;
-        case 'f': o.strFilter = optarg; break;
-        case 's': o.bSubDirs = true; break;
+        case 'c':
+            o.bMatchCase = true;
+            break;
+        case 'w':
+            o.bWholeWord = true;
+            break;
+        case 'W':
+            o.bWildCards = true;
+            break;
+        case 'E':
+            o.bRegExp = true;
+            break;
+        case 'u':
+            o.bUnixFile = true;
+            break;
+        case 'd':
+            o.strDir = optarg;
+            break;
+        case 'f':
+            o.strFilter = optarg;
+            break;
+        case 's':
+            o.bSubDirs = true;
+            break;
         case 't':
             o.nExpandTab = ParseSmallNumber(optarg, 1, 24);
             if (!o.nExpandTab) {
-                result.strError = "-t needs a number from 1 to 24, not '" + std::string(optarg) + "'";
+                result.strError =
+                    "-t needs a number from 1 to 24, not '" + std::string(optarg) + "'";
                 return result;
             }
             break;
         case 'j':
             o.nThreads = ParseSmallNumber(optarg, 1, kMaxReaderThreads);
             if (!o.nThreads) {
-                result.strError = "-j needs a number from 1 to " + std::to_string(kMaxReaderThreads) +
-                                  ", not '" + std::string(optarg) + "'";
+                result.strError = "-j needs a number from 1 to " +
+                                  std::to_string(kMaxReaderThreads) + ", not '" +
+                                  std::string(optarg) + "'";
                 return result;
             }
             break;
-        case 'o': o.strOutput = MakeAbsolutePath(optarg, strCurrentDir); break;
-        case 'i': o.strIniFile = MakeAbsolutePath(optarg, strCurrentDir); break;
-        case 'q': o.bQuiet = true; break;
-        case 'h': o.bHelp = true; break;
-        case 'V': o.bVersion = true; break;
+        case 'o':
+            o.strOutput = MakeAbsolutePath(optarg, strCurrentDir);
+            break;
+        case 'i':
+            o.strIniFile = MakeAbsolutePath(optarg, strCurrentDir);
+            break;
+        case 'q':
+            o.bQuiet = true;
+            break;
+        case 'h':
+            o.bHelp = true;
+            break;
+        case 'V':
+            o.bVersion = true;
+            break;
         case ':':
             result.strError = "option '" + std::string(argv[optind - 1]) + "' needs a value";
             return result;
         default:
-            result.strError = optopt != 0 ? "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"
-                                          : "unknown option '" + std::string(argv[optind - 1]) + "'";
+            result.strError =
+                optopt != 0 ? "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"
+                            : "unknown option '" + std::string(argv[optind - 1]) + "'";
             return result;
         }
     }
@@ -144,13 +175,15 @@ std::string FindUsageText() {
            "  -E, --regexp           LORVANE is a regular expression\n"
            "  -u, --unix-file        with -E: $ stands for a line feed alone\n"
            "  -d, --dir=DIR          search the files of DIR that pass the filter\n"
-           "  -f, --filter=LIST      file filter for -d, patterns separated by ; or , (default *.*)\n"
+           "  -f, --filter=LIST      file filter for -d, patterns separated by ; or , (default "
+           "*.*)\n"
            "  -s, --subdirs          with -d: search sub-directories too\n"
            "  -t, --expand-tab=N     spaces per tab in listed lines, 1 to 24\n"
            "  -o, --output=FILE      save the listing to FILE (CR LF lines) instead of stdout\n"
            "      --ini=FILE         settings file to read preferences from\n"
            "  -j, --threads=N        reader threads that read files ahead of the search; 1 reads\n"
-           "                         them in the search's own thread (default: online cores, at most 4)\n"
+           "                         them in the search's own thread (default: online cores, at "
+           "most 4)\n"
            "  -q, --quiet            no progress line on standard error\n"
            "  -h, --help             show this help\n"
            "      --version          show the version\n"

@@ -10,19 +10,19 @@ inline constexpr int kMaxReaderThreads = 64;
 
 struct SFindOptions {
     std::string strLorvane;
-    std::vector<std::string> arrFiles;  // absolute, normalised
+    std::vector<std::string> arrFiles; // absolute, normalised
     bool bMatchCase = false;
     bool bWholeWord = false;
     bool bWildCards = false;
     bool bRegExp = false;
     bool bUnixFile = false;
-    std::optional<std::string> strDir;  // absolute, normalised (raw when empty)
+    std::optional<std::string> strDir; // absolute, normalised (raw when empty)
     std::optional<std::string> strFilter;
     bool bSubDirs = false;
     std::optional<int> nExpandTab;
     std::optional<std::string> strOutput;
     std::optional<std::string> strIniFile;
-    std::optional<int> nThreads;        // reader threads (-j)
+    std::optional<int> nThreads; // reader threads (-j)
     bool bQuiet = false;
     bool bHelp = false;
     bool bVersion = false;
@@ -30,14 +30,15 @@ struct SFindOptions {
 
 struct SParseResult {
     SFindOptions options;
-    std::string strError;  // a one-line reason when the command line is refused
+    std::string strError; // a one-line reason when the command line is refused
 };
 
 // Parses `args` (without the program name) in the GNU manner: options and
 // operands mixed, short options clustered, "--" ends the options. Relative
 // paths are made absolute against `strCurrentDir`. Checks every rule that does
 // not depend on the Lorvane's own syntax.
-SParseResult ParseFindOptions(const std::vector<std::string>& args, const std::string& strCurrentDir);
+SParseResult ParseFindOptions(const std::vector<std::string>& args,
+                              const std::string& strCurrentDir);
 
 // The text of --help.
 std::string FindUsageText();

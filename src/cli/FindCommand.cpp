@@ -123,7 +123,8 @@ int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, 
     CConsoleSignals::CWriting writing;
     if (o.strOutput) {
         SResultFileSave saved;
-        const bool ok = SaveResultFile(store, *o.strOutput, saved, CConsoleSignals::TerminateFlag());
+        const bool ok =
+            SaveResultFile(store, *o.strOutput, saved, CConsoleSignals::TerminateFlag());
         if (!ok && CConsoleSignals::TerminatingSignal() != 0)
             return 128 + CConsoleSignals::TerminatingSignal();
         if (!ok) {

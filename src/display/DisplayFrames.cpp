@@ -23,7 +23,8 @@ int ClampFrame(int nPage, int nFrameCount) {
 
 std::string FrameLinesText(int nCurrentFrame, int nFrameCount, int nLines, int nFrameSize) {
     // Every frame before the last is full.
-    const int shown = nCurrentFrame == nFrameCount ? nLines - (nFrameCount - 1) * nFrameSize : nFrameSize;
+    const int shown =
+        nCurrentFrame == nFrameCount ? nLines - (nFrameCount - 1) * nFrameSize : nFrameSize;
     return std::to_string(shown) + "/" + std::to_string(nLines) + " Lines";
 }
 

@@ -8,8 +8,8 @@
 inline constexpr int kDisplayFrameSize = 32000;
 
 struct SFrameRange {
-    int nFirst;  // 0-based store index of the frame's first line
-    int nEnd;    // one past its last line
+    int nFirst; // 0-based store index of the frame's first line
+    int nEnd;   // one past its last line
 };
 
 // ceil(nLines / nFrameSize) when the listing is longer than one frame, else 1.

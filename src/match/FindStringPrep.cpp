@@ -4,21 +4,29 @@ namespace {
 
 char EscapeByte(char letter) {
     switch (letter) {
-    case 'a': return 7;
-    case 'b': return 8;
-    case 'f': return 12;
-    case 'n': return 10;
-    case 'r': return 13;
-    case 't': return 9;
-    case 'v': return 11;
-    default: return 0;
+    case 'a':
+        return 7;
+    case 'b':
+        return 8;
+    case 'f':
+        return 12;
+    case 'n':
+        return 10;
+    case 'r':
+        return 13;
+    case 't':
+        return 9;
+    case 'v':
+        return 11;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-SPreparedFindString PrepareFindString(std::string_view strFindString, bool bRegExp,
-                                      bool bUnixFile, bool bWholeWord) {
+SPreparedFindString PrepareFindString(std::string_view strFindString, bool bRegExp, bool bUnixFile,
+                                      bool bWholeWord) {
     SPreparedFindString out;
     std::size_t i = 0;
     if (bRegExp && !strFindString.empty() && strFindString[0] == '^') {

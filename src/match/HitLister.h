@@ -34,5 +34,5 @@ class CHitLister {
 
     IMatchSink& m_sink;
     const SMatchInput& m_input;
-    std::string m_strLine;  // reused for every formatted line
+    std::string m_strLine; // reused for every formatted line
 };

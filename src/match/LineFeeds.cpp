@@ -21,8 +21,9 @@ __attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const char* p, cons
             acc = _mm256_sub_epi8(acc, _mm256_cmpeq_epi8(b, lf));
         }
         __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
-        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+        count +=
+            static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                     _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
     }
     while (end - p >= 32) {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));

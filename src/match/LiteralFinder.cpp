@@ -24,7 +24,7 @@ constexpr std::array<unsigned char, 256> MakeCommonness() {
         rank[static_cast<std::size_t>(b)] = 110;
     for (char c : {'.', ',', '(', ')', ';', '=', '"', '-', '/', '*'})
         rank[static_cast<unsigned char>(c)] = 100;
-    rank['_'] = 150;  // joins the words of most identifiers in source code
+    rank['_'] = 150; // joins the words of most identifiers in source code
     rank[' '] = 255;
     rank['\n'] = rank['\t'] = rank['\r'] = 150;
     return rank;
@@ -43,7 +43,7 @@ int NeedleByteCommonness(unsigned char b, bool bMatchCase) {
 // letter fold onto its lower case).
 struct SByteProbe {
     unsigned char value;
-    unsigned char fold;  // 0x20 for a folded letter, else 0
+    unsigned char fold; // 0x20 for a folded letter, else 0
 };
 
 SByteProbe MakeProbe(unsigned char b, bool bMatchCase) {
@@ -145,7 +145,8 @@ __attribute__((target("avx2"))) inline std::size_t FoldCounts(__m256i acc) {
 }
 
 template <bool kMatchCase>
-__attribute__((target("avx2"))) inline __m256i ProbeMatches(__m256i text, __m256i value, __m256i fold) {
+__attribute__((target("avx2"))) inline __m256i ProbeMatches(__m256i text, __m256i value,
+                                                            __m256i fold) {
     // With match case every probe compares exactly; otherwise a letter's
     // probe sets bit 0x20 of the text first.
     if constexpr (kMatchCase)
@@ -175,18 +176,22 @@ __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, co
         __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32));
         __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32));
-        __m256i eq0 = _mm256_and_si256(ProbeMatches<kMatchCase>(a0, v1, f1), ProbeMatches<kMatchCase>(b0, v2, f2));
-        __m256i eq1 = _mm256_and_si256(ProbeMatches<kMatchCase>(a1, v1, f1), ProbeMatches<kMatchCase>(b1, v2, f2));
+        __m256i eq0 = _mm256_and_si256(ProbeMatches<kMatchCase>(a0, v1, f1),
+                                       ProbeMatches<kMatchCase>(b0, v2, f2));
+        __m256i eq1 = _mm256_and_si256(ProbeMatches<kMatchCase>(a1, v1, f1),
+                                       ProbeMatches<kMatchCase>(b1, v2, f2));
         __m256i lf0, lf1;
         if constexpr (kCount) {
             lf0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lf);
-            lf1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), lf);
+            lf1 =
+                _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), lf);
         }
         __m256i any = _mm256_or_si256(eq0, eq1);
         if (!_mm256_testz_si256(any, any)) {
             unsigned long long mask =
                 static_cast<unsigned>(_mm256_movemask_epi8(eq0)) |
-                (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(eq1))) << 32);
+                (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(eq1)))
+                 << 32);
             while (mask != 0) {
                 const int bit = __builtin_ctzll(mask);
                 const char* cand = p + bit;
@@ -195,10 +200,12 @@ __attribute__((target("avx2,popcnt"))) const char* FindAvx2(const SNeedle& n, co
                     if constexpr (kCount) {
                         const unsigned long long lfMask =
                             static_cast<unsigned>(_mm256_movemask_epi8(lf0)) |
-                            (static_cast<unsigned long long>(static_cast<unsigned>(_mm256_movemask_epi8(lf1)))
+                            (static_cast<unsigned long long>(
+                                 static_cast<unsigned>(_mm256_movemask_epi8(lf1)))
                              << 32);
-                        *pLineFeeds += nLineFeeds + FoldCounts(acc) +
-                                       static_cast<std::size_t>(_mm_popcnt_u64(lfMask & ((1ull << bit) - 1)));
+                        *pLineFeeds +=
+                            nLineFeeds + FoldCounts(acc) +
+                            static_cast<std::size_t>(_mm_popcnt_u64(lfMask & ((1ull << bit) - 1)));
                     }
                     return cand;
                 }
@@ -272,7 +279,7 @@ const char* FindAll(const SNeedle& n, const char* p, const char* lastStart, SBud
     if (*pStop != EStop::Exhausted)
         return p;
 #else
-    (void)pCount;  // only the vector loop counts line feeds on the way
+    (void)pCount; // only the vector loop counts line feeds on the way
 #endif
     // The rest (all of it without the vector loops): the positions whose
     // probes agree, one at a time.
@@ -317,12 +324,13 @@ const char* CLiteralFinder::Find(const char* from, const char* lastStart, const 
         lastStart = end - n;
     if (lastStart < from)
         return nullptr;
-    const SNeedle needle{m_strNeedle.data(),
-                         n,
-                         m_nOffset1,
-                         m_nOffset2,
-                         MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset1]), m_bMatchCase),
-                         MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset2]), m_bMatchCase)};
+    const SNeedle needle{
+        m_strNeedle.data(),
+        n,
+        m_nOffset1,
+        m_nOffset2,
+        MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset1]), m_bMatchCase),
+        MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset2]), m_bMatchCase)};
     SBudget budget{m_nCompared, 4 * m_nPassed + 2 * n + kFixedAllowance, from};
     EStop stop = EStop::Exhausted;
     const char* at = m_bMatchCase ? FindAll<true>(needle, from, lastStart, budget, pCount, &stop)

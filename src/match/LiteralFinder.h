@@ -87,8 +87,8 @@ class CLiteralFinder {
   private:
     std::string m_strNeedle;
     bool m_bMatchCase;
-    std::size_t m_nOffset1 = 0;  // position of the rarest byte
-    std::size_t m_nOffset2 = 0;  // position of the next rarest byte
+    std::size_t m_nOffset1 = 0; // position of the rarest byte
+    std::size_t m_nOffset2 = 0; // position of the next rarest byte
     // The fast search's account: bytes compared at candidates against
     // positions passed. Once the comparisons cost too much, every later
     // search of this finder goes to m_linear.

@@ -23,13 +23,13 @@ class IMatchSink {
 
 // One file's text as the matchers receive it.
 struct SMatchInput {
-    std::string_view strFileName;  // the file name part, for progress texts
-    const char* pStart = nullptr;  // first byte of the text
-    const char* pEnd = nullptr;    // one past the last byte; pEnd[0] and pEnd[1] are NUL
-    std::string_view strFind;      // the prepared (or compiled) Find String, not empty
-    std::size_t nLength = 0;       // the file's length as measured before reading
+    std::string_view strFileName; // the file name part, for progress texts
+    const char* pStart = nullptr; // first byte of the text
+    const char* pEnd = nullptr;   // one past the last byte; pEnd[0] and pEnd[1] are NUL
+    std::string_view strFind;     // the prepared (or compiled) Find String, not empty
+    std::size_t nLength = 0;      // the file's length as measured before reading
     bool bMatchCase = false;
     int nExpandTab = 4;
 };
 
-inline constexpr std::size_t kMaxListedLine = 2047;  // bytes of one stored matched line
+inline constexpr std::size_t kMaxListedLine = 2047; // bytes of one stored matched line

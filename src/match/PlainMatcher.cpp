@@ -22,7 +22,8 @@ class CPlainCandidates {
         // that its line numbers are wanted (the text before it is still in
         // the cache then). A large file's search counts them as it goes, so
         // the text is read once.
-        const char* hit = m_finder.Find(from, blockEnd - 1, m_pEnd, m_bCountLineFeeds ? &count : nullptr);
+        const char* hit =
+            m_finder.Find(from, blockEnd - 1, m_pEnd, m_bCountLineFeeds ? &count : nullptr);
         m_bCountLineFeeds = m_bCountLineFeeds || hit != nullptr;
         return hit;
     }

@@ -12,24 +12,31 @@ struct SBracketTexts {
 };
 
 const SBracketTexts kGroups = {
-    '(', ')', "Closing group ) before starting ( NOT allowed!",
+    '(',
+    ')',
+    "Closing group ) before starting ( NOT allowed!",
     "Empty groups are NOT allowed!\n(e.g., () is an empty group)",
     "Nested groups are NOT supported!\n(e.g., ((AND|OR)|(TRUE|FALSE)) is a nested group)\n"
     "If you ment it as a literal character use \\(!",
     "Unmatched group parenthesis!"};
 
 const SBracketTexts kSets = {
-    '[', ']', "Closing set ] before starting [ NOT allowed!",
+    '[',
+    ']',
+    "Closing set ] before starting [ NOT allowed!",
     "Empty sets are NOT allowed!\n(e.g., [] is an empty group)",
     "Nested sets are NOT supported!\n(e.g., [[ABC]|[abc]] is a nested set)\n"
     "If you ment it as a literal character use \\[!",
     "Unmatched set bracket!"};
 
-bool Escaped(std::string_view s, std::size_t i) { return i > 0 && s[i - 1] == '\\'; }
+bool Escaped(std::string_view s, std::size_t i) {
+    return i > 0 && s[i - 1] == '\\';
+}
 
 // One scan for one kind of bracket. `depth` and `open` carry over from the
 // group scan to the set scan.
-std::string ScanBrackets(std::string_view s, const SBracketTexts& t, int& depth, std::size_t& open) {
+std::string ScanBrackets(std::string_view s, const SBracketTexts& t, int& depth,
+                         std::size_t& open) {
     constexpr std::size_t kNone = std::string_view::npos;
     const std::size_t first = s.find(t.open);
     if (first == kNone) {

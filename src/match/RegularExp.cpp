@@ -81,7 +81,8 @@ void PrepareSet(CRegularExp& set, bool bMatchCase) {
     set.m_abMember[0] = false;
     if (!bMatchCase) {
         for (int c = 'A'; c <= 'Z'; ++c)
-            set.m_abMember[static_cast<std::size_t>(c)] = set.m_abMember[static_cast<std::size_t>(AsciiLower(c))];
+            set.m_abMember[static_cast<std::size_t>(c)] =
+                set.m_abMember[static_cast<std::size_t>(AsciiLower(c))];
     }
 }
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-CScanDriver::CScanDriver(IMatchSink& sink, const SMatchInput& input, std::string_view findForLineEnds)
+CScanDriver::CScanDriver(IMatchSink& sink, const SMatchInput& input,
+                         std::string_view findForLineEnds)
     : m_sink(sink), m_input(input), m_lister(sink, input),
-      m_nLineFeeds(static_cast<std::size_t>(std::count(findForLineEnds.begin(), findForLineEnds.end(), '\n'))),
+      m_nLineFeeds(static_cast<std::size_t>(
+          std::count(findForLineEnds.begin(), findForLineEnds.end(), '\n'))),
       m_bEndsWithLineFeed(!findForLineEnds.empty() && findForLineEnds.back() == '\n'),
       m_pCounted(input.pStart) {}
 

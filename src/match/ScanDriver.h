@@ -52,11 +52,11 @@ class CScanDriver {
     CHitLister m_lister;
     std::size_t m_nLineFeeds;
     bool m_bEndsWithLineFeed;
-    const char* m_pCounted;  // line feeds before here are in m_nLine
+    const char* m_pCounted; // line feeds before here are in m_nLine
     unsigned m_nLine = 1;
     std::size_t m_nHitLines = 0;
     std::size_t m_nWorkSinceProgress = 0;
-    const char* m_pCachedFrom = nullptr;  // LineEndFor's answer holds for p in [from, firstLineFeed]
+    const char* m_pCachedFrom = nullptr; // LineEndFor's answer holds for p in [from, firstLineFeed]
     const char* m_pCachedFirstLineFeed = nullptr;
     const char* m_pCachedLineEnd = nullptr;
 };

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsWild(char c) { return c == '?' || c == '*'; }
+bool IsWild(char c) {
+    return c == '?' || c == '*';
+}
 
 // The first byte in [from, to) that agrees with `c`, or nullptr.
 const char* FindAgreeing(const char* from, const char* to, char c, bool bMatchCase) {

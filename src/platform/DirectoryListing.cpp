@@ -32,8 +32,10 @@ EEntryKind KindOfMode(mode_t mode) {
 
 EEntryKind CDirectoryListing::KindOf(const dirent& ent) const {
     switch (ent.d_type) {
-    case DT_DIR: return EEntryKind::Directory;
-    case DT_REG: return EEntryKind::File;
+    case DT_DIR:
+        return EEntryKind::Directory;
+    case DT_REG:
+        return EEntryKind::File;
     case DT_LNK: {
         // A link counts as a file only when it leads to a regular file; links
         // to directories are never followed, so the walk cannot loop.
@@ -53,7 +55,8 @@ EEntryKind CDirectoryListing::KindOf(const dirent& ent) const {
         }
         return KindOfMode(st.st_mode);
     }
-    default: return EEntryKind::Other;
+    default:
+        return EEntryKind::Other;
     }
 }
 

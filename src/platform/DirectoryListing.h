@@ -7,9 +7,9 @@
 #include <string>
 
 enum class EEntryKind {
-    Directory,  // a real directory (never a link to one)
-    File,       // a regular file, or a link to one
-    Other,      // a link to a directory, a dangling link, a FIFO, socket or device
+    Directory, // a real directory (never a link to one)
+    File,      // a regular file, or a link to one
+    Other,     // a link to a directory, a dangling link, a FIFO, socket or device
 };
 
 struct SDirEntry {

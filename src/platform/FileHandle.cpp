@@ -31,19 +31,22 @@ CFileHandle OpenForReading(const std::string& path) {
 }
 
 CFileHandle OpenForReadingAt(int dirFd, const std::string& name) {
-    return CFileHandle(RetryOnInterrupt(
-        [&] { return SysCalls().OpenAt(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0); }));
+    return CFileHandle(RetryOnInterrupt([&] {
+        return SysCalls().OpenAt(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    }));
 }
 
 CFileHandle OpenDirectory(const std::string& path) {
     const char* dir = path.empty() ? "/" : path.c_str();
-    return CFileHandle(RetryOnInterrupt([&] { return SysCalls().Open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); }));
+    return CFileHandle(RetryOnInterrupt(
+        [&] { return SysCalls().Open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); }));
 }
 
 ssize_t ReadFully(int fd, char* dest, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = RetryOnInterrupt([&] { return SysCalls().Read(fd, dest + done, count - done); });
+        const ssize_t got =
+            RetryOnInterrupt([&] { return SysCalls().Read(fd, dest + done, count - done); });
         if (got < 0)
             return -1;
         if (got == 0)
@@ -56,7 +59,8 @@ ssize_t ReadFully(int fd, char* dest, std::size_t count) {
 bool WriteFully(int fd, const char* src, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t put = RetryOnInterrupt([&] { return SysCalls().Write(fd, src + done, count - done); });
+        const ssize_t put =
+            RetryOnInterrupt([&] { return SysCalls().Write(fd, src + done, count - done); });
         if (put < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 // A descriptor someone else made non-blocking (a shared pipe):

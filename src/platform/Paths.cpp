@@ -67,12 +67,14 @@ std::string HomeDirectory() {
 
 std::string SettingsFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg)
-                                                         : HomeDirectory() + "/.config";
+    std::string base =
+        (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeDirectory() + "/.config";
     return base + "/lorvane";
 }
 
-std::string DefaultSettingsFile() { return SettingsFolder() + "/lorvane.ini"; }
+std::string DefaultSettingsFile() {
+    return SettingsFolder() + "/lorvane.ini";
+}
 
 std::string JoinPath(const std::string& strPath, const std::string& strName) {
     if (!strPath.empty() && strPath.back() == '/')
@@ -87,7 +89,8 @@ SSplitPath SplitAtLastSlash(std::string_view path) {
     return {std::string(path.substr(0, slash)), std::string(path.substr(slash + 1))};
 }
 
-std::optional<std::string> SettingsFileFromArgument(std::string_view arg, std::string_view strCurrentDir) {
+std::optional<std::string> SettingsFileFromArgument(std::string_view arg,
+                                                    std::string_view strCurrentDir) {
     const std::string lower = AsciiLowered(arg);
     const std::size_t at = lower.find(".ini");
     if (at == std::string::npos || at == 0)

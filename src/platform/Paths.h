@@ -24,7 +24,8 @@ std::string DefaultSettingsFile();
 // none: the argument must hold ".ini" (found without regard to case), and
 // not at its very start. A name without "/" is a file in SettingsFolder(),
 // lower-cased; one with "/" is that path (made absolute against `strCurrentDir`).
-std::optional<std::string> SettingsFileFromArgument(std::string_view arg, std::string_view strCurrentDir);
+std::optional<std::string> SettingsFileFromArgument(std::string_view arg,
+                                                    std::string_view strCurrentDir);
 
 // `strName` put under directory `strPath`: a "/" goes between them unless
 // the path already ends with one (the root).

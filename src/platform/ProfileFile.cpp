@@ -32,10 +32,13 @@ struct SLineInfo {
     std::string_view value;
 };
 
+std::string Folded(std::string_view text) {
+    return AsciiLowered(text);
+}
 
-std::string Folded(std::string_view text) { return AsciiLowered(text); }
-
-bool EqualNoCase(std::string_view a, std::string_view b) { return EqualsAsciiFolded(a, b); }
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return EqualsAsciiFolded(a, b);
+}
 
 std::vector<SLine> SplitLines(const std::string& text) {
     std::vector<SLine> lines;
@@ -165,8 +168,8 @@ bool MakeParentFolders(const std::string& path) {
     std::size_t slash = path.find('/', 1);
     while (slash != std::string::npos) {
         std::string folder = path.substr(0, slash);
-        if (!folder.empty() && folder.back() != '/' && SysCalls().Mkdir(folder.c_str(), 0777) != 0 &&
-            errno != EEXIST)
+        if (!folder.empty() && folder.back() != '/' &&
+            SysCalls().Mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
             return false;
         slash = path.find('/', slash + 1);
     }

@@ -15,7 +15,9 @@ ProgramStartHook& Hook() {
 
 } // namespace
 
-void SetProgramStartHook(ProgramStartHook hook) { Hook() = std::move(hook); }
+void SetProgramStartHook(ProgramStartHook hook) {
+    Hook() = std::move(hook);
+}
 
 bool StartDetachedProgram(const std::vector<std::string>& argv) {
     if (Hook())

@@ -47,7 +47,7 @@ class CLineStore {
 
     std::vector<std::unique_ptr<char[]>> m_arrBlocks;
     std::vector<SLineRef> m_arrLines;
-    char* m_pFree = nullptr;       // free space in the newest block
+    char* m_pFree = nullptr; // free space in the newest block
     std::size_t m_nFreeBytes = 0;
     std::size_t m_nBytesUsed = 0;
     std::size_t m_nByteLimit = static_cast<std::size_t>(-1);

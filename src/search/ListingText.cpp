@@ -2,13 +2,19 @@
 
 namespace {
 
-bool IsControl(unsigned char byte) { return (byte < 32 && byte != '\t') || byte == 127; }
+bool IsControl(unsigned char byte) {
+    return (byte < 32 && byte != '\t') || byte == 127;
+}
 
 void AppendEscaped(std::string& out, unsigned char byte) {
     static const char kHex[] = "0123456789abcdef";
     switch (byte) {
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
     default:
         out += "\\x";
         out += kHex[byte >> 4];
@@ -44,9 +50,13 @@ std::string Escape(std::string_view text, bool bDoubleBackslash) {
 
 } // namespace
 
-std::string EscapeName(std::string_view name) { return Escape(name, true); }
+std::string EscapeName(std::string_view name) {
+    return Escape(name, true);
+}
 
-std::string EscapeLorvane(std::string_view lorvane) { return Escape(lorvane, false); }
+std::string EscapeLorvane(std::string_view lorvane) {
+    return Escape(lorvane, false);
+}
 
 std::string UnescapeName(std::string_view shown) {
     std::string out;

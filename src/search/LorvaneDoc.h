@@ -12,7 +12,7 @@ using CStringArray = std::vector<std::string>;
 
 class CProfileReader;
 
-inline constexpr int kLineLimit = 128000;  // ordinary lines one listing holds
+inline constexpr int kLineLimit = 128000; // ordinary lines one listing holds
 inline constexpr const char* kDefaultEditor = "xdg-open";
 
 class CLorvaneDoc {
@@ -66,8 +66,8 @@ class CLorvaneDoc {
     int m_nBorder = 3;
     int m_nExpandTab = 4;
     int m_nLineCount = 0;
-    int m_nPrintPages = 0;       // pages of the last print or preview
-    int m_nPrintPageLines = 60;  // store lines a printed page holds
+    int m_nPrintPages = 0;      // pages of the last print or preview
+    int m_nPrintPageLines = 60; // store lines a printed page holds
     int m_nMaxLineLength = 0;
     int m_nMaxSaveStrings = 20;
 

@@ -76,8 +76,12 @@ QPixmap DrawCommand(int nCommand, int size) {
         p.setBrush(QColor(150, 150, 150));
         p.drawRect(QRectF(s * 0.1, s * 0.45, s * 0.8, s * 0.35));
         break;
-    case ID_NEXT_FRAME: DrawArrow(p, size, true); break;
-    case ID_PREV_FRAME: DrawArrow(p, size, false); break;
+    case ID_NEXT_FRAME:
+        DrawArrow(p, size, true);
+        break;
+    case ID_PREV_FRAME:
+        DrawArrow(p, size, false);
+        break;
     case ID_GOTO_PAGE:
         DrawPage(p, QRectF(s * 0.1, s * 0.1, s * 0.55, s * 0.8));
         p.setPen(QPen(kAccent, 2));
@@ -109,16 +113,26 @@ QPixmap DrawCommand(int nCommand, int size) {
 
 const char* ThemeName(int nCommand) {
     switch (nCommand) {
-    case ID_FILE_NEW: return "document-new";
-    case ID_FILE_OPEN: return "document-open";
-    case ID_FILE_SAVE: return "document-save";
-    case ID_FILE_PRINT: return "document-print";
-    case ID_NEXT_FRAME: return "go-next";
-    case ID_PREV_FRAME: return "go-previous";
-    case ID_GOTO_PAGE: return "go-jump";
-    case ID_CLOSE_ALL: return "window-close";
-    case ID_HELP_CONTENTS: return "help-contents";
-    default: return "";
+    case ID_FILE_NEW:
+        return "document-new";
+    case ID_FILE_OPEN:
+        return "document-open";
+    case ID_FILE_SAVE:
+        return "document-save";
+    case ID_FILE_PRINT:
+        return "document-print";
+    case ID_NEXT_FRAME:
+        return "go-next";
+    case ID_PREV_FRAME:
+        return "go-previous";
+    case ID_GOTO_PAGE:
+        return "go-jump";
+    case ID_CLOSE_ALL:
+        return "window-close";
+    case ID_HELP_CONTENTS:
+        return "help-contents";
+    default:
+        return "";
     }
 }
 

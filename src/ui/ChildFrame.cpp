@@ -8,7 +8,8 @@
 #include <QCloseEvent>
 
 CChildFrame::CChildFrame(std::shared_ptr<CLorvaneDocument> document, CDocManager& manager)
-    : m_pDocument(std::move(document)), m_manager(manager), m_pView(new CLorvaneView(*m_pDocument, manager)) {
+    : m_pDocument(std::move(document)), m_manager(manager),
+      m_pView(new CLorvaneView(*m_pDocument, manager)) {
     setObjectName(QStringLiteral("CChildFrame"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(m_pView);

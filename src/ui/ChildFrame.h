@@ -22,7 +22,7 @@ class CChildFrame : public QMdiSubWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    std::shared_ptr<CLorvaneDocument> m_pDocument;  // the last window lets it go
+    std::shared_ptr<CLorvaneDocument> m_pDocument; // the last window lets it go
     CDocManager& m_manager;
     CLorvaneView* m_pView;
 };

@@ -19,7 +19,8 @@ CDocManager::CDocManager(QMdiArea& area, std::string strSettingsFile)
 CDocManager::~CDocManager() = default;
 
 CLorvaneDocument* CDocManager::NewDocument() {
-    auto document = std::make_shared<CLorvaneDocument>(QStringLiteral("Lorvane%1").arg(m_nNextNumber++));
+    auto document =
+        std::make_shared<CLorvaneDocument>(QStringLiteral("Lorvane%1").arg(m_nNextNumber++));
     document->Doc().OnNewDocument(m_strSettingsFile, CurrentDirectory());
     CLorvaneDocument* raw = document.get();
     m_arrDocuments.push_back(std::move(document));
@@ -56,7 +57,8 @@ void CDocManager::UpdateTitles(CLorvaneDocument& document) {
     }
     // With several windows each title says which one it is.
     for (int i = 0; i < nWindows; ++i)
-        document.Frames()[i]->setWindowTitle(QStringLiteral("%1:%2").arg(document.Title()).arg(i + 1));
+        document.Frames()[i]->setWindowTitle(
+            QStringLiteral("%1:%2").arg(document.Title()).arg(i + 1));
 }
 
 namespace {
@@ -68,7 +70,8 @@ QString FileNameOf(const std::string& path) {
 
 QString Report(const char* text, const std::string& path, const std::string& reason) {
     return QStringLiteral("%1\n%2\n%3")
-        .arg(QString::fromLatin1(text), QString::fromLocal8Bit(EscapeName(path)), QString::fromLocal8Bit(reason));
+        .arg(QString::fromLatin1(text), QString::fromLocal8Bit(EscapeName(path)),
+             QString::fromLocal8Bit(reason));
 }
 
 } // namespace
@@ -124,10 +127,11 @@ bool CDocManager::SaveDocument(CLorvaneDocument& document, const std::string& pa
 bool CDocManager::SaveModified(CLorvaneDocument& document) {
     CLorvaneDoc& doc = document.Doc();
     if (doc.IsSearching()) {
-        ShowMessageBox(m_area.window(),
-                       QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
-                                      "If you wish to abort the find operation, double click on one of\n"
-                                      "the DISPLAYED lines in the ACTIVE Lorvane window!!!!"));
+        ShowMessageBox(
+            m_area.window(),
+            QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
+                           "If you wish to abort the find operation, double click on one of\n"
+                           "the DISPLAYED lines in the ACTIVE Lorvane window!!!!"));
         return false;
     }
     doc.m_bClosing = true;
@@ -159,7 +163,8 @@ void CDocManager::CloseIfRequested(CLorvaneDocument& document) {
     if (!document.IsCloseRequested() || document.IsBusy())
         return;
     // Closed from the event loop, once the view's own call has returned.
-    QMetaObject::invokeMethod(this, [this, &document] { Forget(document); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, &document] { Forget(document); }, Qt::QueuedConnection);
 }
 
 void CDocManager::Forget(CLorvaneDocument& document) {
@@ -189,7 +194,7 @@ CLorvaneDocument* CDocManager::FirstSearching() const {
 void CDocManager::CloseOrDefer(CLorvaneDocument& document) {
     document.Doc().m_bClosing = true;
     if (document.IsBusy())
-        document.RequestClose();  // goes once its frame build or file read has unwound
+        document.RequestClose(); // goes once its frame build or file read has unwound
     else
         Forget(document);
 }

@@ -67,7 +67,9 @@ class CDocManager : public QObject {
     void SetDisplayFrameSize(int nLines) { m_nDisplayFrameSize = nLines; }
 
     int Count() const { return static_cast<int>(m_arrDocuments.size()); }
-    CLorvaneDocument* Document(int i) const { return m_arrDocuments[static_cast<std::size_t>(i)].get(); }
+    CLorvaneDocument* Document(int i) const {
+        return m_arrDocuments[static_cast<std::size_t>(i)].get();
+    }
 
   signals:
     // The number of open documents changed.

@@ -4,8 +4,8 @@
 #include "res/resource.h"
 #include "search/ListingText.h"
 #include "ui/HelpWindow.h"
-#include "ui/MessageBox.h"
 #include "ui/LocalText.h"
+#include "ui/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -31,7 +31,6 @@ template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
-
 
 std::string_view TrimEnd(std::string_view text) {
     const std::size_t end = text.find_last_not_of(kWhiteSpace);

@@ -66,7 +66,9 @@ CHelpWindow::~CHelpWindow() {
         TheWindow() = nullptr;
 }
 
-CHelpWindow* CHelpWindow::Instance() { return TheWindow(); }
+CHelpWindow* CHelpWindow::Instance() {
+    return TheWindow();
+}
 
 void CHelpWindow::ShowTopic(int nTopic) {
     if (TheWindow() == nullptr)

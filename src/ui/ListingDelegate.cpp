@@ -15,7 +15,8 @@ QSize CListingDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
     return {m_nMaxLineWidth + 5 * m_nCharWidth, m_nItemHeight};
 }
 
-void CListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
     painter->save();
     const QRect r = option.rect;
     painter->setPen(option.palette.color(QPalette::Text));

@@ -10,7 +10,8 @@ class CListingDelegate : public QStyledItemDelegate {
   public:
     explicit CListingDelegate(QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     // Every item is one line high and as wide as the widest shown line
     // (plus five characters), so the list can scroll its end into view.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

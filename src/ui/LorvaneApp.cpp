@@ -35,17 +35,22 @@ QSize CriteriaDialogSize() {
 void ReportOversizedSettingsFile(const std::string& path) {
     if (!IsProfileFileTooLarge(path))
         return;
-    ShowMessageBox(nullptr,
-                   QStringLiteral("The settings file\n%1\nis larger than 1 MiB, so it is not read: Lorvane "
-                                  "starts with its default settings and saves no settings to it.")
-                       .arg(QString::fromStdString(path)));
+    ShowMessageBox(
+        nullptr,
+        QStringLiteral("The settings file\n%1\nis larger than 1 MiB, so it is not read: Lorvane "
+                       "starts with its default settings and saves no settings to it.")
+            .arg(QString::fromStdString(path)));
 }
 
 } // namespace
 
-CLorvaneApp* TheApp() { return g_pApp; }
+CLorvaneApp* TheApp() {
+    return g_pApp;
+}
 
-CLorvaneApp::CLorvaneApp() { g_pApp = this; }
+CLorvaneApp::CLorvaneApp() {
+    g_pApp = this;
+}
 
 CLorvaneApp::~CLorvaneApp() {
     m_pMainFrame.reset();
@@ -57,8 +62,8 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
     m_strDefaultIniFile = DefaultSettingsFile();
     m_strIniFile = m_strDefaultIniFile;
     for (int i = 1; i <= kRecentFiles; ++i) {
-        std::string file = GetPrivateProfileStringA("Recent File List", "File" + std::to_string(i), "",
-                                                    m_strDefaultIniFile);
+        std::string file = GetPrivateProfileStringA("Recent File List", "File" + std::to_string(i),
+                                                    "", m_strDefaultIniFile);
         if (!file.empty())
             m_arrRecentFiles.append(QString::fromStdString(file));
     }
@@ -99,7 +104,8 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
     m_pMainFrame->Docs().SetDisplayFrameSize(m_nDisplayFrameSize);
     connect(m_pMainFrame.get(), &CMainFrame::FileNewRequested, this, &CLorvaneApp::OnFileNew);
     connect(m_pMainFrame.get(), &CMainFrame::FileOpenRequested, this, &CLorvaneApp::OnFileOpen);
-    connect(m_pMainFrame.get(), &CMainFrame::RecentFileRequested, this, &CLorvaneApp::OpenResultFile);
+    connect(m_pMainFrame.get(), &CMainFrame::RecentFileRequested, this,
+            &CLorvaneApp::OpenResultFile);
     connect(&m_pMainFrame->Docs(), &CDocManager::ResultFileUsed, this, &CLorvaneApp::AddRecentFile);
     connect(m_pMainFrame.get(), &CMainFrame::AboutRequested, this, &CLorvaneApp::OnAppAbout);
 
@@ -110,19 +116,24 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
 
     if (bIniNamed || fileArg.isEmpty()) {
         OnFileNew();
-    } else if (!OpenResultFile(QString::fromLocal8Bit(MakeAbsolutePath(fileArg.toLocal8Bit().toStdString(), CurrentDirectory())))) {
+    } else if (!OpenResultFile(QString::fromLocal8Bit(
+                   MakeAbsolutePath(fileArg.toLocal8Bit().toStdString(), CurrentDirectory())))) {
         // A listing named on the command line that cannot be read ends the
         // start (its report has been shown).
         return false;
     }
 
     switch (show) {
-    case EShowCommand::Maximized: m_pMainFrame->showMaximized(); break;
+    case EShowCommand::Maximized:
+        m_pMainFrame->showMaximized();
+        break;
     case EShowCommand::MinimizedNoActivate:
         m_pMainFrame->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pMainFrame->showMinimized();
         break;
-    case EShowCommand::Normal: m_pMainFrame->show(); break;
+    case EShowCommand::Normal:
+        m_pMainFrame->show();
+        break;
     }
     return true;
 }
@@ -135,14 +146,17 @@ void CLorvaneApp::RestoreWindowPlacement(EShowCommand& show) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
     SPlacementRect rect;
-    if (auto stored = ParseCoordinates(GetPrivateProfileStringA(section, "Coordinates", "", m_strIniFile))) {
+    if (auto stored =
+            ParseCoordinates(GetPrivateProfileStringA(section, "Coordinates", "", m_strIniFile))) {
         rect = ClampToScreen(*stored, size.width(), size.height());
     } else {
         // A first start opens large enough for the criteria dialog and a
         // listing under it, not at the classic small default.
-        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), size);
-        rect = FirstStartPlacement(available.left(), available.top(), available.width(), available.height(),
-                                   CriteriaDialogSize().width(), CriteriaDialogSize().height());
+        const QRect available =
+            screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), size);
+        rect = FirstStartPlacement(available.left(), available.top(), available.width(),
+                                   available.height(), CriteriaDialogSize().width(),
+                                   CriteriaDialogSize().height());
     }
     const bool bIconized = GetPrivateProfileIntA(section, "Iconized", 0, m_strIniFile) != 0;
     const bool bMaximized = GetPrivateProfileIntA(section, "Maximized", 0, m_strIniFile) != 0;
@@ -153,7 +167,8 @@ void CLorvaneApp::RestoreWindowPlacement(EShowCommand& show) {
     else
         show = EShowCommand::Normal;
 
-    m_pMainFrame->setGeometry(rect.nLeft, rect.nTop, rect.nRight - rect.nLeft, rect.nBottom - rect.nTop);
+    m_pMainFrame->setGeometry(rect.nLeft, rect.nTop, rect.nRight - rect.nLeft,
+                              rect.nBottom - rect.nTop);
     // A window minimized from the maximized state comes back maximized.
     if (bIconized && bMaximized)
         m_pMainFrame->setWindowState(Qt::WindowMaximized);
@@ -162,7 +177,9 @@ void CLorvaneApp::RestoreWindowPlacement(EShowCommand& show) {
     m_pMainFrame->ShowBars(bToolBar, bStatusLine);
 }
 
-void CLorvaneApp::OnFileNew() { m_pMainFrame->Docs().NewDocument(); }
+void CLorvaneApp::OnFileNew() {
+    m_pMainFrame->Docs().NewDocument();
+}
 
 void CLorvaneApp::OnFileOpen() {
     const QString start = m_arrRecentFiles.isEmpty() ? QString::fromLocal8Bit(CurrentDirectory())
@@ -200,5 +217,6 @@ void CLorvaneApp::ExitInstance() {
     }
     if (m_pMainFrame)
         m_nPreviewPages = m_pMainFrame->PreviewPages();
-    WritePrivateProfileStringA("Settings", "PreviewPages", std::to_string(m_nPreviewPages), m_strDefaultIniFile);
+    WritePrivateProfileStringA("Settings", "PreviewPages", std::to_string(m_nPreviewPages),
+                               m_strDefaultIniFile);
 }

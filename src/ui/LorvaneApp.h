@@ -48,8 +48,8 @@ class CLorvaneApp : public QObject {
     EShowCommand ShowCommand() const { return m_showCommand; }
 
     bool m_bRestorePlacement = true;
-    std::string m_strIniFile;         // the active settings file
-    std::string m_strDefaultIniFile;  // where the framework's own entries go
+    std::string m_strIniFile;        // the active settings file
+    std::string m_strDefaultIniFile; // where the framework's own entries go
     int m_nDisplayFrameSize = kDisplayFrameSize;
     QStringList m_arrRecentFiles;
     int m_nPreviewPages = 1;
@@ -61,7 +61,6 @@ class CLorvaneApp : public QObject {
     void AddRecentFile(const QString& path);
 
   private:
-
     std::unique_ptr<CMainFrame> m_pMainFrame;
     EShowCommand m_showCommand = EShowCommand::Normal;
     int m_nExitCode = 1;

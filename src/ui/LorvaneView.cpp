@@ -28,9 +28,9 @@
 
 CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent)
     : QWidget(parent), m_document(document), m_manager(manager), m_run(document.Doc(), *this),
-      m_pModel(new CListingModel(*document.Doc().m_pLines, this)), m_pDelegate(new CListingDelegate(this)),
-      m_pList(new QListView(this)), m_nFrameSize(manager.DisplayFrameSize()),
-      m_pacer([this](int nPane, const QString& text) {
+      m_pModel(new CListingModel(*document.Doc().m_pLines, this)),
+      m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
+      m_nFrameSize(manager.DisplayFrameSize()), m_pacer([this](int nPane, const QString& text) {
           if (auto* frame = qobject_cast<CMainFrame*>(window()))
               frame->SetStatusText(nPane, text);
       }) {
@@ -166,8 +166,10 @@ void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
         // characters: shaping every listing line would cost more than the
         // search that found it.
         for (int c = 0; c < 128; ++c)
-            m_arrAsciiWidths[c] = static_cast<short>(metrics.horizontalAdvance(QChar(c < 32 ? ' ' : c)));
-        m_nWidestAscii = *std::max_element(std::begin(m_arrAsciiWidths), std::end(m_arrAsciiWidths));
+            m_arrAsciiWidths[c] =
+                static_cast<short>(metrics.horizontalAdvance(QChar(c < 32 ? ' ' : c)));
+        m_nWidestAscii =
+            *std::max_element(std::begin(m_arrAsciiWidths), std::end(m_arrAsciiWidths));
     }
     const CLineStore& store = *m_document.Doc().m_pLines;
     const int nFirstLine = m_pModel->FirstLine();
@@ -180,7 +182,7 @@ void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
         for (const char ch : text) {
             const auto byte = static_cast<unsigned char>(ch);
             if (byte >= 128) {
-                nWidth = metrics.horizontalAdvance(FromLocal(text));  // other scripts are shaped
+                nWidth = metrics.horizontalAdvance(FromLocal(text)); // other scripts are shaped
                 break;
             }
             nWidth += m_arrAsciiWidths[byte];
@@ -257,7 +259,9 @@ bool CLorvaneView::CanNextFrame() const {
 bool CLorvaneView::CanPrevFrame() const {
     return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1 && m_nCurrentFrame > 1;
 }
-bool CLorvaneView::CanGoToFrame() const { return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1; }
+bool CLorvaneView::CanGoToFrame() const {
+    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1;
+}
 
 void CLorvaneView::ShowFrame(int nFrame, bool bSelectLast) {
     m_nCurrentFrame = nFrame;
@@ -308,7 +312,8 @@ void CLorvaneView::OnDblclkList(const QModelIndex& index) {
         Beep();
         return;
     }
-    const std::vector<std::string> args = EditorArguments(doc.m_strEditor, target->strPath, target->nLine);
+    const std::vector<std::string> args =
+        EditorArguments(doc.m_strEditor, target->strPath, target->nLine);
     if (args.empty()) {
         Beep();
         return;
@@ -341,7 +346,9 @@ bool CLorvaneView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CLorvaneView::SetStatusText(int nPane, std::string_view text) { m_pacer.SetStatusText(nPane, text); }
+void CLorvaneView::SetStatusText(int nPane, std::string_view text) {
+    m_pacer.SetStatusText(nPane, text);
+}
 
 bool CLorvaneView::PumpMessages() {
     // The run asks for a pump after every file; letting events through (and
@@ -353,13 +360,17 @@ bool CLorvaneView::PumpMessages() {
     return m_document.IsStopAsked();
 }
 
-void CLorvaneView::SetWaitCursor(bool bOn) { m_pacer.SetWaitCursor(bOn); }
+void CLorvaneView::SetWaitCursor(bool bOn) {
+    m_pacer.SetWaitCursor(bOn);
+}
 
 void CLorvaneView::ShowMessage(std::string_view text, EMessageIcon icon) {
     ShowMessageBox(this, FromLocal(text), icon);
 }
 
-void CLorvaneView::Beep() { SoundBeep(); }
+void CLorvaneView::Beep() {
+    SoundBeep();
+}
 
 bool CLorvaneView::ShowStartDirDialog(SStartDirChoice& choice) {
     CStartDirFilterDlg dialog(choice, SettingsFile(), this);
@@ -371,8 +382,11 @@ bool CLorvaneView::ShowStartDirDialog(SStartDirChoice& choice) {
     return true;
 }
 
-std::string CLorvaneView::SettingsFile() const { return m_manager.SettingsFile(); }
+std::string CLorvaneView::SettingsFile() const {
+    return m_manager.SettingsFile();
+}
 
-void CLorvaneView::WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+void CLorvaneView::WriteSetting(std::string_view section, std::string_view key,
+                                std::string_view value) {
     WritePrivateProfileStringA(section, key, value, SettingsFile());
 }

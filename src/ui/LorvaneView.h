@@ -96,7 +96,8 @@ class CLorvaneView : public QWidget, public ISearchHost {
     int DisplayFrameSize() const override { return m_nFrameSize; }
     bool ShowStartDirDialog(SStartDirChoice& choice) override;
     std::string SettingsFile() const override;
-    void WriteSetting(std::string_view section, std::string_view key, std::string_view value) override;
+    void WriteSetting(std::string_view section, std::string_view key,
+                      std::string_view value) override;
 
     int m_nCurrentFrame = 1;
     int m_nFrameCount = 1;
@@ -137,8 +138,8 @@ class CLorvaneView : public QWidget, public ISearchHost {
     int m_nFrameSize;
     CRunPacer m_pacer;
     int m_nPendingRows = 0;
-    int m_nMaxLinePixels = 0;  // width of the widest line of the shown frame
-    short m_arrAsciiWidths[128] = {-1};  // the list font's advance of each ASCII character
+    int m_nMaxLinePixels = 0;           // width of the widest line of the shown frame
+    short m_arrAsciiWidths[128] = {-1}; // the list font's advance of each ASCII character
     int m_nWidestAscii = 1;
     int m_nBusy = 0;
 };

@@ -2,13 +2,13 @@
 
 #include "platform/ProfileFile.h"
 #include "res/resource.h"
+#include "search/LineStore.h"
 #include "ui/AppIcons.h"
-#include "ui/DocManager.h"
 #include "ui/ChildFrame.h"
+#include "ui/DocManager.h"
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
-#include "search/LineStore.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -56,7 +56,8 @@ CLorvaneView* CMainFrame::ActiveView() const {
     if (frame == nullptr) {
         // Without an active window (e.g. while the main window is not
         // focused) the most recent child answers.
-        const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        const QList<QMdiSubWindow*> windows =
+            m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
         frame = windows.isEmpty() ? nullptr : qobject_cast<CChildFrame*>(windows.last());
     }
     return frame != nullptr ? frame->View() : nullptr;
@@ -86,7 +87,7 @@ void CMainFrame::UpdateCommands() {
     // Print once the store holds a line; Print Preview whenever a view is active.
     Action(ID_FILE_PRINT)->setEnabled(bCanSave);
     Action(ID_FILE_PRINT_PREVIEW)->setEnabled(view != nullptr);
-    UpdateTitle();  // a window may have been maximized or restored
+    UpdateTitle(); // a window may have been maximized or restored
 }
 
 CMainFrame::~CMainFrame() {
@@ -122,9 +123,8 @@ void CMainFrame::BuildStatusBar() {
         }
     }
     // Menu prompts show in pane 0 and give way to "Ready" after them.
-    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
-        m_arrPanes[0]->setVisible(message.isEmpty());
-    });
+    connect(bar, &QStatusBar::messageChanged, this,
+            [this](const QString& message) { m_arrPanes[0]->setVisible(message.isEmpty()); });
     SetStatusText(0, QStringLiteral("Ready"));
 }
 
@@ -132,8 +132,8 @@ void CMainFrame::BuildToolBar() {
     m_pToolBar = addToolBar(QStringLiteral("Toolbar"));
     m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
     m_pToolBar->setIconSize(QSize(16, 16));
-    const int layout[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_FILE_PRINT, 0,
-                          ID_NEXT_FRAME, ID_PREV_FRAME, ID_GOTO_PAGE, 0, ID_CLOSE_ALL, 0,
+    const int layout[] = {ID_FILE_NEW,     ID_FILE_OPEN,  ID_FILE_SAVE, 0, ID_FILE_PRINT, 0,
+                          ID_NEXT_FRAME,   ID_PREV_FRAME, ID_GOTO_PAGE, 0, ID_CLOSE_ALL,  0,
                           ID_HELP_CONTENTS};
     for (int nCommand : layout) {
         if (nCommand == 0) {
@@ -146,9 +146,8 @@ void CMainFrame::BuildToolBar() {
     }
     QAction* toggle = m_mapActions.value(ID_VIEW_TOOLBAR);
     connect(toggle, &QAction::toggled, m_pToolBar, &QToolBar::setVisible);
-    connect(m_pToolBar, &QToolBar::visibilityChanged, toggle, [this, toggle](bool) {
-        toggle->setChecked(!m_pToolBar->isHidden());
-    });
+    connect(m_pToolBar, &QToolBar::visibilityChanged, toggle,
+            [this, toggle](bool) { toggle->setChecked(!m_pToolBar->isHidden()); });
     m_pToolBar->installEventFilter(this);
 }
 
@@ -191,8 +190,10 @@ void CMainFrame::SaveWindowPlacement() {
     WritePrivateProfileStringA(section, "Coordinates", FormatCoordinates(rect), m_strSettingsFile);
     WritePrivateProfileStringA(section, "Iconized", std::to_string(nIconized), m_strSettingsFile);
     WritePrivateProfileStringA(section, "Maximized", std::to_string(nMaximized), m_strSettingsFile);
-    WritePrivateProfileStringA(section, "ToolBar", m_pToolBar->isHidden() ? "0" : "1", m_strSettingsFile);
-    WritePrivateProfileStringA(section, "StatusLine", statusBar()->isHidden() ? "0" : "1", m_strSettingsFile);
+    WritePrivateProfileStringA(section, "ToolBar", m_pToolBar->isHidden() ? "0" : "1",
+                               m_strSettingsFile);
+    WritePrivateProfileStringA(section, "StatusLine", statusBar()->isHidden() ? "0" : "1",
+                               m_strSettingsFile);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

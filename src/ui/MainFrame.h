@@ -120,7 +120,7 @@ class CMainFrame : public QMainWindow {
     QToolBar* m_pToolBar = nullptr;
     QList<QAction*> m_arrWindowActions;
     int m_nMenuSet = 0;
-    bool m_bExitPending = false;  // exit waits for a frame build to unwind
-    std::unique_ptr<QPrinter> m_pPrinter;  // made when first asked for
+    bool m_bExitPending = false;          // exit waits for a frame build to unwind
+    std::unique_ptr<QPrinter> m_pPrinter; // made when first asked for
     int m_nPreviewPages = 1;
 };

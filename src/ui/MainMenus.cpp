@@ -3,10 +3,10 @@
 #include "ui/MainFrame.h"
 
 #include "res/resource.h"
+#include "ui/ChildFrame.h"
 #include "ui/DocManager.h"
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
-#include "ui/ChildFrame.h"
 #include "ui/LorvaneView.h"
 #include "ui/MessageBox.h"
 
@@ -17,7 +17,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-QAction* CMainFrame::AddAction(int nCommand, const char* name, const QString& text, const QString& prompt) {
+QAction* CMainFrame::AddAction(int nCommand, const char* name, const QString& text,
+                               const QString& prompt) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
     // A prompt is the status-bar text, then after a line break the tool tip.
@@ -31,29 +32,42 @@ QAction* CMainFrame::AddAction(int nCommand, const char* name, const QString& te
 void CMainFrame::BuildActions() {
     AddAction(ID_FILE_NEW, "ID_FILE_NEW", "&New", "Do a new Lorvane\nDo another Find")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    AddAction(ID_FILE_OPEN, "ID_FILE_OPEN", "&Open...", "Open an existing Lorvane file\nOpen Lorvane file")
+    AddAction(ID_FILE_OPEN, "ID_FILE_OPEN", "&Open...",
+              "Open an existing Lorvane file\nOpen Lorvane file")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     AddAction(ID_FILE_SAVE, "ID_FILE_SAVE", "&Save", "Save the active display to file\nSave")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     AddAction(ID_FILE_SAVE_AS, "ID_FILE_SAVE_AS", "Save &As...",
               "Save the active Lorvane display with a new name\nSave As");
-    AddAction(ID_FILE_PRINT, "ID_FILE_PRINT", "&Print...", "Print the active Lorvane display\nPrint")
+    AddAction(ID_FILE_PRINT, "ID_FILE_PRINT", "&Print...",
+              "Print the active Lorvane display\nPrint")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    AddAction(ID_FILE_PRINT_PREVIEW, "ID_FILE_PRINT_PREVIEW", "Print Pre&view", "Display full pages\nPrint Preview");
+    AddAction(ID_FILE_PRINT_PREVIEW, "ID_FILE_PRINT_PREVIEW", "Print Pre&view",
+              "Display full pages\nPrint Preview");
     AddAction(ID_FILE_PRINT_SETUP, "ID_FILE_PRINT_SETUP", "P&rint Setup...",
               "Change the printer and printing options\nPrint Setup");
-    AddAction(ID_FILE_MRU_FILE1, "ID_FILE_MRU_FILE1", "Recent File", "Open this document")->setEnabled(false);
-    AddAction(ID_APP_EXIT, "ID_APP_EXIT", "E&xit", "Quit the application; prompts to save documents\nExit");
-    AddAction(ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", "&Toolbar", "Show or hide the toolbar\nToggle ToolBar");
-    AddAction(ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "&Status Bar", "Show or hide the status bar\nToggle StatusBar");
-    AddAction(ID_NEXT_FRAME, "ID_NEXT_FRAME", "&Next Display Frame", "Next Display Frame\nNext Frame");
-    AddAction(ID_PREV_FRAME, "ID_PREV_FRAME", "&Previous Display Frame", "Previous Display Frame\nPrevious Frame");
+    AddAction(ID_FILE_MRU_FILE1, "ID_FILE_MRU_FILE1", "Recent File", "Open this document")
+        ->setEnabled(false);
+    AddAction(ID_APP_EXIT, "ID_APP_EXIT", "E&xit",
+              "Quit the application; prompts to save documents\nExit");
+    AddAction(ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", "&Toolbar",
+              "Show or hide the toolbar\nToggle ToolBar");
+    AddAction(ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "&Status Bar",
+              "Show or hide the status bar\nToggle StatusBar");
+    AddAction(ID_NEXT_FRAME, "ID_NEXT_FRAME", "&Next Display Frame",
+              "Next Display Frame\nNext Frame");
+    AddAction(ID_PREV_FRAME, "ID_PREV_FRAME", "&Previous Display Frame",
+              "Previous Display Frame\nPrevious Frame");
     AddAction(ID_GOTO_PAGE, "ID_GOTO_PAGE", "Go To Display Page",
               "Select the display page you want displayed\nGoTo Display Page");
-    AddAction(IDC_PREFERENCES, "IDC_PREFERENCES", "&Preferences ...", "Define Lorvane application preferences");
-    AddAction(ID_FILE_FILTERS, "ID_FILE_FILTERS", "&File Filters ...", "Define file filters to use during file select");
-    AddAction(ID_WINDOW_NEW, "ID_WINDOW_NEW", "&New Window", "Open another window for the active document\nNew Window");
-    AddAction(ID_WINDOW_CASCADE, "ID_WINDOW_CASCADE", "&Cascade", "Arrange windows so they overlap\nCascade Windows");
+    AddAction(IDC_PREFERENCES, "IDC_PREFERENCES", "&Preferences ...",
+              "Define Lorvane application preferences");
+    AddAction(ID_FILE_FILTERS, "ID_FILE_FILTERS", "&File Filters ...",
+              "Define file filters to use during file select");
+    AddAction(ID_WINDOW_NEW, "ID_WINDOW_NEW", "&New Window",
+              "Open another window for the active document\nNew Window");
+    AddAction(ID_WINDOW_CASCADE, "ID_WINDOW_CASCADE", "&Cascade",
+              "Arrange windows so they overlap\nCascade Windows");
     AddAction(ID_WINDOW_TILE_HORZ, "ID_WINDOW_TILE_HORZ", "Tile &Horizontally",
               "Arrange windows as non-overlapping tiles\nTile Horizontal");
     AddAction(ID_WINDOW_TILE_VERT, "ID_WINDOW_TILE_VERT", "Tile &Vertically",
@@ -63,8 +77,10 @@ void CMainFrame::BuildActions() {
     AddAction(ID_CLOSE_ALL, "ID_CLOSE_ALL", "C&lose All ", "Close All Display Windows\nClose All");
     AddAction(ID_APP_ABOUT, "ID_APP_ABOUT", "&About Lorvane...",
               "Display program information, version number and copyright\nAbout");
-    AddAction(IDC_SYNOPSIS, "IDC_SYNOPSIS", "Application Synopsis...", "Display synopsis of the Lorvane application");
-    AddAction(ID_HELP_CONTENTS, "ID_HELP_CONTENTS", "Contents...", "Display Table of Contents of Lorvane's help\nHelp");
+    AddAction(IDC_SYNOPSIS, "IDC_SYNOPSIS", "Application Synopsis...",
+              "Display synopsis of the Lorvane application");
+    AddAction(ID_HELP_CONTENTS, "ID_HELP_CONTENTS", "Contents...",
+              "Display Table of Contents of Lorvane's help\nHelp");
 
     // Off until the active listing holds a line (the idle update turns them on).
     for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT})
@@ -109,16 +125,20 @@ void CMainFrame::BuildActions() {
             view->OnFilePrintPreview(Printer(), m_nPreviewPages);
     });
     connect(Action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CMainFrame::OnFilePrintSetup);
-    connect(Action(ID_HELP_CONTENTS), &QAction::triggered, this, [] { CHelpWindow::ShowTopic(IDH_CONTENTS); });
-    connect(Action(IDC_SYNOPSIS), &QAction::triggered, this, [] { CHelpWindow::ShowTopic(IDH_SYNOPSIS); });
+    connect(Action(ID_HELP_CONTENTS), &QAction::triggered, this,
+            [] { CHelpWindow::ShowTopic(IDH_CONTENTS); });
+    connect(Action(IDC_SYNOPSIS), &QAction::triggered, this,
+            [] { CHelpWindow::ShowTopic(IDH_SYNOPSIS); });
     connect(Action(ID_CLOSE_ALL), &QAction::triggered, this, [this] { m_pDocs->CloseAll(); });
     connect(Action(ID_WINDOW_NEW), &QAction::triggered, this, [this] {
         if (auto* frame = qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()))
             m_pDocs->NewWindow(frame->Document());
     });
     connect(Action(ID_WINDOW_CASCADE), &QAction::triggered, this, &CMainFrame::CascadeWindows);
-    connect(Action(ID_WINDOW_TILE_HORZ), &QAction::triggered, this, [this] { TileWindows(Qt::Horizontal); });
-    connect(Action(ID_WINDOW_TILE_VERT), &QAction::triggered, this, [this] { TileWindows(Qt::Vertical); });
+    connect(Action(ID_WINDOW_TILE_HORZ), &QAction::triggered, this,
+            [this] { TileWindows(Qt::Horizontal); });
+    connect(Action(ID_WINDOW_TILE_VERT), &QAction::triggered, this,
+            [this] { TileWindows(Qt::Vertical); });
     connect(Action(ID_WINDOW_ARRANGE), &QAction::triggered, this, [this] {
         // Minimized windows are lined up along the bottom edge.
         int x = 0;
@@ -134,7 +154,8 @@ void CMainFrame::BuildActions() {
     QAction* statusToggle = Action(ID_VIEW_STATUS_BAR);
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
-    connect(statusToggle, &QAction::toggled, this, [this](bool bOn) { statusBar()->setVisible(bOn); });
+    connect(statusToggle, &QAction::toggled, this,
+            [this](bool bOn) { statusBar()->setVisible(bOn); });
     Action(ID_VIEW_TOOLBAR)->setCheckable(true);
     Action(ID_VIEW_TOOLBAR)->setChecked(true);
 }
@@ -191,12 +212,12 @@ void CMainFrame::BuildMenus() {
 
         QMenu* window = bar->addMenu(QStringLiteral("&Window"));
         window->setObjectName(QStringLiteral("WindowMenu"));
-        for (int nCommand : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT,
-                             ID_WINDOW_ARRANGE})
+        for (int nCommand : {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ,
+                             ID_WINDOW_TILE_VERT, ID_WINDOW_ARRANGE})
             window->addAction(Action(nCommand));
         window->addSeparator();
         window->addAction(Action(ID_CLOSE_ALL));
-        m_arrWindowActions.clear();  // they went with the old menu
+        m_arrWindowActions.clear(); // they went with the old menu
         connect(window, &QMenu::aboutToShow, this, [this, window] { FillWindowList(window); });
     }
 
@@ -204,9 +225,11 @@ void CMainFrame::BuildMenus() {
     help->setObjectName(QStringLiteral("HelpMenu"));
     help->addAction(Action(ID_APP_ABOUT));
     help->addSeparator();
-    Action(IDC_SYNOPSIS)->setText(bDocumentOpen ? QStringLiteral("Application &Synopsis...")
-                                                : QStringLiteral("Application Synopsis..."));
-    Action(ID_HELP_CONTENTS)->setText(bDocumentOpen ? QStringLiteral("&Contents...") : QStringLiteral("Contents..."));
+    Action(IDC_SYNOPSIS)
+        ->setText(bDocumentOpen ? QStringLiteral("Application &Synopsis...")
+                                : QStringLiteral("Application Synopsis..."));
+    Action(ID_HELP_CONTENTS)
+        ->setText(bDocumentOpen ? QStringLiteral("&Contents...") : QStringLiteral("Contents..."));
     help->addAction(Action(IDC_SYNOPSIS));
     help->addAction(Action(ID_HELP_CONTENTS));
 }
@@ -220,7 +243,8 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this);
         action->setObjectName(QStringLiteral("ID_FILE_MRU_FILE%1").arg(i + 1));
         action->setStatusTip(QStringLiteral("Open this document"));
-        connect(action, &QAction::triggered, this, [this, path] { emit RecentFileRequested(path); });
+        connect(action, &QAction::triggered, this,
+                [this, path] { emit RecentFileRequested(path); });
         m_arrRecentActions.append(action);
     }
     BuildMenus();

@@ -20,10 +20,14 @@ DialogHook& TheDialogHook() {
 
 QMessageBox::Icon ToQtIcon(EMessageIcon icon) {
     switch (icon) {
-    case EMessageIcon::Stop: return QMessageBox::Critical;
-    case EMessageIcon::Information: return QMessageBox::Information;
-    case EMessageIcon::Question: return QMessageBox::Question;
-    case EMessageIcon::Exclamation: break;
+    case EMessageIcon::Stop:
+        return QMessageBox::Critical;
+    case EMessageIcon::Information:
+        return QMessageBox::Information;
+    case EMessageIcon::Question:
+        return QMessageBox::Question;
+    case EMessageIcon::Exclamation:
+        break;
     }
     return QMessageBox::Warning;
 }
@@ -48,7 +52,7 @@ class CLiftedOverrideCursors {
     CLiftedOverrideCursors& operator=(const CLiftedOverrideCursors&) = delete;
 
   private:
-    std::vector<QCursor> m_arrCursors;  // top of the stack first
+    std::vector<QCursor> m_arrCursors; // top of the stack first
 };
 
 // Modal to the window of `parent` and its ancestors only; a box or dialog
@@ -82,7 +86,9 @@ class CWindowModality {
 
 } // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { Hook() = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) {
+    Hook() = std::move(hook);
+}
 
 void ShowMessageBox(QWidget* parent, const QString& text, EMessageIcon icon) {
     const CLiftedOverrideCursors lifted;
@@ -96,7 +102,9 @@ void ShowMessageBox(QWidget* parent, const QString& text, EMessageIcon icon) {
     box.exec();
 }
 
-void SetDialogHook(DialogHook hook) { TheDialogHook() = std::move(hook); }
+void SetDialogHook(DialogHook hook) {
+    TheDialogHook() = std::move(hook);
+}
 
 int RunDialog(QDialog& dialog) {
     const CLiftedOverrideCursors lifted;
@@ -115,7 +123,9 @@ BeepHook& TheBeepHook() {
 
 } // namespace
 
-void SetBeepHook(BeepHook hook) { TheBeepHook() = std::move(hook); }
+void SetBeepHook(BeepHook hook) {
+    TheBeepHook() = std::move(hook);
+}
 
 void SoundBeep() {
     if (TheBeepHook())

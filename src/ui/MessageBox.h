@@ -20,7 +20,8 @@ class QWidget;
 // Shows a modal message box with the caption "Lorvane", an OK button and
 // `icon`. Pumps events while it is shown. A box without a parent holds the
 // whole program.
-void ShowMessageBox(QWidget* parent, const QString& text, EMessageIcon icon = EMessageIcon::Exclamation);
+void ShowMessageBox(QWidget* parent, const QString& text,
+                    EMessageIcon icon = EMessageIcon::Exclamation);
 
 // With a hook set, ShowMessageBox calls it instead of showing a box.
 using MessageBoxHook = std::function<void(const QString& text, EMessageIcon icon)>;

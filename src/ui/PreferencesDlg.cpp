@@ -4,8 +4,8 @@
 #include "res/resource.h"
 #include "search/ListingText.h"
 #include "ui/HelpWindow.h"
-#include "ui/MessageBox.h"
 #include "ui/LocalText.h"
+#include "ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,8 +35,6 @@ template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
-
-
 
 // A number field's value: decimal digits with optional blanks around them
 // (and a leading "-" when `bSigned`) that lie within `nMin`..`nMax`; nothing
@@ -369,7 +367,8 @@ void CPreferencesDlg::OnSave() {
     m_doc.m_nBorder = static_cast<int>(m_nFrameThickness);
     // An editor command of no word at all means the default, as it will
     // for every document that reads the stored (empty) command.
-    m_doc.m_strEditor = TrimProfileBlanks(strEditor).empty() ? std::string(kDefaultEditor) : strEditor;
+    m_doc.m_strEditor =
+        TrimProfileBlanks(strEditor).empty() ? std::string(kDefaultEditor) : strEditor;
     m_doc.m_bSelectFiles = m_bByFileDialog;
     m_doc.m_nMaxSaveStrings = m_nFindStrings;
     done(QDialog::Accepted);

@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
-static void InitResourcesOutsideNamespace() { Q_INIT_RESOURCE(lorvane); }
+static void InitResourcesOutsideNamespace() {
+    Q_INIT_RESOURCE(lorvane);
+}
 
-void InitLorvaneResources() { InitResourcesOutsideNamespace(); }
+void InitLorvaneResources() {
+    InitResourcesOutsideNamespace();
+}

@@ -5,12 +5,11 @@
 #include "res/resource.h"
 #include "search/LorvaneDoc.h"
 #include "ui/HelpWindow.h"
+#include "ui/LocalText.h"
 #include "ui/MessageBox.h"
 #include "ui/SelectFilesDlg.h"
-#include "ui/LocalText.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,14 +20,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-const char* const kEscapeEntries[] = {"\\r\\n - CrNL", "\\r - Cr", "\\n - NL", "\\t - H-Tab",
-                                      "\\v - V-Tab", "\\f - FormFeed", "\\a - Bell", "\\b - BackSpace"};
-const char* const kRegExpEntries[] = {"^ - LineStart/Compliment", ". - Any Char (WildCard)", "$ - Line End",
-                                      "+ - 1 or more occurances", "? - 0 or 1 occurance",
-                                      "* - 0 or more occurances"};
+const char* const kEscapeEntries[] = {"\\r\\n - CrNL", "\\r - Cr",       "\\n - NL",
+                                      "\\t - H-Tab",   "\\v - V-Tab",    "\\f - FormFeed",
+                                      "\\a - Bell",    "\\b - BackSpace"};
+const char* const kRegExpEntries[] = {
+    "^ - LineStart/Compliment", ". - Any Char (WildCard)", "$ - Line End",
+    "+ - 1 or more occurances", "? - 0 or 1 occurance",    "* - 0 or more occurances"};
 const char* const kWildCardEntries[] = {"? - any character", "* - 1 or more characters"};
 
 template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
@@ -36,10 +37,10 @@ template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
     return widget;
 }
 
-
 } // namespace
 
-CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettingsFile, QWidget* parent)
+CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettingsFile,
+                                       QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_doc(doc),
       m_strSettingsFile(std::move(strSettingsFile)) {
     setObjectName(QStringLiteral("IDD_SEARCH_CRITERIA"));
@@ -51,18 +52,24 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     // The Lorvane is taken exactly as typed: no completion from the recent ones.
     m_pFind->setCompleter(nullptr);
     m_pFind->setMinimumContentsLength(40);
-    m_pWholeWord = Named(new QCheckBox(QStringLiteral("Match &Whole Word Only"), this), "IDC_WHOLE_WORD");
+    m_pWholeWord =
+        Named(new QCheckBox(QStringLiteral("Match &Whole Word Only"), this), "IDC_WHOLE_WORD");
     m_pMatchCase = Named(new QCheckBox(QStringLiteral("&Match Case"), this), "IDC_MATCH_CASE");
-    m_pWildCards = Named(new QCheckBox(QStringLiteral("* and &? are Wild Cards"), this), "IDC_WILD_CARDS");
+    m_pWildCards =
+        Named(new QCheckBox(QStringLiteral("* and &? are Wild Cards"), this), "IDC_WILD_CARDS");
     m_pRegExp = Named(new QCheckBox(QStringLiteral("&Regular Expression"), this), "IDC_REG_EXP");
     m_pUnixFile = Named(new QCheckBox(QStringLiteral("Unix File Type"), this), "IDC_UNIX_FILE");
-    m_pViaFileDialog = Named(new QCheckBox(QStringLiteral("Via File Dialog"), this), "IDC_VIA_FILE_DIALOG");
-    m_pByDirectory = Named(new QCheckBox(QStringLiteral("By Directory and Filter"), this), "IDC_BY_DIRECTORY");
-    m_pSelectFiles = Named(new QPushButton(QStringLiteral("&Select Files"), this), "IDC_SELECT_FILES");
+    m_pViaFileDialog =
+        Named(new QCheckBox(QStringLiteral("Via File Dialog"), this), "IDC_VIA_FILE_DIALOG");
+    m_pByDirectory =
+        Named(new QCheckBox(QStringLiteral("By Directory and Filter"), this), "IDC_BY_DIRECTORY");
+    m_pSelectFiles =
+        Named(new QPushButton(QStringLiteral("&Select Files"), this), "IDC_SELECT_FILES");
     m_pBegin = Named(new QPushButton(QStringLiteral("&Begin"), this), "IDC_BEGIN");
     auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "IDC_CRITERIA_HELP");
     auto* cancel = Named(new QPushButton(QStringLiteral("&Cancel"), this), "IDC_CRITERIA_CANCEL");
-    m_pFileCount = Named(new QLabel(QStringLiteral("0 files on Search File list!"), this), "IDC_FILE_COUNT");
+    m_pFileCount =
+        Named(new QLabel(QStringLiteral("0 files on Search File list!"), this), "IDC_FILE_COUNT");
     m_pSpecial = Named(new QListWidget(this), "IDC_SPECIAL_CHARS");
     // No button is the default button, and none becomes one when it takes
     // the focus: Enter on a focused button is handled in keyPressEvent.
@@ -108,7 +115,8 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     connect(m_pByDirectory, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnByDirectory);
     connect(m_pRegExp, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnRegExp);
     connect(m_pWildCards, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnWildCards);
-    connect(m_pSpecial, &QListWidget::itemDoubleClicked, this, &CSearchCriteriaDlg::OnSpecialCharacter);
+    connect(m_pSpecial, &QListWidget::itemDoubleClicked, this,
+            &CSearchCriteriaDlg::OnSpecialCharacter);
     connect(m_pBegin, &QPushButton::clicked, this, &CSearchCriteriaDlg::OnBegin);
     connect(m_pSelectFiles, &QPushButton::clicked, this, &CSearchCriteriaDlg::OnSelectFiles);
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
@@ -153,7 +161,9 @@ void CSearchCriteriaDlg::WriteControls() {
     m_pFileCount->setText(m_strFileCount);
 }
 
-void CSearchCriteriaDlg::FocusFind() { m_pFind->setFocus(); }
+void CSearchCriteriaDlg::FocusFind() {
+    m_pFind->setFocus();
+}
 
 void CSearchCriteriaDlg::OnViaFileDialog() {
     ReadControls();
@@ -245,7 +255,8 @@ void CSearchCriteriaDlg::OnBegin() {
     ReadControls();
     const QByteArray find = m_strFind.toLocal8Bit();
     m_doc.m_strFindString.assign(find.constData(), static_cast<std::size_t>(find.size()));
-    if (const std::string message = CheckLorvane(m_doc.m_strFindString, m_bDlgWildCards, m_bDlgRegExp);
+    if (const std::string message =
+            CheckLorvane(m_doc.m_strFindString, m_bDlgWildCards, m_bDlgRegExp);
         !message.empty()) {
         ShowMessageBox(this, QString::fromStdString(message));
         FocusFind();

@@ -3,8 +3,8 @@
 #include "platform/DirectoryListing.h"
 #include "platform/Paths.h"
 #include "search/ListingText.h"
-#include "ui/MessageBox.h"
 #include "ui/LocalText.h"
+#include "ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int kBytesRole = Qt::UserRole;
-
-
 
 // A name as the lists show it: control bytes escaped, so a line feed in a
 // name keeps its entry on one line; anything else as it is.

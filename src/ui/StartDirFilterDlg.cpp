@@ -132,7 +132,8 @@ void CStartDirFilterDlg::OnStart() {
     }
     const QString startDir = ExpandHome(m_strStartDir);
     if (!startDir.startsWith(QLatin1Char('/'))) {
-        ShowMessageBox(this, QStringLiteral("Start directory must begin with a slash (e.g., /home)!"));
+        ShowMessageBox(this,
+                       QStringLiteral("Start directory must begin with a slash (e.g., /home)!"));
         m_pStartDir->setFocus();
         return;
     }
@@ -142,6 +143,7 @@ void CStartDirFilterDlg::OnStart() {
         return;
     }
     m_strStartDir = startDir;
-    WritePrivateProfileStringA("Preferences", "LastFilter", ToLocal(m_strFilter), m_strSettingsFile);
+    WritePrivateProfileStringA("Preferences", "LastFilter", ToLocal(m_strFilter),
+                               m_strSettingsFile);
     accept();
 }

@@ -18,7 +18,8 @@ int NumberAt(std::string_view text, std::size_t pos) {
 std::optional<SPlacementRect> ParseCoordinates(std::string_view text) {
     if (text.empty())
         return std::nullopt;
-    return SPlacementRect{NumberAt(text, 0), NumberAt(text, 5), NumberAt(text, 10), NumberAt(text, 15)};
+    return SPlacementRect{NumberAt(text, 0), NumberAt(text, 5), NumberAt(text, 10),
+                          NumberAt(text, 15)};
 }
 
 std::string FormatCoordinates(const SPlacementRect& rect) {
@@ -50,7 +51,8 @@ SPlacementRect ClampToScreen(SPlacementRect r, int cx, int cy) {
     return r;
 }
 
-SPlacementRect FirstStartPlacement(int x, int y, int cx, int cy, int nDialogWidth, int nDialogHeight) {
+SPlacementRect FirstStartPlacement(int x, int y, int cx, int cy, int nDialogWidth,
+                                   int nDialogHeight) {
     // Room for the title bar, menu bar, toolbar and status bar, and a few
     // listing lines beside the dialog.
     constexpr int kChromeWidth = 80;

@@ -29,4 +29,5 @@ SPlacementRect ClampToScreen(SPlacementRect rect, int cx, int cy);
 // available area (x, y, cx, cy), two thirds of it, and at least large enough
 // for a dialog of `nDialogWidth` by `nDialogHeight` with the menu, toolbar
 // and status bar around it; never larger than the area.
-SPlacementRect FirstStartPlacement(int x, int y, int cx, int cy, int nDialogWidth, int nDialogHeight);
+SPlacementRect FirstStartPlacement(int x, int y, int cx, int cy, int nDialogWidth,
+                                   int nDialogHeight);

@@ -1,6 +1,6 @@
+#include "cli/FindCommand.h"
 #include "cli/ConsoleHost.h"
 #include "cli/ConsoleSignals.h"
-#include "cli/FindCommand.h"
 
 #include "TempDir.h"
 
@@ -41,9 +41,12 @@ class FindCommandTest : public ::testing::Test {
     }
     static std::string Header(const std::string& lorvane, bool bWhole = false, bool bCase = false) {
         std::string indent(20, ' ');
-        return std::string(40, ' ') + "** Lorvane for Linux **\n" + indent + "Lorvane -> " + lorvane + "\n" +
-               indent + (bWhole ? "Whole Word Option -> Selected\n" : "Whole Word Option -> NOT Selected\n") +
-               indent + (bCase ? "Match Case Option -> Selected\n" : "Match Case Option -> NOT Selected\n") +
+        return std::string(40, ' ') + "** Lorvane for Linux **\n" + indent + "Lorvane -> " +
+               lorvane + "\n" + indent +
+               (bWhole ? "Whole Word Option -> Selected\n"
+                       : "Whole Word Option -> NOT Selected\n") +
+               indent +
+               (bCase ? "Match Case Option -> Selected\n" : "Match Case Option -> NOT Selected\n") +
                " \n";
     }
 
@@ -56,8 +59,9 @@ TEST_F(FindCommandTest, ListsHitsOfLfAndCrLfFilesAlike) {
     std::string none = m_dir.Write("none.txt", "\n");
     SResult r = Find({"abc", "crlf.txt", "lf.txt", "none.txt"});
     EXPECT_EQ(r.nExit, 0);
-    EXPECT_EQ(r.out, Header("abc") + "     File --- " + crlf + "\n00001  abc\n00002  xabcx\n00004  abc\n \n" +
-                         "     File --- " + lf + "\n00004  abc\n \n \n" +
+    EXPECT_EQ(r.out, Header("abc") + "     File --- " + crlf +
+                         "\n00001  abc\n00002  xabcx\n00004  abc\n \n" + "     File --- " + lf +
+                         "\n00004  abc\n \n \n" +
                          "Didn't find a match or had a problem with the following files:\n" +
                          "     1) --- " + none + " ... No match Found!\n \n");
     EXPECT_EQ(r.err, "");
@@ -90,7 +94,8 @@ TEST_F(FindCommandTest, AnyNumberOfReaderThreadsGivesTheSameListing) {
 
 TEST_F(FindCommandTest, TabsBecomeTheChosenNumberOfSpaces) {
     std::string f = m_dir.Write("t.txt", "\tabc\n");
-    EXPECT_EQ(Find({"-t", "3", "abc", f}).out, Header("abc") + "     File --- " + f + "\n00001     abc\n \n");
+    EXPECT_EQ(Find({"-t", "3", "abc", f}).out,
+              Header("abc") + "     File --- " + f + "\n00001     abc\n \n");
     m_dir.Write("lorvane.ini", "[Preferences]\r\nExpandTab=1\r\n");
     EXPECT_EQ(Find({"abc", f}).out, Header("abc") + "     File --- " + f + "\n00001   abc\n \n");
 }
@@ -185,7 +190,8 @@ TEST_F(FindCommandTest, InterruptAbortsTheRunAndExitsWith130) {
     SResult r = Find({"abc", a, b});
     CConsoleSignals::ClearInterrupt();
     EXPECT_EQ(r.nExit, 130);
-    EXPECT_EQ(r.out, Header("abc") + "     File --- " + a + "\n     *** Find Operation Aborted by customer! ***\n");
+    EXPECT_EQ(r.out, Header("abc") + "     File --- " + a +
+                         "\n     *** Find Operation Aborted by customer! ***\n");
 }
 
 TEST_F(FindCommandTest, DirectoryModeSearchesTheWalksFilesAfterTheFileArguments) {
@@ -195,8 +201,9 @@ TEST_F(FindCommandTest, DirectoryModeSearchesTheWalksFilesAfterTheFileArguments)
     m_dir.Write("tree/skip.txt", "abc\n");
     SResult r = Find({"abc", "first.log", "-d", "tree", "-f", "*.c", "-s"});
     EXPECT_EQ(r.nExit, 0);
-    EXPECT_EQ(r.out, Header("abc") + "     File --- " + first + "\n00001  abc\n \n" + "     File --- " + top +
-                         "\n00001  abc\n \n" + "     File --- " + deep + "\n00001  abc\n \n");
+    EXPECT_EQ(r.out, Header("abc") + "     File --- " + first + "\n00001  abc\n \n" +
+                         "     File --- " + top + "\n00001  abc\n \n" + "     File --- " + deep +
+                         "\n00001  abc\n \n");
     SResult flat = Find({"abc", "-d", "tree", "-f", "*.c"});
     EXPECT_EQ(flat.out.find(deep), std::string::npos);
     SResult empty = Find({"abc", "-d", "tree", "-f", "*.none"});
@@ -208,10 +215,12 @@ TEST_F(FindCommandTest, WildCardsAndRegularExpressionsFindTheirLines) {
     std::string f = m_dir.Write("m.txt", "abc\r\na-c\r\nac\r\ncats\r\ndog\r\n");
     SResult wild = Find({"-W", "a?c", f});
     EXPECT_EQ(wild.nExit, 0);
-    EXPECT_NE(wild.out.find(std::string(20, ' ') + "* and ? are Wild Cards -> Selected\n"), std::string::npos);
+    EXPECT_NE(wild.out.find(std::string(20, ' ') + "* and ? are Wild Cards -> Selected\n"),
+              std::string::npos);
     EXPECT_NE(wild.out.find("00001  abc\n00002  a-c\n \n"), std::string::npos);
     SResult regex = Find({"-E", "(cat|dog)s?$", f});
-    EXPECT_NE(regex.out.find(std::string(20, ' ') + "Regular Expression -> Selected\n"), std::string::npos);
+    EXPECT_NE(regex.out.find(std::string(20, ' ') + "Regular Expression -> Selected\n"),
+              std::string::npos);
     EXPECT_NE(regex.out.find("00004  cats\n00005  dog\n \n"), std::string::npos);
     std::string unix = m_dir.Write("u.txt", "abc\nabcd\n");
     EXPECT_EQ(Find({"-E", "abc$", unix}).nExit, 1);
@@ -235,7 +244,8 @@ TEST_F(FindCommandTest, RefusedLorvaneGivesTheCheckMessage) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(Find({"*", m_dir.Write("star.txt", "a * b\n")}).nExit, 0);  // "*" is ordinary without -W
+    EXPECT_EQ(Find({"*", m_dir.Write("star.txt", "a * b\n")}).nExit,
+              0); // "*" is ordinary without -W
 }
 
 TEST_F(FindCommandTest, ElementLimitKeepsTheListingLineAndExitsWithTwo) {
@@ -245,7 +255,8 @@ TEST_F(FindCommandTest, ElementLimitKeepsTheListingLineAndExitsWithTwo) {
         sets += "[a]";
     SResult r = Find({"-E", sets, f});
     EXPECT_EQ(r.nExit, 2);
-    EXPECT_NE(r.err.find("Maximum of 55 Group/Set expressions reached.\nCan't continue!!"), std::string::npos);
+    EXPECT_NE(r.err.find("Maximum of 55 Group/Set expressions reached.\nCan't continue!!"),
+              std::string::npos);
     EXPECT_EQ(r.out, Header(sets).substr(0, Header(sets).size() - 2) + std::string(20, ' ') +
                          "Regular Expression -> Selected\n \n" +
                          "Maximum of 55 Group/Set expressions reached.  Can't continue!!\n");

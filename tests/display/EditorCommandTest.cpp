@@ -29,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
         // "%l" without "%f": the path goes last and "%l" stays as it is.
         SEditorCase{"kate --line %l", "/src/main.c", 42, {"kate", "--line", "%l", "/src/main.c"}},
         SEditorCase{"\"%f\"", "/my docs/a.txt", 3, {"/my docs/a.txt"}},
-        SEditorCase{"\"/opt/my editor/bin/ed\" -n%l \"%f\"", "/x", 3, {"/opt/my editor/bin/ed", "-n3", "/x"}},
+        SEditorCase{"\"/opt/my editor/bin/ed\" -n%l \"%f\"",
+                    "/x",
+                    3,
+                    {"/opt/my editor/bin/ed", "-n3", "/x"}},
         // A path with blanks, quotes or marks of its own stays one argument,
         // taken as it is.
         SEditorCase{"ed %f", "/a b/\"q\" %l.txt", 9, {"ed", "/a b/\"q\" %l.txt"}},
@@ -37,9 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first mark of each kind is replaced.
         SEditorCase{"ed %f %f %l %l", "/a", 1, {"ed", "/a", "%f", "1", "%l"}},
         SEditorCase{"  ed   %f  ", "/a", 1, {"ed", "/a"}},
-        SEditorCase{"ed \"\" %f", "/a", 1, {"ed", "", "/a"}},
-        SEditorCase{"", "/a", 1, {}}, SEditorCase{"   ", "/a", 1, {}},
-        SEditorCase{"ed 100%%f", "/a", 1, {"ed", "100%/a"}},
+        SEditorCase{"ed \"\" %f", "/a", 1, {"ed", "", "/a"}}, SEditorCase{"", "/a", 1, {}},
+        SEditorCase{"   ", "/a", 1, {}}, SEditorCase{"ed 100%%f", "/a", 1, {"ed", "100%/a"}},
         SEditorCase{"ed %f", "/big", 123456, {"ed", "/big"}},
         SEditorCase{"ed %f:%l", "/big", 123456, {"ed", "/big:123456"}}));
 

@@ -34,20 +34,23 @@ INSTANTIATE_TEST_SUITE_P(
         SLineCase{"99999999999  too big", K::Other, "", 0},
         SLineCase{"     File --- /src/main.c", K::File, "/src/main.c", 1},
         SLineCase{"     File --- /a b/c d.txt", K::File, "/a b/c d.txt", 1},
-        SLineCase{"     3) --- /bin/tool.exe ... Couldn't Search file", K::Failure, "/bin/tool.exe", 1},
+        SLineCase{"     3) --- /bin/tool.exe ... Couldn't Search file", K::Failure, "/bin/tool.exe",
+                  1},
         SLineCase{"     1) --- /a ... b/x.c ... No match Found!", K::Failure, "/a ... b/x.c", 1},
         SLineCase{"     12) --- /no/reason", K::Failure, "/no/reason", 1},
         SLineCase{" ", K::Other, "", 0}, SLineCase{"", K::Other, "", 0},
-        SLineCase{"Didn't find a match or had a problem with the following files:", K::Other, "", 0},
+        SLineCase{"Didn't find a match or had a problem with the following files:", K::Other, "",
+                  0},
         SLineCase{"                    Lorvane -> x", K::Other, "", 0}));
 
 class FindHitTargetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* line :
-             {"title", "lorvane", "whole", "case", " ", "     File --- /src/a b.c", "00001  one", "123456  far",
-              " ", "     File --- /x\\\\y\\nz.c", "00003  three", " ", "     File --- relative/c.c", "00004  four",
-              " ", " ", "Didn't find a match or had a problem with the following files:",
+             {"title", "lorvane", "whole", "case", " ", "     File --- /src/a b.c", "00001  one",
+              "123456  far", " ", "     File --- /x\\\\y\\nz.c", "00003  three", " ",
+              "     File --- relative/c.c", "00004  four", " ", " ",
+              "Didn't find a match or had a problem with the following files:",
               "     1) --- /bin/t.exe ... Couldn't Search file"})
             m_store.Append(line);
     }
@@ -65,12 +68,12 @@ TEST_F(FindHitTargetTest, OpensTheFileOfEachKindOfLine) {
 
 TEST_F(FindHitTargetTest, GivesNothingForHeaderBlankRelativeOrOrphanLines) {
     EXPECT_FALSE(FindHitTarget(m_store, 0, 5));
-    EXPECT_FALSE(FindHitTarget(m_store, 4, 5));   // header block
-    EXPECT_FALSE(FindHitTarget(m_store, 8, 5));   // blank
-    EXPECT_FALSE(FindHitTarget(m_store, 12, 5));  // a file line with a relative path
-    EXPECT_FALSE(FindHitTarget(m_store, 13, 5));  // a hit under it
+    EXPECT_FALSE(FindHitTarget(m_store, 4, 5));  // header block
+    EXPECT_FALSE(FindHitTarget(m_store, 8, 5));  // blank
+    EXPECT_FALSE(FindHitTarget(m_store, 12, 5)); // a file line with a relative path
+    EXPECT_FALSE(FindHitTarget(m_store, 13, 5)); // a hit under it
     EXPECT_FALSE(FindHitTarget(m_store, 16, 5));
-    EXPECT_FALSE(FindHitTarget(m_store, 18, 5));  // past the end
+    EXPECT_FALSE(FindHitTarget(m_store, 18, 5)); // past the end
     // A hit with no file line between it and the header.
     CLineStore orphan;
     for (const char* line : {"h", "h", "h", "h", "h", "00001  lost"})

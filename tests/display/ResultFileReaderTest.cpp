@@ -11,8 +11,12 @@ namespace {
 
 class ResultFileReaderTest : public ::testing::Test {
   protected:
-    EReadOutcome Read(const std::string& path) { return ReadResultFile(m_doc, path, m_host, m_strReason); }
-    EReadOutcome ReadText(const std::string& content) { return Read(m_dir.Write("listing.txt", content)); }
+    EReadOutcome Read(const std::string& path) {
+        return ReadResultFile(m_doc, path, m_host, m_strReason);
+    }
+    EReadOutcome ReadText(const std::string& content) {
+        return Read(m_dir.Write("listing.txt", content));
+    }
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < m_doc.m_pLines->Count(); ++i)
@@ -33,7 +37,8 @@ struct SReadCase {
     std::vector<std::string> arrLines;
 };
 
-class ReadLinesTest : public ResultFileReaderTest, public ::testing::WithParamInterface<SReadCase> {};
+class ReadLinesTest : public ResultFileReaderTest,
+                      public ::testing::WithParamInterface<SReadCase> {};
 
 TEST_P(ReadLinesTest, StoresEachNonEmptyLineWithoutItsLineEnd) {
     ASSERT_EQ(ReadText(GetParam().strContent), EReadOutcome::Read);
@@ -47,22 +52,23 @@ TEST_P(ReadLinesTest, StoresEachNonEmptyLineWithoutItsLineEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadLinesTest,
-    ::testing::Values(
-        SReadCase{"CrLf", "one\r\n \r\n00001  two\r\n", {"one", " ", "00001  two"}},
-        SReadCase{"Lf", "one\ntwo\n", {"one", "two"}},
-        // A carriage return goes only where there is one: no character is lost.
-        SReadCase{"Mixed", "one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
-        SReadCase{"EmptyLinesSkipped", "\n\none\r\n\r\ntwo\n", {"one", "two"}},
-        SReadCase{"LastLineWithoutEnd", "one\r\ntwo", {"one", "two"}},
-        SReadCase{"NulEndsItsLine", std::string("one\ntwo\0junk\nthree\n", 20), {"one", "two", "three"}},
-        SReadCase{"CarriageReturnInside", "a\rb\r\n", {"a\rb"}},
-        SReadCase{"BlankLinesOnly", "\n\r\n\n", {}}),
+    ::testing::Values(SReadCase{"CrLf", "one\r\n \r\n00001  two\r\n", {"one", " ", "00001  two"}},
+                      SReadCase{"Lf", "one\ntwo\n", {"one", "two"}},
+                      // A carriage return goes only where there is one: no character is lost.
+                      SReadCase{"Mixed", "one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
+                      SReadCase{"EmptyLinesSkipped", "\n\none\r\n\r\ntwo\n", {"one", "two"}},
+                      SReadCase{"LastLineWithoutEnd", "one\r\ntwo", {"one", "two"}},
+                      SReadCase{"NulEndsItsLine",
+                                std::string("one\ntwo\0junk\nthree\n", 20),
+                                {"one", "two", "three"}},
+                      SReadCase{"CarriageReturnInside", "a\rb\r\n", {"a\rb"}},
+                      SReadCase{"BlankLinesOnly", "\n\r\n\n", {}}),
     [](const auto& info) { return std::string(info.param.strName); });
 
 TEST_F(ResultFileReaderTest, RefusesWhatIsNotTextWithTheStopMessage) {
     const std::string notText = "File " + Path() + ":\nis NOT a text file!\n";
-    for (const std::string& content :
-         {std::string(), std::string("no line feed"), std::string("a\0b\nc\n", 6), std::string(20000, 'x')}) {
+    for (const std::string& content : {std::string(), std::string("no line feed"),
+                                       std::string("a\0b\nc\n", 6), std::string(20000, 'x')}) {
         m_host.m_arrMessages.clear();
         m_doc.DeleteLines();
         EXPECT_EQ(ReadText(content), EReadOutcome::Refused);
@@ -74,18 +80,22 @@ TEST_F(ResultFileReaderTest, RefusesWhatIsNotTextWithTheStopMessage) {
 }
 
 TEST_F(ResultFileReaderTest, LinesOfUpTo8192BytesWithTheirEndReadBack) {
-    const std::string longest(8190, 'x');  // with CR LF: 8192 bytes
-    ASSERT_EQ(ReadText("h\r\n" + longest + "\r\n" + std::string(8191, 'y') + "\n"), EReadOutcome::Read);
+    const std::string longest(8190, 'x'); // with CR LF: 8192 bytes
+    ASSERT_EQ(ReadText("h\r\n" + longest + "\r\n" + std::string(8191, 'y') + "\n"),
+              EReadOutcome::Read);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"h", longest, std::string(8191, 'y')}));
     EXPECT_EQ(m_doc.m_nMaxLineLength, 8191);
 
-    const std::string tail = " lines longer than 8192 characters\nwhich is this application's max!\n";
+    const std::string tail =
+        " lines longer than 8192 characters\nwhich is this application's max!\n";
     EXPECT_EQ(ReadText(std::string(8192, 'x') + "\n"), EReadOutcome::Refused);
     EXPECT_EQ(ReadText("ok\n" + std::string(8191, 'x') + "\r\n"), EReadOutcome::Refused);
-    EXPECT_EQ(ReadText("ok\n" + std::string(9000, 'x')), EReadOutcome::Refused);  // the last line too
-    EXPECT_EQ(m_host.m_arrMessages, (std::vector<std::string>{"File " + Path() + ":\n contains" + tail,
-                                                              "File " + Path() + ":\ncontains" + tail,
-                                                              "File " + Path() + ":\ncontains" + tail}));
+    EXPECT_EQ(ReadText("ok\n" + std::string(9000, 'x')),
+              EReadOutcome::Refused); // the last line too
+    EXPECT_EQ(m_host.m_arrMessages,
+              (std::vector<std::string>{"File " + Path() + ":\n contains" + tail,
+                                        "File " + Path() + ":\ncontains" + tail,
+                                        "File " + Path() + ":\ncontains" + tail}));
     EXPECT_EQ(m_doc.m_pLines->Count(), 0u);
 }
 
@@ -121,8 +131,9 @@ TEST_F(ResultFileReaderTest, ProgressEveryThreeHundredStoredLinesLeavesPaneTwoAl
         if (write.starts_with("1:"))
             pane1.push_back(write);
     }
-    EXPECT_EQ(pane1, (std::vector<std::string>{"1:File 0 %processed", "1:File 20 %processed", "1:File 40 %processed",
-                                               "1:File 60 %processed", "1:"}));
+    EXPECT_EQ(pane1,
+              (std::vector<std::string>{"1:File 0 %processed", "1:File 20 %processed",
+                                        "1:File 40 %processed", "1:File 60 %processed", "1:"}));
     EXPECT_EQ(m_host.m_arrStatusWrites[0], "0:Reading -> my list.txt");
     EXPECT_EQ(m_host.m_arrPanes[0], "Ready");
     EXPECT_EQ(m_host.m_arrPanes[2], "untouched");

@@ -20,7 +20,7 @@ TEST(BytesAgree, FoldsLettersOnlyWithoutMatchCase) {
 
 struct SExpandCase {
     const char* name;
-    std::string prefix;  // what the output already holds
+    std::string prefix; // what the output already holds
     std::string text;
     int nExpandTab;
     std::size_t nMaxLength;

@@ -7,11 +7,11 @@
 namespace {
 
 struct SPrepCase {
-    const char* typed;  // the Lorvane as the user typed it
+    const char* typed; // the Lorvane as the user typed it
     bool bRegExp;
     bool bUnixFile;
     bool bWholeWord;
-    std::string expected;  // the prepared bytes
+    std::string expected; // the prepared bytes
     bool bAnchorLineStart;
     bool bEndsWithLineEnd;
 };
@@ -61,7 +61,8 @@ TEST(PrepareFindString, ConvertsEveryCase) {
     for (const SPrepCase& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.bRegExp ? " regexp" : "") +
                      (c.bUnixFile ? " unix" : "") + (c.bWholeWord ? " whole word" : ""));
-        SPreparedFindString prepared = PrepareFindString(c.typed, c.bRegExp, c.bUnixFile, c.bWholeWord);
+        SPreparedFindString prepared =
+            PrepareFindString(c.typed, c.bRegExp, c.bUnixFile, c.bWholeWord);
         EXPECT_EQ(prepared.strBytes, c.expected);
         EXPECT_EQ(prepared.bAnchorLineStart, c.bAnchorLineStart);
         EXPECT_EQ(prepared.bEndsWithLineEnd, c.bEndsWithLineEnd);

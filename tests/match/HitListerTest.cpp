@@ -13,7 +13,7 @@ struct SSpanCase {
     const char* name;
     std::string text;
     std::size_t nFrom;
-    std::size_t nTo;  // std::string::npos for the buffer's end
+    std::size_t nTo; // std::string::npos for the buffer's end
     unsigned nLine;
     std::vector<std::string> expected;
 };
@@ -22,16 +22,28 @@ TEST(HitLister, ListsASpanLineByLine) {
     const SSpanCase cases[] = {
         {"OneLine", "abc\nx\n", 0, 3, 1, {"00001  abc"}},
         {"CrBeforeTheLineEndDropped", "abc\r\nx\n", 0, 4, 7, {"00007  abc"}},
-        {"CrBeforeEachInnerLineFeedDropped", "a\r\nb\r\nc\r\n", 0, 7, 1,
+        {"CrBeforeEachInnerLineFeedDropped",
+         "a\r\nb\r\nc\r\n",
+         0,
+         7,
+         1,
          {"00001  a", "00002  b", "00003  c"}},
         {"OnlyOneCrDroppedAtTheEnd", "ab\r\r\n", 0, 4, 1, {"00001  ab\r"}},
         {"LoneCrInsideKept", "a\rb\r\n", 0, 4, 1, {"00001  a\rb"}},
         {"EmptyInnerLineListed", "a\n\nb\n", 0, 4, 1, {"00001  a", "00002  ", "00003  b"}},
         // A span that runs to the buffer's end lists no line after the
         // file's last line feed.
-        {"NoLinePastTheLastLineFeed", "ab\ncd\n", 0, std::string::npos, 1,
+        {"NoLinePastTheLastLineFeed",
+         "ab\ncd\n",
+         0,
+         std::string::npos,
+         1,
          {"00001  ab", "00002  cd"}},
-        {"NoLinePastTheLastCrLf", "ab\r\ncd\r\n", 0, std::string::npos, 1,
+        {"NoLinePastTheLastCrLf",
+         "ab\r\ncd\r\n",
+         0,
+         std::string::npos,
+         1,
          {"00001  ab", "00002  cd"}},
         {"OnlyALineFeedToTheEnd", "ab\n", 3, std::string::npos, 2, {"00002  "}},
         {"LastLineWithoutLineFeed", "ab\ncd", 0, std::string::npos, 1, {"00001  ab", "00002  cd"}},

@@ -37,8 +37,8 @@ std::vector<std::vector<char>> Texts() {
     std::mt19937 rng(99);
     std::vector<std::vector<char>> texts;
     for (int nPercent : {0, 1, 10, 50, 90, 100}) {
-        for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 63u, 64u, 65u, 4031u, 4032u, 4033u, 9000u,
-                                   20000u}) {
+        for (std::size_t length :
+             {0u, 1u, 15u, 16u, 17u, 63u, 64u, 65u, 4031u, 4032u, 4033u, 9000u, 20000u}) {
             std::vector<char> text(length);
             for (char& c : text)
                 c = std::uniform_int_distribution<int>(0, 99)(rng) < nPercent ? '\n' : 'a';
@@ -77,8 +77,8 @@ TEST(FindNthLineFeed, FindsWhatANaiveLoopFinds) {
         for (int i = 0; i < 20; ++i) {
             const char* p = start + pos(rng);
             const std::size_t nAfter = NaiveCount(p, end);
-            for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3}, nAfter, nAfter + 1,
-                                  nAfter + 2}) {
+            for (std::size_t n :
+                 {std::size_t{1}, std::size_t{2}, std::size_t{3}, nAfter, nAfter + 1, nAfter + 2}) {
                 if (n == 0)
                     continue;
                 ASSERT_EQ(FindNthLineFeed(p, end, n), NaiveNth(p, end, n))

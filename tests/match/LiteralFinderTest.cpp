@@ -60,11 +60,12 @@ template <class TFinder> void ExpectNaiveResultsForEveryWindow(unsigned seed) {
         const std::string& alphabet = kAlphabets[trial % std::size(kAlphabets)];
         const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 140)(rng);
         const std::string text = RandomBytes(rng, alphabet, length);
-        std::size_t nNeedle = std::uniform_int_distribution<std::size_t>(1, trial % 3 == 0 ? 40 : 5)(rng);
+        std::size_t nNeedle =
+            std::uniform_int_distribution<std::size_t>(1, trial % 3 == 0 ? 40 : 5)(rng);
         std::string needle;
         if (trial % 2 == 0 && length >= nNeedle)
-            needle = text.substr(std::uniform_int_distribution<std::size_t>(0, length - nNeedle)(rng),
-                                 nNeedle);
+            needle = text.substr(
+                std::uniform_int_distribution<std::size_t>(0, length - nNeedle)(rng), nNeedle);
         else
             needle = RandomBytes(rng, alphabet, nNeedle);
 
@@ -78,8 +79,8 @@ template <class TFinder> void ExpectNaiveResultsForEveryWindow(unsigned seed) {
         for (bool bMatchCase : {false, true}) {
             TFinder finder(needle, bMatchCase);
             for (long from = 0; from <= len; ++from) {
-                std::vector<long> lastStarts = {from, from + 1, from + 15, from + 16, from + 31,
-                                                from + 32, from + 33};
+                std::vector<long> lastStarts = {from,      from + 1,  from + 15, from + 16,
+                                                from + 31, from + 32, from + 33};
                 for (long d = -2; d <= n + 1; ++d)
                     lastStarts.push_back(len - n + d);
                 for (long lastStart : lastStarts) {
@@ -89,10 +90,9 @@ template <class TFinder> void ExpectNaiveResultsForEveryWindow(unsigned seed) {
                     const char* found = finder.Find(start + from, start + lastStart, end);
                     const long got = found == nullptr ? -1 : found - start;
                     if (got != expected) {
-                        ADD_FAILURE() << "needle of " << n << " bytes in " << len
-                                      << " bytes, from " << from << ", lastStart " << lastStart
-                                      << ", matchCase " << bMatchCase << ": got " << got
-                                      << ", expected " << expected;
+                        ADD_FAILURE() << "needle of " << n << " bytes in " << len << " bytes, from "
+                                      << from << ", lastStart " << lastStart << ", matchCase "
+                                      << bMatchCase << ": got " << got << ", expected " << expected;
                         return;
                     }
                 }

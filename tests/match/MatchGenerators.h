@@ -102,8 +102,8 @@ inline std::string Line(unsigned nLine, const std::string& text) {
 // `offset` - 3 bytes from the end of the scan's first block (kScanBlockBytes,
 // where a scan that found no candidate before starts its second block).
 // `*pLine` gets the number of the line that "x" lies in.
-inline std::string TextAroundTheBlockEdge(std::string content, const std::string& insert, std::size_t offset,
-                                          unsigned* pLine) {
+inline std::string TextAroundTheBlockEdge(std::string content, const std::string& insert,
+                                          std::size_t offset, unsigned* pLine) {
     const std::size_t kBlock = kScanBlockBytes;
     content.replace(kBlock + offset - 3 - insert.find('x'), insert.size(), insert);
     const std::size_t at = kBlock + offset - 3;

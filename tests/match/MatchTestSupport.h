@@ -52,7 +52,8 @@ class CTextBuffer {
 // what the matcher passed on).
 class CRecordingMatchSink : public IMatchSink {
   public:
-    explicit CRecordingMatchSink(std::size_t nStopAfterLines = std::numeric_limits<std::size_t>::max())
+    explicit CRecordingMatchSink(
+        std::size_t nStopAfterLines = std::numeric_limits<std::size_t>::max())
         : m_nStopAfterLines(nStopAfterLines) {}
 
     void AddLine(std::string_view text) override {

@@ -27,7 +27,8 @@ std::size_t ListHit(IMatchSink& sink, const SMatchInput& input, const char* line
         if (i == span.size() || span[i] == '\n') {
             if (i < span.size() && !piece.empty() && piece.back() == '\r')
                 piece.pop_back();
-            sink.AddLine(FormatLine(nLine + static_cast<unsigned>(stored), piece, input.nExpandTab));
+            sink.AddLine(
+                FormatLine(nLine + static_cast<unsigned>(stored), piece, input.nExpandTab));
             ++stored;
             piece.clear();
         } else {
@@ -80,7 +81,8 @@ bool ReferenceMatchPlain(IMatchSink& sink, const SMatchInput& input, bool bEndsW
         }
         // 4. line end: the (k+1)-th line feed at or after p, the k-th when the
         // Find String's last byte is a line feed, else the buffer's end.
-        const char* lineEnd = reference::CandidateLineEnd(p, end, nFindLineFeeds, bLastByteLineFeed);
+        const char* lineEnd =
+            reference::CandidateLineEnd(p, end, nFindLineFeeds, bLastByteLineFeed);
         const char* limit = lineEnd;
         if (bEndsWithLineEnd)
             limit = static_cast<std::size_t>(end - p) >= n ? p + n : end;

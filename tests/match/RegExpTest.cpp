@@ -348,8 +348,8 @@ TEST(ReferenceMatchElement, ReportsWhatAnElementTakes) {
         const char16_t code = compiled.Pattern().back();
         CTextBuffer text(c.text);
         int nConsumed = 99;
-        EXPECT_EQ(ReferenceMatchElement(compiled.List(), c.bMatchCase, text.Start(), code, nConsumed,
-                                        text.End()),
+        EXPECT_EQ(ReferenceMatchElement(compiled.List(), c.bMatchCase, text.Start(), code,
+                                        nConsumed, text.End()),
                   c.bMatches);
         if (c.bMatches || c.nConsumed == -1) {
             EXPECT_EQ(nConsumed, c.nConsumed);
@@ -359,9 +359,11 @@ TEST(ReferenceMatchElement, ReportsWhatAnElementTakes) {
     CCompiled compiled("[a]", false, true);
     CTextBuffer text("a");
     int nConsumed = 0;
-    EXPECT_FALSE(ReferenceMatchElement(compiled.List(), true, text.Start(), Code(1), nConsumed, text.End()));
+    EXPECT_FALSE(
+        ReferenceMatchElement(compiled.List(), true, text.Start(), Code(1), nConsumed, text.End()));
     // Nor does a byte value, 0xC8 and up included.
-    EXPECT_FALSE(ReferenceMatchElement(compiled.List(), true, text.Start(), 0xC8, nConsumed, text.End()));
+    EXPECT_FALSE(
+        ReferenceMatchElement(compiled.List(), true, text.Start(), 0xC8, nConsumed, text.End()));
 }
 
 // ----------------------------------------------------------------- matcher
@@ -799,7 +801,8 @@ void ExpectSameAsReference(const std::string& content, const std::string& typed,
 
 // Generated texts and expressions (from `makeRegExp`), match case on and
 // off: the matcher and the reference list the same lines.
-template <class TMakeRegExp> void ExpectGeneratedTrialsAgree(unsigned seed, TMakeRegExp makeRegExp) {
+template <class TMakeRegExp>
+void ExpectGeneratedTrialsAgree(unsigned seed, TMakeRegExp makeRegExp) {
     std::mt19937 rng(seed);
     for (int trial = 0; trial < 1500; ++trial) {
         const std::string alphabet = RandomAlphabet(rng);
@@ -913,7 +916,8 @@ TEST(MatchRegExp, FindsHitsAcrossTheEdgeOfAScanBlock) {
     // the block's last byte.
     for (std::size_t offset : {1u, 3u, 5u}) {
         unsigned nLine = 0;
-        CTextBuffer text(TextAroundTheBlockEdge(Filler(kScanBlockBytes + 4000), kEdgeInsert, offset, &nLine));
+        CTextBuffer text(
+            TextAroundTheBlockEdge(Filler(kScanBlockBytes + 4000), kEdgeInsert, offset, &nLine));
         for (const SEdgeFind& find : kEdgeFinds) {
             SCOPED_TRACE("typed \"" + std::string(find.typed) + "\" at block edge + " +
                          std::to_string(offset) + " - 3");
@@ -929,8 +933,8 @@ TEST(MatchRegExp, FindsHitsAcrossTheEdgeOfAScanBlock) {
 TEST(MatchRegExp, AgreesWithTheReferenceOnATextLargerThanABlock) {
     std::mt19937 rng(3);
     unsigned nLine = 0;
-    const std::string content =
-        TextAroundTheBlockEdge(RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), kEdgeInsert, 3, &nLine);
+    const std::string content = TextAroundTheBlockEdge(
+        RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), kEdgeInsert, 3, &nLine);
     ExpectSameAsReference(content, "zy[a-c]+", false, false);
     ExpectSameAsReference(content, "[_1 ]+x", false, true);
     ExpectSameAsReference(content, "[a]*zA", true, false);

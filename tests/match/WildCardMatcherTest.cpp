@@ -284,7 +284,8 @@ TEST(MatchWildCards, FindsHitsAcrossTheEdgeOfAScanBlock) {
     // the block's last byte.
     for (std::size_t offset : {1u, 3u, 5u}) {
         unsigned nLine = 0;
-        CTextBuffer text(TextAroundTheBlockEdge(Filler(kScanBlockBytes + 4000), kEdgeInsert, offset, &nLine));
+        CTextBuffer text(
+            TextAroundTheBlockEdge(Filler(kScanBlockBytes + 4000), kEdgeInsert, offset, &nLine));
         for (const SEdgeFind& find : kEdgeFinds) {
             SCOPED_TRACE("typed \"" + std::string(find.typed) + "\" at block edge + " +
                          std::to_string(offset) + " - 3");
@@ -302,8 +303,8 @@ TEST(MatchWildCards, FindsHitsAcrossTheEdgeOfAScanBlock) {
 TEST(MatchWildCards, AgreesWithTheReferenceOnATextLargerThanABlock) {
     std::mt19937 rng(7);
     unsigned nLine = 0;
-    const std::string content =
-        TextAroundTheBlockEdge(RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), kEdgeInsert, 3, &nLine);
+    const std::string content = TextAroundTheBlockEdge(
+        RandomBytes(rng, "abc_1\n\r\t xyzAB", (1 << 20) + 20000), kEdgeInsert, 3, &nLine);
     ExpectSameAsReference(content, "zy?x", false);
     ExpectSameAsReference(content, R"(\nx*A)", true);
     ExpectSameAsReference(content, "?_1B", false);

@@ -39,7 +39,7 @@ TEST(SettingsFileFromArgument, TakesIniNamesExceptAtTheStart) {
         {"Work.INI", "/cfg/lorvane/work.ini"},
         {"old.ini.txt", "/cfg/lorvane/old.ini.txt"},
         {".ini", std::nullopt},
-        {".ini.work.ini", std::nullopt},  // only the first ".ini" counts
+        {".ini.work.ini", std::nullopt}, // only the first ".ini" counts
         {"listing.txt", std::nullopt},
         {"conf/My.ini", "/home/u/conf/My.ini"},
         {"/etc/lorvane/Site.ini", "/etc/lorvane/Site.ini"},
@@ -54,7 +54,7 @@ TEST(SettingsFolder, FollowsXdgConfigHome) {
     const std::string savedHome = home != nullptr ? home : "";
     ::setenv("XDG_CONFIG_HOME", "/xdg", 1);
     EXPECT_EQ(DefaultSettingsFile(), "/xdg/lorvane/lorvane.ini");
-    ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+    ::setenv("XDG_CONFIG_HOME", "relative", 1); // not absolute: ignored
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(SettingsFolder(), "/home/someone/.config/lorvane");
     ::unsetenv("XDG_CONFIG_HOME");

@@ -374,7 +374,8 @@ TEST_F(CProfileFileTest, EditsOfOneBatchGiveTheFileOfSuccessiveWrites) {
         {"Preferences", "Border", "5"},
     };
     EXPECT_TRUE(WritePrivateProfileStrings(m_strPath, edits));
-    EXPECT_EQ(ReadRaw(), "[File Filters]\r\nFilter1=\"Text|*.txt\"\r\n[Preferences]\r\nBorder=5\r\n");
+    EXPECT_EQ(ReadRaw(),
+              "[File Filters]\r\nFilter1=\"Text|*.txt\"\r\n[Preferences]\r\nBorder=5\r\n");
 }
 
 // Any attempt to open a file for writing fails and is counted, so a test sees

@@ -17,8 +17,10 @@ namespace {
 TEST(StartDetachedProgram, PassesEachWordAsOneArgumentWithoutAShell) {
     CTempDir dir;
     const std::string record = dir.Path() + "/record";
-    const std::string script = dir.Write("editor.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
-                                                      "mv \"$0.tmp\" " + record + "\n");
+    const std::string script = dir.Write(
+        "editor.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                     "mv \"$0.tmp\" " +
+                         record + "\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const std::string path = dir.Path() + "/a b;$(touch " + dir.Path() + "/pwned)'\"`x`";
     ASSERT_TRUE(StartDetachedProgram({script, "+42", path}));

@@ -10,7 +10,7 @@ TEST(LineStore, KeepsLinesInOrderAcrossBlocks) {
     std::vector<std::string> lines;
     for (int i = 0; i < 20000; ++i)
         lines.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x'));
-    lines.push_back(std::string(300000, 'L'));  // longer than a block
+    lines.push_back(std::string(300000, 'L')); // longer than a block
     lines.push_back("after the long one");
     for (const std::string& line : lines)
         ASSERT_TRUE(store.Append(line));

@@ -6,7 +6,9 @@
 
 namespace {
 
-CStringArray DefaultFilters() { return {"All Files|*.*", "Text|*.txt"}; }
+CStringArray DefaultFilters() {
+    return {"All Files|*.*", "Text|*.txt"};
+}
 
 TEST(PreferenceLoad, MissingFileGivesEveryInitialValue) {
     CTempDir dir;

@@ -17,11 +17,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,17 +78,22 @@ class CAppTest : public QObject {
                                      opened.top() + opened.height()};
         QCOMPARE(GetPrivateProfileStringA("Last Window Data", "Coordinates", "", Ini()),
                  FormatCoordinates(written));
-        QCOMPARE(GetPrivateProfileStringA("Last Window Data", "ToolBar", "", Ini()), std::string("1"));
+        QCOMPARE(GetPrivateProfileStringA("Last Window Data", "ToolBar", "", Ini()),
+                 std::string("1"));
         QVERIFY(!GetPrivateProfileStringA("BarState-Summary", "State", "", Ini()).empty());
     }
 
     void settingsArgumentNamesTheActiveFile_data() {
         QTest::addColumn<QString>("arg");
-        QTest::addColumn<QString>("ini");  // empty: not a settings file
-        QTest::newRow("Work.INI") << "Work.INI" << "work.ini";
-        QTest::newRow("old.ini.txt") << "old.ini.txt" << "old.ini.txt";
-        QTest::newRow("starts with .ini") << ".ini.other" << "";
-        QTest::newRow("with a slash") << "SLASH" << "SLASH";
+        QTest::addColumn<QString>("ini"); // empty: not a settings file
+        QTest::newRow("Work.INI") << "Work.INI"
+                                  << "work.ini";
+        QTest::newRow("old.ini.txt") << "old.ini.txt"
+                                     << "old.ini.txt";
+        QTest::newRow("starts with .ini") << ".ini.other"
+                                          << "";
+        QTest::newRow("with a slash") << "SLASH"
+                                      << "SLASH";
     }
     void settingsArgumentNamesTheActiveFile() {
         QFETCH(QString, arg);
@@ -106,7 +111,8 @@ class CAppTest : public QObject {
             return;
         }
         QVERIFY(bStarted);
-        const std::string expected = ini.contains('/') ? ini.toStdString() : Ini(ini.toStdString().c_str());
+        const std::string expected =
+            ini.contains('/') ? ini.toStdString() : Ini(ini.toStdString().c_str());
         QCOMPARE(app.m_strIniFile, expected);
         QCOMPARE(app.MainFrame()->Docs().Count(), 1);
         CloseFrame(app);
@@ -118,10 +124,13 @@ class CAppTest : public QObject {
 
     void placementIsClampedToTheScreen_data() {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QRect>("expected");  // left, top, right, bottom as x, y, x2 + 1, y2 + 1
-        QTest::newRow("too wide") << "0100 0100 2100 0700" << QRect(QPoint(0, 100), QPoint(1023, 699));
-        QTest::newRow("left of the screen") << "-050 0010 0600 0400" << QRect(QPoint(0, 10), QPoint(649, 399));
-        QTest::newRow("below the screen") << "0010 0500 0300 0900" << QRect(QPoint(10, 368), QPoint(299, 767));
+        QTest::addColumn<QRect>("expected"); // left, top, right, bottom as x, y, x2 + 1, y2 + 1
+        QTest::newRow("too wide") << "0100 0100 2100 0700"
+                                  << QRect(QPoint(0, 100), QPoint(1023, 699));
+        QTest::newRow("left of the screen")
+            << "-050 0010 0600 0400" << QRect(QPoint(0, 10), QPoint(649, 399));
+        QTest::newRow("below the screen")
+            << "0010 0500 0300 0900" << QRect(QPoint(10, 368), QPoint(299, 767));
         QTest::newRow("fits") << "0019 0072 0676 0449" << QRect(QPoint(19, 72), QPoint(675, 448));
     }
     void placementIsClampedToTheScreen() {
@@ -134,22 +143,23 @@ class CAppTest : public QObject {
     void firstStartTakesTwoThirdsOfTheScreenAndFitsTheDialog_data() {
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QSize>("dialog");
-        QTest::addColumn<QRect>("expected");  // left, top, right, bottom as x, y, x2 + 1, y2 + 1
+        QTest::addColumn<QRect>("expected"); // left, top, right, bottom as x, y, x2 + 1, y2 + 1
         QTest::newRow("large screen") << QRect(0, 0, 1400, 900) << QSize(500, 380)
                                       << QRect(QPoint(233, 150), QPoint(1165, 749));
         QTest::newRow("panel at the top") << QRect(0, 30, 1200, 900) << QSize(500, 380)
                                           << QRect(QPoint(200, 180), QPoint(999, 779));
         QTest::newRow("tall dialog") << QRect(0, 0, 1024, 768) << QSize(500, 480)
                                      << QRect(QPoint(171, 44), QPoint(852, 723));
-        QTest::newRow("small screen") << QRect(0, 0, 640, 480) << QSize(600, 470)
-                                      << QRect(QPoint(0, 0), QPoint(639, 479));
+        QTest::newRow("small screen")
+            << QRect(0, 0, 640, 480) << QSize(600, 470) << QRect(QPoint(0, 0), QPoint(639, 479));
     }
     void firstStartTakesTwoThirdsOfTheScreenAndFitsTheDialog() {
         QFETCH(QRect, available);
         QFETCH(QSize, dialog);
         QFETCH(QRect, expected);
-        const SPlacementRect r = FirstStartPlacement(available.x(), available.y(), available.width(),
-                                                     available.height(), dialog.width(), dialog.height());
+        const SPlacementRect r =
+            FirstStartPlacement(available.x(), available.y(), available.width(), available.height(),
+                                dialog.width(), dialog.height());
         QCOMPARE(QRect(QPoint(r.nLeft, r.nTop), QPoint(r.nRight - 1, r.nBottom - 1)), expected);
     }
 
@@ -164,10 +174,15 @@ class CAppTest : public QObject {
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("iconized");
         QTest::addColumn<QString>("maximized");
-        QTest::newRow("normal") << int(Qt::WindowNoState) << "0" << "0";
-        QTest::newRow("maximized") << int(Qt::WindowMaximized) << "0" << "1";
-        QTest::newRow("minimized") << int(Qt::WindowMinimized) << "1" << "0";
-        QTest::newRow("minimized from maximized") << int(Qt::WindowMinimized | Qt::WindowMaximized) << "1" << "1";
+        QTest::newRow("normal") << int(Qt::WindowNoState) << "0"
+                                << "0";
+        QTest::newRow("maximized") << int(Qt::WindowMaximized) << "0"
+                                   << "1";
+        QTest::newRow("minimized") << int(Qt::WindowMinimized) << "1"
+                                   << "0";
+        QTest::newRow("minimized from maximized")
+            << int(Qt::WindowMinimized | Qt::WindowMaximized) << "1"
+            << "1";
     }
     void writesTheWindowState() {
         QFETCH(int, state);
@@ -178,9 +193,14 @@ class CAppTest : public QObject {
         QVERIFY(app.InitInstance({}));
         app.MainFrame()->setWindowState(Qt::WindowStates(state));
         app.MainFrame()->SaveWindowPlacement();
-        QCOMPARE(QString::fromStdString(GetPrivateProfileStringA("Last Window Data", "Iconized", "", Ini())), iconized);
-        QCOMPARE(QString::fromStdString(GetPrivateProfileStringA("Last Window Data", "Maximized", "", Ini())), maximized);
-        QCOMPARE(GetPrivateProfileStringA("Last Window Data", "Coordinates", "", Ini()), std::string("0019 0072 0676 0449"));
+        QCOMPARE(QString::fromStdString(
+                     GetPrivateProfileStringA("Last Window Data", "Iconized", "", Ini())),
+                 iconized);
+        QCOMPARE(QString::fromStdString(
+                     GetPrivateProfileStringA("Last Window Data", "Maximized", "", Ini())),
+                 maximized);
+        QCOMPARE(GetPrivateProfileStringA("Last Window Data", "Coordinates", "", Ini()),
+                 std::string("0019 0072 0676 0449"));
     }
 
     void restoresStateAndBarsFromTheSettingsFile() {
@@ -215,7 +235,8 @@ class CAppTest : public QObject {
         QVERIFY(app.InitInstance({}));
         CMainFrame* frame = app.MainFrame();
         QCOMPARE(frame->MenuSet(), IDR_LORVANETYPE);
-        QCOMPARE(MenuTitles(frame), (QStringList{"&File", "&View", "&Options", "&Window", "&Help"}));
+        QCOMPARE(MenuTitles(frame),
+                 (QStringList{"&File", "&View", "&Options", "&Window", "&Help"}));
         frame->Action(ID_FILE_NEW)->trigger();
         QCOMPARE(frame->Docs().Count(), 2);
         QCOMPARE(frame->Docs().Document(1)->Title(), QStringLiteral("Lorvane2"));
@@ -250,9 +271,10 @@ class CAppTest : public QObject {
             if (!action->isSeparator())
                 QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
         }
-        QCOMPARE(names, (QStringList{"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "|", "ID_FILE_PRINT", "|",
-                                     "ID_NEXT_FRAME", "ID_PREV_FRAME", "ID_GOTO_PAGE", "|", "ID_CLOSE_ALL", "|",
-                                     "ID_HELP_CONTENTS"}));
+        QCOMPARE(names,
+                 (QStringList{"ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "|", "ID_FILE_PRINT",
+                              "|", "ID_NEXT_FRAME", "ID_PREV_FRAME", "ID_GOTO_PAGE", "|",
+                              "ID_CLOSE_ALL", "|", "ID_HELP_CONTENTS"}));
         QCOMPARE(frame->minimumSize(), QSize(300, 220));
         QCOMPARE(frame->MdiArea()->subWindowList().first()->minimumSize(), QSize(240, 150));
     }
@@ -268,7 +290,8 @@ class CAppTest : public QObject {
         for (bool bWithDocument : {true, false}) {
             if (!bWithDocument)
                 frame->Action(ID_CLOSE_ALL)->trigger();
-            for (SCase c : {SCase{ID_HELP_CONTENTS, IDH_CONTENTS}, SCase{IDC_SYNOPSIS, IDH_SYNOPSIS}}) {
+            for (SCase c :
+                 {SCase{ID_HELP_CONTENTS, IDH_CONTENTS}, SCase{IDC_SYNOPSIS, IDH_SYNOPSIS}}) {
                 frame->Action(c.nCommand)->trigger();
                 QVERIFY(CHelpWindow::Instance() != nullptr);
                 QCOMPARE(CHelpWindow::Instance()->Topic(), c.nTopic);
@@ -278,7 +301,8 @@ class CAppTest : public QObject {
         }
         for (int nTopic = IDH_CONTENTS; nTopic <= IDH_START_DIRECTORY; ++nTopic) {
             CHelpWindow::ShowTopic(nTopic);
-            QVERIFY2(CHelpWindow::Instance()->Browser()->toPlainText().size() > 100, qPrintable(QString::number(nTopic)));
+            QVERIFY2(CHelpWindow::Instance()->Browser()->toPlainText().size() > 100,
+                     qPrintable(QString::number(nTopic)));
         }
         CHelpWindow::Instance()->close();
     }
@@ -309,9 +333,11 @@ class CAppTest : public QObject {
         QVERIFY(!frame->MdiArea()->subWindowList().first()->close());
         QCOMPARE(frame->Docs().Count(), 1);
         QCOMPARE(m_pSandbox->m_arrMessages.size(), 1);
-        QCOMPARE(m_pSandbox->m_arrMessages[0], QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
-                                                  "If you wish to abort the find operation, double click on one of\n"
-                                                  "the DISPLAYED lines in the ACTIVE Lorvane window!!!!"));
+        QCOMPARE(
+            m_pSandbox->m_arrMessages[0],
+            QStringLiteral("Currently processing files.  Won't CLOSE until search is COMPLETE!\n"
+                           "If you wish to abort the find operation, double click on one of\n"
+                           "the DISPLAYED lines in the ACTIVE Lorvane window!!!!"));
         // A refused close of the main window still writes its placement.
         QVERIFY(!frame->close());
         QVERIFY(!GetPrivateProfileStringA("Last Window Data", "Coordinates", "", Ini()).empty());
@@ -345,7 +371,8 @@ class CAppTest : public QObject {
         QVERIFY(app.MainFrame()->findChild<QAction*>("ID_FILE_MRU_FILE1") != nullptr);
         CloseFrame(app);
         app.ExitInstance();
-        QCOMPARE(GetPrivateProfileStringA("Recent File List", "File1", "", Ini()), std::string("/tmp/a.lst"));
+        QCOMPARE(GetPrivateProfileStringA("Recent File List", "File1", "", Ini()),
+                 std::string("/tmp/a.lst"));
         QCOMPARE(GetPrivateProfileStringA("Settings", "PreviewPages", "", Ini()), std::string("1"));
     }
 };

@@ -75,13 +75,23 @@ class COpenHitTest : public QObject {
 
     void eachKindOfLineOpensItsFile_data() {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("file");  // empty: only a beep
+        QTest::addColumn<QString>("file"); // empty: only a beep
         QTest::addColumn<QString>("number");
-        QTest::newRow("hit") << "00002  two needle" << "my code.c" << "+2";
-        QTest::newRow("file line") << "     File --- %1/my code.c" << "my code.c" << "+1";
-        QTest::newRow("failure line") << "     1) --- %1/other.c ... No match Found!" << "other.c" << "+1";
-        QTest::newRow("header") << "                    Lorvane -> needle" << "" << "";
-        QTest::newRow("blank") << " " << "" << "";
+        QTest::newRow("hit") << "00002  two needle"
+                             << "my code.c"
+                             << "+2";
+        QTest::newRow("file line") << "     File --- %1/my code.c"
+                                   << "my code.c"
+                                   << "+1";
+        QTest::newRow("failure line") << "     1) --- %1/other.c ... No match Found!"
+                                      << "other.c"
+                                      << "+1";
+        QTest::newRow("header") << "                    Lorvane -> needle"
+                                << ""
+                                << "";
+        QTest::newRow("blank") << " "
+                               << ""
+                               << "";
     }
     void eachKindOfLineOpensItsFile() {
         QFETCH(QString, line);
@@ -89,7 +99,7 @@ class COpenHitTest : public QObject {
         QFETCH(QString, number);
         QListView* list = m_pView->List();
         list->setCurrentIndex(Row(line.arg(m_strTree)));
-        QTest::keyClick(list, Qt::Key_Return);  // Enter does what a double-click does
+        QTest::keyClick(list, Qt::Key_Return); // Enter does what a double-click does
         if (file.isEmpty()) {
             QVERIFY(m_pSandbox->m_arrStarted.empty());
             QCOMPARE(m_pSandbox->m_nBeeps, 1);
@@ -116,7 +126,7 @@ class COpenHitTest : public QObject {
         QCOMPARE(m_pSandbox->m_arrStarted,
                  (std::vector<Words>{{"xdg-open", Tree("my code.c")},
                                      {"/opt/my editor/ed", "--line=2", Tree("my code.c")}}));
-        QCOMPARE(m_pSandbox->m_nBeeps, 1);  // an empty template
+        QCOMPARE(m_pSandbox->m_nBeeps, 1); // an empty template
     }
 
     void aPathNotBeginningWithASlashIsNeverOpened() {

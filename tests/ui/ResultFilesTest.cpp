@@ -30,7 +30,8 @@ QStringList StoreLines(CLorvaneDocument& document) {
     QStringList lines;
     const CLineStore& store = *document.Doc().m_pLines;
     for (std::size_t i = 0; i < store.Count(); ++i)
-        lines.append(QString::fromLocal8Bit(store.Line(i).data(), static_cast<qsizetype>(store.Line(i).size())));
+        lines.append(QString::fromLocal8Bit(store.Line(i).data(),
+                                            static_cast<qsizetype>(store.Line(i).size())));
     return lines;
 }
 
@@ -131,13 +132,13 @@ class CResultFilesTest : public QObject {
             static_cast<QFileDialog&>(dialog).selectFile(path);
             return int(QDialog::Accepted);
         });
-        frame->Action(ID_FILE_SAVE)->trigger();  // untitled: Save As
+        frame->Action(ID_FILE_SAVE)->trigger(); // untitled: Save As
         QCOMPARE(nDialogs, 1);
         QCOMPARE(document->Title(), QStringLiteral("kept.lst"));
         QTRY_COMPARE(frame->windowTitle(), QStringLiteral("Lorvane - kept.lst"));
         QVERIFY(!document->Doc().IsModified());
         QFile::remove(path);
-        frame->Action(ID_FILE_SAVE)->trigger();  // now it has a name: no dialog
+        frame->Action(ID_FILE_SAVE)->trigger(); // now it has a name: no dialog
         QCOMPARE(nDialogs, 1);
         QVERIFY(QFile::exists(path));
     }
@@ -147,7 +148,7 @@ class CResultFilesTest : public QObject {
         CLorvaneDocument* document = SearchEveryLineKind(app);
         QVERIFY(document != nullptr);
         CMainFrame* frame = app.MainFrame();
-        frame->UpdateCommands();  // what the idle time does: Save As is enabled
+        frame->UpdateCommands(); // what the idle time does: Save As is enabled
         const QString old = m_pSandbox->Path() + "/old.lst";
         WriteTestFile(old, "the old listing\r\n");
         {
@@ -173,15 +174,19 @@ class CResultFilesTest : public QObject {
     }
 
     void filesThatAreNoListingsLeaveNoWindow_data() {
-        QTest::addColumn<QByteArray>("content");  // empty with "dir": a directory
+        QTest::addColumn<QByteArray>("content"); // empty with "dir": a directory
         QTest::addColumn<QString>("message");
-        QTest::newRow("binary") << QByteArray("\x7f" "ELF\0\0\n", 7) << "File %1:\nis NOT a text file!\n";
+        QTest::newRow("binary") << QByteArray("\x7f"
+                                              "ELF\0\0\n",
+                                              7)
+                                << "File %1:\nis NOT a text file!\n";
         QTest::newRow("empty") << QByteArray() << "File %1:\nis NOT a text file!\n";
         QTest::newRow("overlong line") << QByteArray(9000, 'x') + "\n"
                                        << "File %1:\n contains lines longer than 8192 characters\n"
                                           "which is this application's max!\n";
         QTest::newRow("dir") << QByteArray("dir") << "Failed to open document.\n%1\nIs a directory";
-        QTest::newRow("missing") << QByteArray("missing") << "Failed to open document.\n%1\nNo such file or directory";
+        QTest::newRow("missing") << QByteArray("missing")
+                                 << "Failed to open document.\n%1\nNo such file or directory";
     }
     void filesThatAreNoListingsLeaveNoWindow() {
         QFETCH(QByteArray, content);
@@ -231,7 +236,7 @@ class CResultFilesTest : public QObject {
 
     void saveIsDisabledForAnEmptyListing() {
         CLorvaneApp app;
-        QVERIFY(app.InitInstance({}));  // its criteria dialog is cancelled
+        QVERIFY(app.InitInstance({})); // its criteria dialog is cancelled
         CMainFrame* frame = app.MainFrame();
         QTRY_VERIFY(frame->Docs().Document(0)->Doc().m_bStarted);
         frame->UpdateCommands();

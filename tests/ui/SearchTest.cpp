@@ -72,10 +72,14 @@ class CSearchTest : public QObject {
         QTest::addColumn<bool>("regExp");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << "" << false << false << "You must specify a Lorvane!";
-        QTest::newRow("lone star") << "*" << true << false << "Wild Card can NOT be only character in Lorvane";
-        QTest::newRow("lone question mark") << "?" << true << false << "Wild Card can NOT be only character in Lorvane";
-        QTest::newRow("unbalanced group") << "(abc" << false << true << "Unmatched group parenthesis!";
-        QTest::newRow("empty set") << "[]" << false << true << "Empty sets are NOT allowed!\n(e.g., [] is an empty group)";
+        QTest::newRow("lone star")
+            << "*" << true << false << "Wild Card can NOT be only character in Lorvane";
+        QTest::newRow("lone question mark")
+            << "?" << true << false << "Wild Card can NOT be only character in Lorvane";
+        QTest::newRow("unbalanced group")
+            << "(abc" << false << true << "Unmatched group parenthesis!";
+        QTest::newRow("empty set")
+            << "[]" << false << true << "Empty sets are NOT allowed!\n(e.g., [] is an empty group)";
         QTest::newRow("two stars are fine") << "**" << true << false << "";
         QTest::newRow("a star without wild cards") << "*" << false << false << "";
     }
@@ -101,7 +105,8 @@ class CSearchTest : public QObject {
         }
         QCOMPARE(m_pSandbox->m_arrMessages, QStringList{message});
         QCOMPARE(dialog.result(), 0);
-        QVERIFY(GetPrivateProfileStringA("Recent Search Strings", "SearchStr1", "", m_strIni).empty());
+        QVERIFY(
+            GetPrivateProfileStringA("Recent Search Strings", "SearchStr1", "", m_strIni).empty());
     }
 
     void helpButtonsOpenTheirTopicsAndKeepTheDialogs() {
@@ -125,16 +130,18 @@ class CSearchTest : public QObject {
         auto* unix = Child<QCheckBox>(dialog, "IDC_UNIX_FILE");
         auto* whole = Child<QCheckBox>(dialog, "IDC_WHOLE_WORD");
         auto* special = Child<QListWidget>(dialog, "IDC_SPECIAL_CHARS");
-        QVERIFY(!begin->isEnabled());  // no file on the Search File list yet
+        QVERIFY(!begin->isEnabled()); // no file on the Search File list yet
         QVERIFY(Child<QCheckBox>(dialog, "IDC_VIA_FILE_DIALOG")->isChecked());
         QVERIFY(!unix->isEnabled());
         QCOMPARE(special->count(), 8);
-        QCOMPARE(Child<QLabel>(dialog, "IDC_FILE_COUNT")->text(), QStringLiteral("0 files on the Search File list!"));
+        QCOMPARE(Child<QLabel>(dialog, "IDC_FILE_COUNT")->text(),
+                 QStringLiteral("0 files on the Search File list!"));
 
         Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
         QVERIFY(begin->isEnabled());
         QVERIFY(!Child<QCheckBox>(dialog, "IDC_VIA_FILE_DIALOG")->isChecked());
-        Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();  // clicking the one that is on keeps it on
+        Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")
+            ->click(); // clicking the one that is on keeps it on
         QVERIFY(Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->isChecked());
         Child<QCheckBox>(dialog, "IDC_VIA_FILE_DIALOG")->click();
         QVERIFY(!begin->isEnabled());
@@ -151,7 +158,7 @@ class CSearchTest : public QObject {
         Child<QCheckBox>(dialog, "IDC_WILD_CARDS")->click();
         QVERIFY(!Child<QCheckBox>(dialog, "IDC_REG_EXP")->isChecked());
         QVERIFY(!unix->isEnabled());
-        QVERIFY(unix->isChecked());  // its check mark is left alone
+        QVERIFY(unix->isChecked()); // its check mark is left alone
         QCOMPARE(special->count(), 10);
         QCOMPARE(special->item(9)->text(), QStringLiteral("* - 1 or more characters"));
     }
@@ -162,9 +169,9 @@ class CSearchTest : public QObject {
         auto* find = Child<QComboBox>(dialog, "IDC_FIND_STRING");
         auto* special = Child<QListWidget>(dialog, "IDC_SPECIAL_CHARS");
         find->setEditText("abc");
-        dialog.OnSpecialCharacter(special->item(3));  // "\t - H-Tab"
+        dialog.OnSpecialCharacter(special->item(3)); // "\t - H-Tab"
         QCOMPARE(find->currentText(), QStringLiteral("abc\\t"));
-        dialog.OnSpecialCharacter(special->item(0));  // "\r\n - CrNL"
+        dialog.OnSpecialCharacter(special->item(0)); // "\r\n - CrNL"
         QCOMPARE(find->currentText(), QStringLiteral("abc\\t\\r\\n"));
     }
 
@@ -206,11 +213,21 @@ class CSearchTest : public QObject {
         QTest::addColumn<QString>("dir");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "*.*" << "Start directory may NOT be empty!";
-        QTest::newRow("relative") << "src/app" << "*.*" << "Start directory must begin with a slash (e.g., /home)!";
-        QTest::newRow("no filter") << "/tmp" << "" << "Must define a file filter!";
-        QTest::newRow("home") << "~/projects" << "*.c" << "";
-        QTest::newRow("missing directory is fine") << "/nowhere/at/all" << "*.c" << "";
+        QTest::newRow("empty") << ""
+                               << "*.*"
+                               << "Start directory may NOT be empty!";
+        QTest::newRow("relative") << "src/app"
+                                  << "*.*"
+                                  << "Start directory must begin with a slash (e.g., /home)!";
+        QTest::newRow("no filter") << "/tmp"
+                                   << ""
+                                   << "Must define a file filter!";
+        QTest::newRow("home") << "~/projects"
+                              << "*.c"
+                              << "";
+        QTest::newRow("missing directory is fine") << "/nowhere/at/all"
+                                                   << "*.c"
+                                                   << "";
     }
     void startDirectoryChecks() {
         QFETCH(QString, dir);
@@ -232,7 +249,9 @@ class CSearchTest : public QObject {
         QCOMPARE(dialog.m_strStartDir, expected);
         // The run, not the dialog, stores the choice in the document.
         QCOMPARE(QString::fromStdString(doc->m_strLastPath), m_pSandbox->Path());
-        QCOMPARE(QString::fromStdString(GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni)), filter);
+        QCOMPARE(QString::fromStdString(
+                     GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni)),
+                 filter);
     }
 
     void startDirectoryDialogOpensWithTheLastChoices() {
@@ -276,16 +295,20 @@ class CSearchTest : public QObject {
         CLorvaneDocument* document = frame->Docs().Document(0);
         QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
         const QStringList listing = Listing(*document);
-        QCOMPARE(listing.mid(5), (QStringList{"     File --- " + tree + "/a.txt", "00001  one needle", " ",
-                                              "     File --- " + tree + "/sub/b.txt", "00002  needle & thread", " ",
-                                              " ", "Didn't find a match or had a problem with the following files:",
-                                              "     1) --- " + tree + "/sub/c.txt ... No match Found!", " "}));
+        QCOMPARE(listing.mid(5),
+                 (QStringList{"     File --- " + tree + "/a.txt", "00001  one needle", " ",
+                              "     File --- " + tree + "/sub/b.txt", "00002  needle & thread", " ",
+                              " ", "Didn't find a match or had a problem with the following files:",
+                              "     1) --- " + tree + "/sub/c.txt ... No match Found!", " "}));
         auto* view = qobject_cast<CChildFrame*>(frame->MdiArea()->subWindowList().first())->View();
         QCOMPARE(view->Model()->rowCount(), listing.size());
-        QCOMPARE(view->Model()->index(9).data().toString(), QStringLiteral("00002  needle & thread"));
+        QCOMPARE(view->Model()->index(9).data().toString(),
+                 QStringLiteral("00002  needle & thread"));
         QCOMPARE(view->List()->currentIndex().row(), 0);
         QCOMPARE(frame->StatusPane(0)->text(), QStringLiteral("Ready"));
-        QCOMPARE(QString::fromStdString(GetPrivateProfileStringA("Preferences", "LastPath", "", m_strIni)), tree);
+        QCOMPARE(QString::fromStdString(
+                     GetPrivateProfileStringA("Preferences", "LastPath", "", m_strIni)),
+                 tree);
         QVERIFY(!document->Doc().m_bSearching);
         frame->UpdateCommands();
         QCOMPARE(frame->StatusPane(1)->text(), QStringLiteral("%1/%1 Lines").arg(listing.size()));
@@ -301,13 +324,14 @@ class CSearchTest : public QObject {
         const QString tree = m_pSandbox->Path() + "/many";
         for (int i = 0; i < 40; ++i)
             WriteTestFile(QStringLiteral("%1/f%2.txt").arg(tree).arg(i, 3, 10, QLatin1Char('0')),
-                      QByteArray("needle\n").repeated(400));
+                          QByteArray("needle\n").repeated(400));
         QTimer clicker;
         CLorvaneDocument* document = nullptr;
         CLorvaneView* view = nullptr;
         bool bRefusedWhileRunning = false;
         connect(&clicker, &QTimer::timeout, [&] {
-            if (document == nullptr || !document->Doc().m_bSearching || view->Model()->rowCount() < 8)
+            if (document == nullptr || !document->Doc().m_bSearching ||
+                view->Model()->rowCount() < 8)
                 return;
             // Closing is refused while the search runs; a double-click aborts it.
             bRefusedWhileRunning = !view->parentWidget()->close();
@@ -332,14 +356,16 @@ class CSearchTest : public QObject {
         CLorvaneApp app;
         QVERIFY(app.InitInstance({}));
         document = app.MainFrame()->Docs().Document(0);
-        view = qobject_cast<CChildFrame*>(app.MainFrame()->MdiArea()->subWindowList().first())->View();
+        view =
+            qobject_cast<CChildFrame*>(app.MainFrame()->MdiArea()->subWindowList().first())->View();
         int nDoubleClicks = 0;
         connect(view->List(), &QListView::doubleClicked, [&] { ++nDoubleClicks; });
         QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
         QCOMPARE(nDoubleClicks, 1);
         QVERIFY(document->Doc().m_bAbort);
         QVERIFY(bRefusedWhileRunning);
-        QCOMPARE(Listing(*document).last(), QStringLiteral("     *** Find Operation Aborted by customer! ***"));
+        QCOMPARE(Listing(*document).last(),
+                 QStringLiteral("     *** Find Operation Aborted by customer! ***"));
         QVERIFY(Listing(*document).size() < 40 * 400);
         QVERIFY(!m_pSandbox->m_arrMessages.isEmpty());
         QVERIFY(m_pSandbox->m_arrMessages[0].startsWith("Currently processing files."));
@@ -365,7 +391,8 @@ class CSearchTest : public QObject {
         auto* view = document->Frames().first()->View();
         QTRY_VERIFY(view->m_bFrameBuilt);
         CListingModel* model = view->Model();
-        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(view->m_nFrameCount, 3);
         QCOMPARE(model->rowCount(), 32000);
         QVERIFY(!view->CanPrevFrame());
@@ -414,7 +441,7 @@ class CSearchTest : public QObject {
         CMainFrame* frame = app.MainFrame();
         CLorvaneDocument* document = frame->Docs().Document(0);
         CLorvaneDoc& doc = document->Doc();
-        QTRY_VERIFY(doc.m_bStarted);  // its criteria dialog was cancelled
+        QTRY_VERIFY(doc.m_bStarted); // its criteria dialog was cancelled
         for (int i = 0; i < 40000; ++i)
             doc.m_pLines->Append("line");
         doc.m_nLineCount = 40000;
@@ -424,7 +451,7 @@ class CSearchTest : public QObject {
         QTimer::singleShot(0, [&] { bClosed = document->Frames().first()->close(); });
         QPointer<CLorvaneView> watch(view);
         view->OnNextFrame();
-        QVERIFY(!bClosed);  // refused at once, carried out after the build
+        QVERIFY(!bClosed); // refused at once, carried out after the build
         QTRY_VERIFY(watch.isNull());
         QCOMPARE(frame->Docs().Count(), 0);
     }

@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QObject>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -29,7 +29,9 @@ inline std::vector<UiTestFactory>& UiTestRegistry() {
 }
 
 template <class T> struct SUiTestRegistration {
-    SUiTestRegistration() { UiTestRegistry().push_back([] { return std::make_unique<T>(); }); }
+    SUiTestRegistration() {
+        UiTestRegistry().push_back([] { return std::make_unique<T>(); });
+    }
 };
 
 #define REGISTER_UI_TEST(Class) static SUiTestRegistration<Class> s_registration##Class
@@ -41,7 +43,8 @@ class CUiSandbox {
   public:
     CUiSandbox() {
         qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
-        SetMessageBoxHook([this](const QString& text, EMessageIcon) { m_arrMessages.append(text); });
+        SetMessageBoxHook(
+            [this](const QString& text, EMessageIcon) { m_arrMessages.append(text); });
         SetDialogHook([](QDialog&) { return int(QDialog::Rejected); });
         SetBeepHook([this] { ++m_nBeeps; });
         SetProgramStartHook([this](const std::vector<std::string>& argv) {
@@ -72,7 +75,7 @@ class CUiSandbox {
     }
     QStringList m_arrMessages;
     int m_nBeeps = 0;
-    std::vector<std::vector<std::string>> m_arrStarted;  // programs started, as their words
+    std::vector<std::vector<std::string>> m_arrStarted; // programs started, as their words
 
   private:
     QTemporaryDir m_dir;
