@@ -44,6 +44,10 @@ class HostileTreeTest : public ::testing::Test {
         host.m_onPump = m_onPump;
         m_pHost = &host;
         CSearchRun run(doc, host);
+        // Files change under the run at its pumps: read each one only when
+        // the run comes to it, so what is read does not depend on how far
+        // reader threads got.
+        run.SetReaderThreads(1);
         doc.m_strFindString = "abc";
         doc.m_arrSearchFiles = files;
         if (bWalk) {
