@@ -131,60 +131,64 @@ CReadAhead::~CReadAhead() {
 
 void CReadAhead::ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThread) {
     SShared& s = *pShared;
-    CFileReader reader;
-    const std::size_t nFiles = s.arrFiles.size();
-    std::unique_lock lock(s.mutex);
-    for (;;) {
-        s.changed.wait(lock, [&] {
-            return s.bStop || (s.nNextClaim < nFiles && s.nNextClaim < s.nTaken + kFilesAhead);
-        });
-        if (s.bStop)
-            break;
-        const std::size_t nIndex = s.nNextClaim++;
-        s.arrStates[nThread] = EReaderState::Busy;
-        lock.unlock();
-
-        SFileRead read;
-        CFileHandle file;
-        const SSplitPath split = SplitAtLastSlash(s.arrFiles[nIndex]);
-        if (!IsSearchableName(split.strName))
-            read.eResult = EFileRead::Skipped;
-        else
-            file = reader.Open(split.strDir, split.strName, s.nMaxFileSize, read);
-
-        lock.lock();
-        s.arrStates[nThread] = EReaderState::Idle;
-        // Places are given in list order, so that they are handed back in
-        // the order they were given.
-        const std::size_t nSize =
-            read.eResult == EFileRead::Read ? static_cast<std::size_t>(read.nLength) + 2 : 0;
-        char* text = nullptr;
-        s.changed.wait(lock, [&] {
-            return s.bStop || (s.nNextPlace == nIndex &&
-                               (nSize == 0 || (text = s.Place(nIndex, nSize)) != nullptr));
-        });
-        if (s.bStop)
-            break;
-        ++s.nNextPlace;
-        s.changed.notify_all();
-        if (text != nullptr) {
-            s.arrStates[nThread] = EReaderState::Busy;
-            lock.unlock();
-            CFileReader::ReadText(file, text, read);
-            file.Close();
-            lock.lock();
-            s.arrStates[nThread] = EReaderState::Idle;
+    // The reader and its folder handle are gone before the thread counts as
+    // ended, so nothing of this thread touches the system calls after that.
+    {
+        CFileReader reader;
+        const std::size_t nFiles = s.arrFiles.size();
+        std::unique_lock lock(s.mutex);
+        for (;;) {
+            s.changed.wait(lock, [&] {
+                return s.bStop || (s.nNextClaim < nFiles && s.nNextClaim < s.nTaken + kFilesAhead);
+            });
             if (s.bStop)
                 break;
+            const std::size_t nIndex = s.nNextClaim++;
+            s.arrStates[nThread] = EReaderState::Busy;
+            lock.unlock();
+
+            SFileRead read;
+            CFileHandle file;
+            const SSplitPath split = SplitAtLastSlash(s.arrFiles[nIndex]);
+            if (!IsSearchableName(split.strName))
+                read.eResult = EFileRead::Skipped;
+            else
+                file = reader.Open(split.strDir, split.strName, s.nMaxFileSize, read);
+
+            lock.lock();
+            s.arrStates[nThread] = EReaderState::Idle;
+            // Places are given in list order, so that they are handed back in
+            // the order they were given.
+            const std::size_t nSize =
+                read.eResult == EFileRead::Read ? static_cast<std::size_t>(read.nLength) + 2 : 0;
+            char* text = nullptr;
+            s.changed.wait(lock, [&] {
+                return s.bStop || (s.nNextPlace == nIndex &&
+                                   (nSize == 0 || (text = s.Place(nIndex, nSize)) != nullptr));
+            });
+            if (s.bStop)
+                break;
+            ++s.nNextPlace;
+            s.changed.notify_all();
+            if (text != nullptr) {
+                s.arrStates[nThread] = EReaderState::Busy;
+                lock.unlock();
+                CFileReader::ReadText(file, text, read);
+                file.Close();
+                lock.lock();
+                s.arrStates[nThread] = EReaderState::Idle;
+                if (s.bStop)
+                    break;
+            }
+            SShared::SSlot& slot = s.arrSlots[nIndex % kFilesAhead];
+            slot.nIndex = nIndex;
+            slot.read = read;
+            s.changed.notify_all();
         }
-        SShared::SSlot& slot = s.arrSlots[nIndex % kFilesAhead];
-        slot.nIndex = nIndex;
-        slot.read = read;
+        s.arrStates[nThread] = EReaderState::Done;
         s.changed.notify_all();
+        lock.unlock();
     }
-    s.arrStates[nThread] = EReaderState::Done;
-    s.changed.notify_all();
-    lock.unlock();
     pShared.reset();
     s_nLiveReaders.fetch_sub(1);
     s_nLiveReaders.notify_all();

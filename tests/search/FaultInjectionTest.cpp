@@ -71,6 +71,10 @@ SRunResult RunOver(const std::vector<std::string>& files, const std::string& lor
     CLorvaneDoc doc;
     CRecordingHost host;
     CSearchRun run(doc, host);
+    // The injected faults keep their counts in plain globals: the reads are
+    // made in the run's own thread (reader threads meet the same faults in
+    // the read-ahead tests).
+    run.SetReaderThreads(1);
     doc.m_strFindString = lorvane;
     doc.m_arrSearchFiles = files;
     run.RunSearch();
