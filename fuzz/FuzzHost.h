@@ -9,7 +9,7 @@
 class CFuzzHost : public ISearchHost {
   public:
     void SetStatusText(int, std::string_view) override {}
-    void PumpMessages() override {}
+    bool PumpMessages() override { return false; }
     void SetWaitCursor(bool bOn) override { m_bWaitCursor = bOn; }
     void ShowMessage(std::string_view text, EMessageIcon icon) override {
         m_arrMessages.emplace_back(text);
