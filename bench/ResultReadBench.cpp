@@ -12,19 +12,7 @@
 
 namespace {
 
-class CQuietHost : public ISearchHost {
-  public:
-    void SetStatusText(int, std::string_view) override {}
-    bool PumpMessages() override { return false; }
-    void SetWaitCursor(bool) override {}
-    void ShowMessage(std::string_view, EMessageIcon) override {}
-    void Beep() override {}
-    void AppendListLine(int) override {}
-    int DisplayFrameSize() const override { return 32000; }
-    bool ShowStartDirDialog(SStartDirChoice&) override { return false; }
-    std::string SettingsFile() const override { return {}; }
-    void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
-};
+using CQuietHost = CSilentSearchHost;
 
 std::string WriteListing(int nLines) {
     char name[] = "/tmp/lorvane-read-bench-XXXXXX";

@@ -53,3 +53,20 @@ class ISearchHost {
     virtual void WriteSetting(std::string_view section, std::string_view key,
                               std::string_view value) = 0;
 };
+
+// A host with no window: nothing is shown, no stop is ever asked, no start
+// directory is chosen. Hosts that only read or print derive from it and
+// override what they keep.
+class CSilentSearchHost : public ISearchHost {
+  public:
+    void SetStatusText(int, std::string_view) override {}
+    bool PumpMessages() override { return false; }
+    void SetWaitCursor(bool) override {}
+    void ShowMessage(std::string_view, EMessageIcon) override {}
+    void Beep() override {}
+    void AppendListLine(int) override {}
+    int DisplayFrameSize() const override { return 32000; }
+    bool ShowStartDirDialog(SStartDirChoice&) override { return false; }
+    std::string SettingsFile() const override { return {}; }
+    void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
+};

@@ -21,23 +21,15 @@ const QLatin1String kPrintTo("-pt");
 
 // The reader's window while a result file is read for printing: there is
 // none; its messages are kept for standard error.
-class CPrintReadHost : public ISearchHost {
+class CPrintReadHost : public CSilentSearchHost {
   public:
     explicit CPrintReadHost(std::string strSettingsFile)
         : m_strSettingsFile(std::move(strSettingsFile)) {}
 
-    void SetStatusText(int, std::string_view) override {}
-    bool PumpMessages() override { return false; }
-    void SetWaitCursor(bool) override {}
     void ShowMessage(std::string_view text, EMessageIcon) override {
         m_strMessages += FromLocal(text);
     }
-    void Beep() override {}
-    void AppendListLine(int) override {}
-    int DisplayFrameSize() const override { return kDisplayFrameSize; }
-    bool ShowStartDirDialog(SStartDirChoice&) override { return false; }
     std::string SettingsFile() const override { return m_strSettingsFile; }
-    void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
 
     const QString& Messages() const { return m_strMessages; }
 
