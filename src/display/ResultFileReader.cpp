@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
-#include <vector>
 
 namespace {
 
@@ -127,21 +127,23 @@ EReadOutcome CResultReader::Read(std::string& reason) {
     m_doc.SetModifiedFlag(true);
     m_doc.m_bFramePending = true;
 
-    std::vector<char> buffer(g_nReadBytes);
+    // Not zero-filled: only what a read gave is looked at.
+    const std::size_t nBufferBytes = g_nReadBytes;
+    const std::unique_ptr<char[]> buffer(new char[nBufferBytes]);
     std::string carried; // a line begun in an earlier read
     long long nOffset = 0;
     bool bFirstLineFeedSeen = false;
     bool bFirstLine = true;
     for (bool bEnd = false; !bEnd;) {
-        const ssize_t got = ReadFully(file.Fd(), buffer.data(), buffer.size());
+        const ssize_t got = ReadFully(file.Fd(), buffer.get(), nBufferBytes);
         if (got < 0) {
             reason = std::strerror(errno);
             m_host.SetWaitCursor(false);
             Discard();
             return EReadOutcome::CannotOpen;
         }
-        bEnd = got < static_cast<ssize_t>(buffer.size());
-        const char* p = buffer.data();
+        bEnd = got < static_cast<ssize_t>(nBufferBytes);
+        const char* p = buffer.get();
         const char* const end = p + got;
         if (!bFirstLineFeedSeen) {
             // A text file has a line feed within its first chunk and no NUL

@@ -1,9 +1,32 @@
 #include "search/FileReader.h"
 
+#include "match/LiteralFinder.h"
 #include "platform/Ascii.h"
 #include "platform/SysCalls.h"
 
 #include <cerrno>
+#include <cstring>
+
+bool IsTextFile(const char* text, std::size_t nRead) {
+    const void* firstLineFeed = std::memchr(text, '\n', nRead);
+    return firstLineFeed != nullptr &&
+           std::memchr(text, '\0',
+                       static_cast<std::size_t>(static_cast<const char*>(firstLineFeed) - text)) ==
+               nullptr;
+}
+
+bool FindStringOccurs(std::string_view find, bool bMatchCase, const char* text, const char* end) {
+    return CLiteralFinder(find, bMatchCase).Find(text, end, end) != nullptr;
+}
+
+EFileRead ProbeText(const SReadProbe& probe, const char* text, std::size_t nRead) {
+    if (!IsTextFile(text, nRead))
+        return EFileRead::NotText;
+    if (!probe.strFind.empty() &&
+        !FindStringOccurs(probe.strFind, probe.bMatchCase, text, text + nRead))
+        return EFileRead::NoMatch;
+    return EFileRead::Read;
+}
 
 bool IsSearchableName(std::string_view strName) {
     const std::size_t dot = strName.rfind('.');

@@ -15,11 +15,12 @@ inline constexpr long kMaxFileSize = 22500000; // bytes of the largest file sear
 // How the read of one Search File list entry went.
 enum class EFileRead {
     Read,       // the text is in memory
-    Skipped,    // an executable's extension: the file was not touched
     CannotOpen, // it could not be opened, or it is not a regular file
     TooLarge,   // larger than the size limit; nothing was read
     NoMemory,   // no memory for its text
     ReadFailed, // the read reported an error
+    NotText,    // read, but it is not a text file (IsTextFile); no text kept
+    NoMatch,    // read, and a plain Find String does not occur in it; no text kept
 };
 
 struct SFileRead {
@@ -29,6 +30,24 @@ struct SFileRead {
     char* pText = nullptr; // Read: nRead bytes followed by two NUL bytes
     std::size_t nRead = 0;
 };
+
+// A text file has a line feed before its first NUL byte.
+bool IsTextFile(const char* text, std::size_t nRead);
+
+// Whether the non-empty `find` occurs in [text, end); ASCII letters agree
+// with either case unless `bMatchCase`.
+bool FindStringOccurs(std::string_view find, bool bMatchCase, const char* text, const char* end);
+
+// What a reader checks after a read, so that the run gets a file that cannot
+// hold a hit as an outcome instead of a text: not a text file, or (with a
+// Find String) no occurrence of it.
+struct SReadProbe {
+    std::string strFind; // the prepared Find String of a plain search; empty: not looked for
+    bool bMatchCase = false;
+};
+
+// The probe's outcome for a text just read: NotText, NoMatch, or Read.
+EFileRead ProbeText(const SReadProbe& probe, const char* text, std::size_t nRead);
 
 // False for names whose extension (after the last dot, any case) is EXE,
 // COM, SYS, BIN, OBJ or DLL.

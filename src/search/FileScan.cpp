@@ -1,6 +1,5 @@
 #include "search/FileScan.h"
 
-#include "match/LiteralFinder.h"
 #include "match/PlainMatcher.h"
 #include "match/RegExpMatcher.h"
 #include "match/WildCardMatcher.h"
@@ -11,6 +10,10 @@
 CFileScan::CFileScan(const CLorvaneDoc& doc, CRunListing& listing, CRunReporter& reporter,
                      const CRegExpList* pRegExpList)
     : m_doc(doc), m_listing(listing), m_reporter(reporter), m_pRegExpList(pRegExpList) {}
+
+bool IsPlainSearch(const CLorvaneDoc& doc) {
+    return !doc.m_bWildCards && !doc.m_bRegExp;
+}
 
 bool CFileScan::IsSearchableFile(std::string_view strName) {
     return IsSearchableName(strName);
@@ -83,18 +86,19 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         AddFailure("Failed to read this file!");
         return 0;
     }
-    const char* text = read.pText;
-    const std::size_t nRead = read.nRead;
-    // A text file has a line feed before its first NUL byte.
-    const void* firstLineFeed = std::memchr(text, '\n', nRead);
-    if (firstLineFeed == nullptr ||
-        std::memchr(text, '\0',
-                    static_cast<std::size_t>(static_cast<const char*>(firstLineFeed) - text)) !=
-            nullptr) {
+    // A reader thread's probe gives no text, only what it found.
+    const EFileRead eFound = read.eResult == EFileRead::Read
+                                 ? ProbeText(SReadProbe(), read.pText, read.nRead)
+                                 : read.eResult;
+    if (eFound == EFileRead::NotText) {
         AddFailure("Is NOT a text file!");
         return 0;
     }
-    return MatchText(strName, text, text + nRead, read.nLength, prepared);
+    if (eFound == EFileRead::NoMatch) {
+        AddFailure("No match Found!");
+        return 1;
+    }
+    return MatchText(strName, read.pText, read.pText + read.nRead, read.nLength, prepared);
 }
 
 int CFileScan::MatchText(const std::string& strName, const char* text, const char* end,
@@ -109,10 +113,10 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     input.bMatchCase = m_doc.m_bMatchCase;
     input.nExpandTab = m_doc.m_nExpandTab;
 
-    // A case-sensitive plain search skips the matcher when the Find String
-    // does not occur at all.
-    if (m_doc.m_bMatchCase && !m_doc.m_bWildCards && !m_doc.m_bRegExp &&
-        CLiteralFinder(find, true).Find(text, end, end) == nullptr) {
+    // A plain search skips the matcher when the Find String does not occur
+    // at all.
+    if (IsPlainSearch(m_doc) && !find.empty() &&
+        !FindStringOccurs(find, m_doc.m_bMatchCase, text, end)) {
         AddFailure("No match Found!");
         return 1;
     }

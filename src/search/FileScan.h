@@ -24,6 +24,10 @@
 // again (and so sees an abort).
 inline constexpr std::chrono::milliseconds kReadAheadWait{10};
 
+// A plain search (no wild cards, no regular expression) lists every
+// occurrence of the Find String, so a file without one needs no matcher.
+bool IsPlainSearch(const CLorvaneDoc& doc);
+
 class CFileScan : public IMatchSink {
   public:
     // Scans with the options of `doc`; under Regular Expression the matcher

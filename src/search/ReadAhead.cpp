@@ -14,14 +14,94 @@ namespace {
 
 // Files that may be read ahead of the one the run waits for.
 constexpr std::size_t kFilesAhead = 256;
+// A reader that is a whole window ahead sleeps until the run has taken this
+// many more entries, not one by one.
+constexpr std::size_t kWindowWakeStep = kFilesAhead / 4;
+// A ring starts again at its beginning once its texts reach this far and the
+// next one fits there: while the run keeps up, the texts stay in the few
+// megabytes the caches hold and the rest of the ring is never touched.
+constexpr std::size_t kRingWrapMark = 2u << 20;
+
+// The run sleeps until the entry it waits for and this many after it are
+// read (or a reader rests): it wakes once for a batch, not once a file.
+constexpr std::size_t kRunWakeBatch = 32;
+
+constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
 
 enum class EReaderState {
-    Idle, // waiting for work or for the lock: sees a stop at once
+    Idle, // not in a system call: sees a stop at once
     Busy, // in an open or a read
     Done, // about to end
 };
 
 std::atomic<int> s_nLiveReaders{0};
+
+// One reader's memory: the texts it has read, in its list order, handed back
+// in the same order, so the ring is a queue. Only its reader touches it.
+class CTextRing {
+  public:
+    bool Allocate(std::size_t nBytes) {
+        m_pRing.reset(new (std::nothrow) char[nBytes]);
+        m_nRing = m_pRing ? nBytes : 0;
+        return m_pRing != nullptr;
+    }
+    // Room for `nSize` bytes after the texts in use, for entry `nIndex`;
+    // nullptr when there is none yet.
+    char* Place(std::size_t nIndex, std::size_t nSize) {
+        std::size_t nOffset = 0;
+        if (m_nPlaces > 0) {
+            const SPlace& first = m_arrPlaces[m_nFirst];
+            const SPlace& last = m_arrPlaces[(m_nFirst + m_nPlaces - 1) % kFilesAhead];
+            const std::size_t nEnd = last.nOffset + last.nSize;
+            if (last.nOffset >= first.nOffset) {
+                if (nEnd >= std::min(kRingWrapMark, m_nRing) && nSize <= first.nOffset)
+                    nOffset = 0;
+                else if (nEnd + nSize <= m_nRing)
+                    nOffset = nEnd;
+                else if (nSize <= first.nOffset)
+                    nOffset = 0;
+                else
+                    return nullptr;
+            } else if (nEnd + nSize <= first.nOffset) {
+                nOffset = nEnd;
+            } else {
+                return nullptr;
+            }
+        }
+        m_arrPlaces[(m_nFirst + m_nPlaces) % kFilesAhead] = SPlace{nIndex, nOffset, nSize};
+        ++m_nPlaces;
+        return m_pRing.get() + nOffset;
+    }
+    // Hands back the text of the entry placed last.
+    void RemoveLast() {
+        if (m_nPlaces > 0)
+            --m_nPlaces;
+    }
+    // Hands back the texts of the entries before `nIndex`.
+    void ReleaseBefore(std::size_t nIndex) {
+        while (m_nPlaces > 0 && m_arrPlaces[m_nFirst].nIndex < nIndex) {
+            m_nFirst = (m_nFirst + 1) % kFilesAhead;
+            --m_nPlaces;
+        }
+    }
+    // The entry whose release frees about half the texts in use.
+    std::size_t HalfwayIndex() const {
+        return m_nPlaces == 0 ? 0
+                              : m_arrPlaces[(m_nFirst + (m_nPlaces - 1) / 2) % kFilesAhead].nIndex;
+    }
+
+  private:
+    struct SPlace {
+        std::size_t nIndex = 0;
+        std::size_t nOffset = 0;
+        std::size_t nSize = 0;
+    };
+    std::unique_ptr<char[]> m_pRing;
+    std::size_t m_nRing = 0;
+    std::vector<SPlace> m_arrPlaces = std::vector<SPlace>(kFilesAhead);
+    std::size_t m_nFirst = 0;
+    std::size_t m_nPlaces = 0;
+};
 
 } // namespace
 
@@ -30,99 +110,103 @@ int DefaultReaderThreads() {
     return static_cast<int>(std::clamp(nCores, 1L, 4L));
 }
 
+// With N readers, reader n reads the entries n, n + N, n + 2N ... of the list
+// into its own ring, so no reader ever waits for another; the run takes them
+// in list order.
+// The hand-over is lock-free: a reader fills an entry's slot and then
+// publishes its index; the run publishes the entry it has reached. Locks and
+// sleeps happen only when one side must wait for the other.
 struct CReadAhead::SShared {
-    // Where one file's text lies in the ring.
-    struct SPlace {
-        std::size_t nIndex = 0;
-        std::size_t nOffset = 0;
-        std::size_t nSize = 0;
-    };
     struct SSlot {
-        std::size_t nIndex = static_cast<std::size_t>(-1);
+        std::atomic<std::size_t> nIndex{kNoIndex};
         SFileRead read;
     };
+    struct SReader {
+        std::atomic<std::size_t> nNext{0}; // its entries before this one are read
+        CTextRing ring;
+        std::atomic<EReaderState> eState{EReaderState::Idle};
+        std::atomic<std::size_t> nWakeAt{kNoIndex}; // sleeping until the run reaches it
+    };
 
-    // Room for `nSize` bytes after the texts in use, for entry `nIndex`;
-    // nullptr when there is none yet. Texts are placed in list order and
-    // handed back in list order, so the ring is a queue.
-    char* Place(std::size_t nIndex, std::size_t nSize) {
-        std::size_t nOffset = 0;
-        if (nPlaces > 0) {
-            const SPlace& first = arrPlaces[nFirstPlace];
-            const SPlace& last = arrPlaces[(nFirstPlace + nPlaces - 1) % kFilesAhead];
-            const std::size_t nEnd = last.nOffset + last.nSize;
-            if (last.nOffset >= first.nOffset) {
-                if (nEnd + nSize <= nRing)
-                    nOffset = nEnd;
-                else if (nSize > first.nOffset)
-                    return nullptr;
-            } else if (nEnd + nSize <= first.nOffset) {
-                nOffset = nEnd;
-            } else {
-                return nullptr;
-            }
-        }
-        arrPlaces[(nFirstPlace + nPlaces) % kFilesAhead] = SPlace{nIndex, nOffset, nSize};
-        ++nPlaces;
-        return pRing.get() + nOffset;
+    // Entries before this one go back to the readers.
+    std::size_t Taken() const { return nTaken.load(); }
+    bool IsRead(std::size_t nIndex) const {
+        return arrSlots[nIndex % kFilesAhead].nIndex.load() == nIndex;
     }
-    // Hands back the texts of the entries before `nIndex`.
-    void ReleaseBefore(std::size_t nIndex) {
-        while (nPlaces > 0 && arrPlaces[nFirstPlace].nIndex < nIndex) {
-            nFirstPlace = (nFirstPlace + 1) % kFilesAhead;
-            --nPlaces;
-        }
+    // Every entry before this one is read.
+    std::size_t ReadBefore() const {
+        std::size_t nBefore = kNoIndex;
+        for (const SReader& reader : arrReaders)
+            nBefore = std::min(nBefore, reader.nNext.load());
+        return nBefore;
     }
-    bool AnyReaderIdle() const {
-        return std::find(arrStates.begin(), arrStates.end(), EReaderState::Idle) != arrStates.end();
+    // Whether the run, sleeping on entry `nIndex`, should wake: a batch is
+    // read, or its entry is and a reader rests (so the batch may wait long).
+    bool RunMayGoOn(std::size_t nIndex) const {
+        return ReadBefore() > nRunWakeAt.load() || (IsRead(nIndex) && nResting.load() > 0);
+    }
+    // Wakes the run if it sleeps and may go on; only one reader does.
+    void WakeRunIfDue() {
+        std::size_t nWaitsFor = nRunWaitsFor.load();
+        if (nWaitsFor != kNoIndex && RunMayGoOn(nWaitsFor) &&
+            nRunWaitsFor.compare_exchange_strong(nWaitsFor, kNoIndex)) {
+            std::lock_guard lock(runMutex);
+            runWake.notify_one();
+        }
     }
 
     std::vector<std::string> arrFiles;
     long nMaxFileSize = kMaxFileSize;
-    std::unique_ptr<char[]> pRing;
-    std::size_t nRing = 0;
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool bStop = false;
-    std::size_t nNextClaim = 0; // the next entry a reader takes up
-    std::size_t nNextPlace = 0; // the next entry whose text gets its place
-    std::size_t nTaken = 0;     // the entry the run waits for or works on
-    std::vector<SPlace> arrPlaces = std::vector<SPlace>(kFilesAhead);
-    std::size_t nFirstPlace = 0;
-    std::size_t nPlaces = 0;
+    SReadProbe probe;
+    std::vector<SReader> arrReaders;
     std::vector<SSlot> arrSlots = std::vector<SSlot>(kFilesAhead);
-    std::vector<EReaderState> arrStates;
+
+    std::atomic<bool> bStop{false};
+    std::atomic<std::size_t> nTaken{0}; // the entry the run waits for or works on
+    std::atomic<unsigned> nRunSteps{0}; // moves with nTaken and Stop: readers sleep on it
+    std::atomic<std::size_t> nRunWaitsFor{kNoIndex}; // the entry the run sleeps on
+    std::atomic<std::size_t> nRunWakeAt{kNoIndex};   // and the entry read after it that wakes it
+    std::atomic<int> nResting{0};                    // readers asleep or ended
+
+    std::mutex runMutex;
+    std::condition_variable runWake; // the entry the run waits for is read
 };
 
-CReadAhead::CReadAhead(const std::vector<std::string>& arrFiles, int nReaders, std::size_t nBudget,
-                       long nMaxFileSize) {
-    if (nReaders < 1 || arrFiles.empty())
+CReadAhead::CReadAhead(const std::vector<std::string>& arrFiles, int nThreads, std::size_t nBudget,
+                       long nMaxFileSize, const SReadProbe& probe) {
+    if (nThreads < 1 || arrFiles.empty())
         return;
     auto pShared = std::make_shared<SShared>();
-    pShared->nRing = std::max(nBudget, static_cast<std::size_t>(nMaxFileSize) + 2);
-    pShared->pRing.reset(new (std::nothrow) char[pShared->nRing]);
-    if (!pShared->pRing)
-        return;
+    // The budget is shared out; every ring holds at least one largest file.
+    // Pages of a ring that no text reaches are never touched.
+    const std::size_t nReaderCount = static_cast<std::size_t>(nThreads);
+    const std::size_t nRing =
+        std::max(nBudget / nReaderCount, static_cast<std::size_t>(nMaxFileSize) + 2);
+    pShared->arrReaders = std::vector<SShared::SReader>(nReaderCount);
+    for (std::size_t n = 0; n < nReaderCount; ++n)
+        pShared->arrReaders[n].nNext = n;
+    for (SShared::SReader& reader : pShared->arrReaders) {
+        if (!reader.ring.Allocate(nRing))
+            return;
+    }
     pShared->arrFiles = arrFiles;
     pShared->nMaxFileSize = nMaxFileSize;
-    pShared->arrStates.assign(static_cast<std::size_t>(nReaders), EReaderState::Idle);
+    pShared->probe = probe;
     m_pShared = pShared;
-    for (std::size_t nThread = 0; nThread < pShared->arrStates.size(); ++nThread) {
+    for (std::size_t nThread = 0; nThread < nReaderCount; ++nThread) {
         try {
             s_nLiveReaders.fetch_add(1);
             m_arrThreads.emplace_back(ReaderLoop, pShared, nThread);
         } catch (const std::system_error&) {
-            // Fewer threads read the same files; with none the run reads
-            // them itself.
+            // The entries of a reader that could not start would never be
+            // read: with fewer threads than asked for, the run reads alone.
             s_nLiveReaders.fetch_sub(1);
-            std::lock_guard lock(pShared->mutex);
-            pShared->arrStates.resize(nThread);
-            break;
+            for (std::size_t n = nThread; n < nReaderCount; ++n)
+                pShared->arrReaders[n].eState = EReaderState::Done;
+            Stop();
+            return;
         }
     }
-    if (m_arrThreads.empty())
-        m_pShared.reset();
 }
 
 CReadAhead::~CReadAhead() {
@@ -131,95 +215,149 @@ CReadAhead::~CReadAhead() {
 
 void CReadAhead::ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThread) {
     SShared& s = *pShared;
+    SShared::SReader& self = s.arrReaders[nThread];
+    // Sleeps until the run has reached entry `nWakeAt`; false when stopped.
+    auto sleepUntilTaken = [&](std::size_t nWakeAt) {
+        ++s.nResting;
+        s.WakeRunIfDue();
+        for (;;) {
+            const unsigned nSteps = s.nRunSteps.load();
+            self.nWakeAt = nWakeAt;
+            if (s.bStop || s.Taken() >= nWakeAt)
+                break;
+            s.nRunSteps.wait(nSteps);
+        }
+        self.nWakeAt = kNoIndex;
+        --s.nResting;
+        return !s.bStop;
+    };
+    // Marks a system call: a stop that comes meanwhile does not wait for it.
+    auto enterCall = [&] {
+        self.eState = EReaderState::Busy;
+        self.eState.notify_all();
+        return !s.bStop;
+    };
+    auto leaveCall = [&] {
+        self.eState = EReaderState::Idle;
+        return !s.bStop;
+    };
     // The reader and its folder handle are gone before the thread counts as
     // ended, so nothing of this thread touches the system calls after that.
     {
         CFileReader reader;
+        CTextRing& ring = self.ring;
         const std::size_t nFiles = s.arrFiles.size();
-        std::unique_lock lock(s.mutex);
-        for (;;) {
-            s.changed.wait(lock, [&] {
-                return s.bStop || (s.nNextClaim < nFiles && s.nNextClaim < s.nTaken + kFilesAhead);
-            });
-            if (s.bStop)
-                break;
-            const std::size_t nIndex = s.nNextClaim++;
-            s.arrStates[nThread] = EReaderState::Busy;
-            lock.unlock();
-
-            SFileRead read;
-            CFileHandle file;
+        for (std::size_t nIndex = nThread; nIndex < nFiles && !s.bStop;
+             nIndex += s.arrReaders.size()) {
             const SSplitPath split = SplitAtLastSlash(s.arrFiles[nIndex]);
-            if (!IsSearchableName(split.strName))
-                read.eResult = EFileRead::Skipped;
-            else
-                file = reader.Open(split.strDir, split.strName, s.nMaxFileSize, read);
-
-            lock.lock();
-            s.arrStates[nThread] = EReaderState::Idle;
-            // Places are given in list order, so that they are handed back in
-            // the order they were given.
-            const std::size_t nSize =
-                read.eResult == EFileRead::Read ? static_cast<std::size_t>(read.nLength) + 2 : 0;
-            char* text = nullptr;
-            s.changed.wait(lock, [&] {
-                return s.bStop || (s.nNextPlace == nIndex &&
-                                   (nSize == 0 || (text = s.Place(nIndex, nSize)) != nullptr));
-            });
-            if (s.bStop)
+            // The run asks for no entry with a refused name.
+            if (!IsSearchableName(split.strName)) {
+                self.nNext = nIndex + s.arrReaders.size();
+                s.WakeRunIfDue();
+                continue;
+            }
+            if (nIndex >= s.Taken() + kFilesAhead &&
+                !sleepUntilTaken(nIndex + kWindowWakeStep - kFilesAhead + 1))
                 break;
-            ++s.nNextPlace;
-            s.changed.notify_all();
-            if (text != nullptr) {
-                s.arrStates[nThread] = EReaderState::Busy;
-                lock.unlock();
+            if (!enterCall())
+                break;
+            SFileRead read;
+            CFileHandle file = reader.Open(split.strDir, split.strName, s.nMaxFileSize, read);
+            if (!leaveCall())
+                break;
+            if (read.eResult == EFileRead::Read) {
+                const std::size_t nSize = static_cast<std::size_t>(read.nLength) + 2;
+                char* text = nullptr;
+                for (;;) {
+                    ring.ReleaseBefore(s.Taken());
+                    if ((text = ring.Place(nIndex, nSize)) != nullptr ||
+                        !sleepUntilTaken(ring.HalfwayIndex() + 1))
+                        break;
+                }
+                if (text == nullptr || !enterCall())
+                    break;
                 CFileReader::ReadText(file, text, read);
                 file.Close();
-                lock.lock();
-                s.arrStates[nThread] = EReaderState::Idle;
-                if (s.bStop)
+                if (!leaveCall())
                     break;
+                // The text is checked while it is still in this core's
+                // cache; a file that cannot hold a hit gives its room back.
+                if (read.eResult == EFileRead::Read) {
+                    const EFileRead eProbed = ProbeText(s.probe, read.pText, read.nRead);
+                    if (eProbed != EFileRead::Read) {
+                        read.eResult = eProbed;
+                        read.pText = nullptr;
+                    }
+                }
+                if (read.pText == nullptr)
+                    ring.RemoveLast();
             }
             SShared::SSlot& slot = s.arrSlots[nIndex % kFilesAhead];
-            slot.nIndex = nIndex;
             slot.read = read;
-            s.changed.notify_all();
+            slot.nIndex = nIndex;
+            self.nNext = nIndex + s.arrReaders.size();
+            s.WakeRunIfDue();
         }
-        s.arrStates[nThread] = EReaderState::Done;
-        s.changed.notify_all();
-        lock.unlock();
+        self.nNext = kNoIndex;
+        ++s.nResting;
+        s.WakeRunIfDue();
     }
+    self.eState = EReaderState::Done;
+    self.eState.notify_all();
     pShared.reset();
     s_nLiveReaders.fetch_sub(1);
     s_nLiveReaders.notify_all();
 }
 
+void CReadAhead::Reached(std::size_t nIndex) {
+    SShared& s = *m_pShared;
+    if (nIndex == s.nTaken.load())
+        return;
+    s.nTaken = nIndex;
+    s.nRunSteps.fetch_add(1);
+    // Only a reader that sleeps until this entry is woken, once.
+    bool bWake = false;
+    for (SShared::SReader& reader : s.arrReaders) {
+        std::size_t nWakeAt = reader.nWakeAt.load();
+        if (nWakeAt <= nIndex && reader.nWakeAt.compare_exchange_strong(nWakeAt, kNoIndex))
+            bWake = true;
+    }
+    if (bWake)
+        s.nRunSteps.notify_all();
+}
+
 const SFileRead* CReadAhead::WaitFor(std::size_t nIndex, std::chrono::milliseconds wait) {
     SShared& s = *m_pShared;
-    std::unique_lock lock(s.mutex);
-    if (nIndex != s.nTaken || s.nPlaces > 0) {
-        s.ReleaseBefore(nIndex);
-        s.nTaken = nIndex;
-        s.changed.notify_all();
+    Reached(nIndex);
+    if (!s.IsRead(nIndex)) {
+        std::unique_lock lock(s.runMutex);
+        s.nRunWakeAt = std::min(nIndex + kRunWakeBatch, s.arrFiles.size() - 1);
+        s.nRunWaitsFor = nIndex;
+        // Asked again after every wake: a reader may have seen the run's
+        // entry before the run set it.
+        s.runWake.wait_for(lock, wait, [&] { return s.RunMayGoOn(nIndex); });
+        s.nRunWaitsFor = kNoIndex;
+        if (!s.IsRead(nIndex))
+            return nullptr;
     }
-    SShared::SSlot& slot = s.arrSlots[nIndex % kFilesAhead];
-    if (!s.changed.wait_for(lock, wait, [&] { return slot.nIndex == nIndex; }))
-        return nullptr;
-    return &slot.read;
+    return &s.arrSlots[nIndex % kFilesAhead].read;
 }
 
 void CReadAhead::Stop() {
     if (!m_pShared)
         return;
+    SShared& s = *m_pShared;
+    s.bStop = true;
+    s.nRunSteps.fetch_add(1);
+    s.nRunSteps.notify_all();
+    // A reader that is not in a system call sees the stop at once and ends;
+    // one that is ends on its own when the call returns.
     std::vector<bool> arrDone;
-    {
-        SShared& s = *m_pShared;
-        std::unique_lock lock(s.mutex);
-        s.bStop = true;
-        s.changed.notify_all();
-        s.changed.wait(lock, [&] { return !s.AnyReaderIdle(); });
-        for (EReaderState eState : s.arrStates)
-            arrDone.push_back(eState == EReaderState::Done);
+    for (std::size_t n = 0; n < m_arrThreads.size(); ++n) {
+        std::atomic<EReaderState>& eState = s.arrReaders[n].eState;
+        for (EReaderState e = eState.load(); e == EReaderState::Idle; e = eState.load())
+            eState.wait(e);
+        arrDone.push_back(eState.load() == EReaderState::Done);
     }
     for (std::size_t n = 0; n < m_arrThreads.size(); ++n) {
         if (arrDone[n])

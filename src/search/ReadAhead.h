@@ -20,12 +20,13 @@ int DefaultReaderThreads();
 
 class CReadAhead {
   public:
-    // Starts `nReaders` threads reading the files `arrFiles` (full paths) in
+    // Starts `nThreads` threads reading the files `arrFiles` (full paths) in
     // order, at most `nBudget` bytes ahead of the run (but always enough
-    // for one file of `nMaxFileSize` bytes). IsRunning() tells whether any
-    // thread could be started.
-    CReadAhead(const std::vector<std::string>& arrFiles, int nReaders,
-               std::size_t nBudget = kReadAheadBudget, long nMaxFileSize = kMaxFileSize);
+    // for one file of `nMaxFileSize` bytes), each text checked by `probe`.
+    // IsRunning() tells whether the threads could be started.
+    CReadAhead(const std::vector<std::string>& arrFiles, int nThreads,
+               std::size_t nBudget = kReadAheadBudget, long nMaxFileSize = kMaxFileSize,
+               const SReadProbe& probe = {});
     // Stops the readers (Stop).
     ~CReadAhead();
     CReadAhead(const CReadAhead&) = delete;
@@ -36,8 +37,9 @@ class CReadAhead {
     // The outcome of list entry `nIndex`, waiting at most `wait` for it;
     // nullptr when it is not read yet. The entries asked for never go back:
     // asking for `nIndex` hands the texts of the entries before it back to
-    // the readers, so the outcome stays valid until the next call. Does not
-    // pump.
+    // the readers, so the outcome stays valid until the next call. The run
+    // asks for no entry whose name is refused (IsSearchableName): readers
+    // skip those. Does not pump.
     const SFileRead* WaitFor(std::size_t nIndex, std::chrono::milliseconds wait);
 
     // Stops the readers at once. A reader in the middle of a system call is
@@ -51,6 +53,8 @@ class CReadAhead {
 
   private:
     struct SShared;
+    // Tells the readers the run has reached entry `nIndex`.
+    void Reached(std::size_t nIndex);
     static void ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThread);
 
     std::shared_ptr<SShared> m_pShared;

@@ -151,7 +151,13 @@ void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& pre
     // it ends.
     std::optional<CReadAhead> ahead;
     if (m_nReaderThreads > 1) {
-        ahead.emplace(m_doc.m_arrSearchFiles, m_nReaderThreads);
+        SReadProbe probe;
+        if (IsPlainSearch(m_doc)) {
+            probe.strFind = prepared.strBytes;
+            probe.bMatchCase = m_doc.m_bMatchCase;
+        }
+        ahead.emplace(m_doc.m_arrSearchFiles, m_nReaderThreads, kReadAheadBudget, kMaxFileSize,
+                      probe);
         if (!ahead->IsRunning())
             ahead.reset();
     }

@@ -148,7 +148,7 @@ TEST_F(ReadAheadTree, ReaderThreadsGiveTheSameRunAsReadingInTheRunsThread) {
     for (const SSearch& search : searches) {
         const SRunResult alone = RunWith(search, m_arrFiles, m_dir.Path(), 1);
         ASSERT_GT(alone.arrListing.size(), 100u) << search.find;
-        for (int nReaders : {2, 3}) {
+        for (int nReaders : {2, 3, 4}) {
             const SRunResult ahead = RunWith(search, m_arrFiles, m_dir.Path(), nReaders);
             EXPECT_EQ(ahead.arrListing, alone.arrListing) << search.find << " " << nReaders;
             EXPECT_EQ(ahead.strTranscript, alone.strTranscript) << search.find << " " << nReaders;
@@ -169,32 +169,63 @@ TEST_F(ReadAheadTree, ReadersGiveEveryOutcomeInListOrderThroughASmallRing) {
         CReadAhead ahead(m_arrFiles, nReaders, 4096, kSmallLimit);
         ASSERT_TRUE(ahead.IsRunning());
         for (std::size_t n = 0; n < m_arrFiles.size(); ++n) {
+            const std::string& path = m_arrFiles[n];
+            const std::string name = path.substr(path.rfind('/') + 1);
+            // Like the run, the test asks for no entry with a refused name.
+            if (!IsSearchableName(name))
+                continue;
             const SFileRead* pRead = nullptr;
             while ((pRead = ahead.WaitFor(n, std::chrono::milliseconds(50))) == nullptr) {
             }
-            const std::string& path = m_arrFiles[n];
-            const std::string name = path.substr(path.rfind('/') + 1);
             std::error_code ec;
             const auto size = std::filesystem::file_size(path, ec);
             EFileRead eExpected = EFileRead::Read;
-            if (!IsSearchableName(name))
-                eExpected = EFileRead::Skipped;
-            else if (name == "broken.txt")
+            if (name == "broken.txt")
                 eExpected = EFileRead::ReadFailed;
             else if (ec || name == "locked.txt" || name == "fifo.txt")
                 eExpected = EFileRead::CannotOpen;
             else if (size > static_cast<std::uintmax_t>(kSmallLimit))
                 eExpected = EFileRead::TooLarge;
+            std::string content;
+            if (eExpected == EFileRead::Read && ReadWholeFile(path, content) &&
+                !IsTextFile(content.data(), content.size()))
+                eExpected = EFileRead::NotText;
             ASSERT_EQ(pRead->eResult, eExpected) << path << " with " << nReaders;
             if (eExpected == EFileRead::Read) {
-                std::string content;
-                ASSERT_TRUE(ReadWholeFile(path, content));
                 EXPECT_EQ(std::string(pRead->pText, pRead->nRead), content) << path;
                 EXPECT_EQ(pRead->pText[pRead->nRead], '\0');
                 EXPECT_EQ(pRead->pText[pRead->nRead + 1], '\0');
             }
             if (eExpected == EFileRead::CannotOpen && name == "locked.txt") {
                 EXPECT_EQ(pRead->nErrno, EACCES);
+            }
+        }
+    }
+    CReadAhead::WaitForAllReaders();
+}
+
+TEST(ReadAheadRefusedNames, TheRunMayPassThemBeforeTheirReaderDoes) {
+    // The run asks for no entry with a refused name and so runs ahead of the
+    // readers that still have to pass one; what they say of it late must
+    // not take the place of a later entry's outcome. Entries are many and
+    // files few so the run often overtakes a reader.
+    CTempDir dir;
+    const std::string text = "needle\n";
+    const std::string file = dir.Write("a.txt", text);
+    std::vector<std::string> arrFiles;
+    for (int n = 0; n < 3000; ++n)
+        arrFiles.push_back(n % 13 == 0 ? file : dir.Path() + "/tool" + std::to_string(n) + ".exe");
+    for (int nRound = 0; nRound < 20; ++nRound) {
+        for (int nReaders : {2, 3, 4}) {
+            CReadAhead ahead(arrFiles, nReaders, 1 << 16, 4096);
+            ASSERT_TRUE(ahead.IsRunning());
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            for (std::size_t n = 0; n < arrFiles.size(); n += 13) {
+                const SFileRead* pRead = nullptr;
+                while ((pRead = ahead.WaitFor(n, std::chrono::milliseconds(5))) == nullptr)
+                    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "entry " << n;
+                ASSERT_EQ(pRead->eResult, EFileRead::Read) << "entry " << n;
+                ASSERT_EQ(std::string(pRead->pText, pRead->nRead), text) << "entry " << n;
             }
         }
     }
