@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -68,13 +69,16 @@ int RealAccess(const char* path, int mode) {
 struct dirent* RealReadDir(DIR* dir) {
     return ::readdir(dir);
 }
+void* RealMmap(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+    return ::mmap(addr, length, prot, flags, fd, offset);
+}
 
 } // namespace
 
 SSysCalls& SysCalls() {
-    static SSysCalls table{RealOpen,      RealOpenAt, RealFstat,     RealRead,   RealWrite,
-                           RealFsync,     RealClose,  RealRename,    RealUnlink, RealOpenDir,
-                           RealMkdir,     RealLstat,  RealReadlink,  RealFchmod, RealFchown,
-                           RealFtruncate, RealLinkat, RealGetRandom, RealAccess, RealReadDir};
+    static SSysCalls table{
+        RealOpen,   RealOpenAt,    RealFstat,   RealRead,      RealWrite,  RealFsync,    RealClose,
+        RealRename, RealUnlink,    RealOpenDir, RealMkdir,     RealLstat,  RealReadlink, RealFchmod,
+        RealFchown, RealFtruncate, RealLinkat,  RealGetRandom, RealAccess, RealReadDir,  RealMmap};
     return table;
 }

@@ -35,6 +35,8 @@ struct SSysCalls {
     // The next entry of an open directory listing; nullptr at its end, or
     // nullptr with errno set when the listing failed.
     struct dirent* (*ReadDir)(DIR* dir);
+    // Maps memory; MAP_FAILED with errno when there is none.
+    void* (*Mmap)(void* addr, size_t length, int prot, int flags, int fd, off_t offset);
 };
 
 // Calls `call` again for as long as it fails with EINTR (a signal came before

@@ -1,5 +1,6 @@
 #include "search/ReadAhead.h"
 
+#include "platform/LargeBuffer.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -41,9 +42,10 @@ std::atomic<int> s_nLiveReaders{0};
 class CTextRing {
   public:
     bool Allocate(std::size_t nBytes) {
-        m_pRing.reset(new (std::nothrow) char[nBytes]);
-        m_nRing = m_pRing ? nBytes : 0;
-        return m_pRing != nullptr;
+        if (!m_memory.Allocate(nBytes))
+            return false;
+        m_nRing = nBytes;
+        return true;
     }
     // Room for `nSize` bytes after the texts in use, for entry `nIndex`;
     // nullptr when there is none yet.
@@ -70,7 +72,7 @@ class CTextRing {
         }
         m_arrPlaces[(m_nFirst + m_nPlaces) % kFilesAhead] = SPlace{nIndex, nOffset, nSize};
         ++m_nPlaces;
-        return m_pRing.get() + nOffset;
+        return m_memory.Data() + nOffset;
     }
     // Hands back the text of the entry placed last.
     void RemoveLast() {
@@ -96,7 +98,7 @@ class CTextRing {
         std::size_t nOffset = 0;
         std::size_t nSize = 0;
     };
-    std::unique_ptr<char[]> m_pRing;
+    CLargeBuffer m_memory;
     std::size_t m_nRing = 0;
     std::vector<SPlace> m_arrPlaces = std::vector<SPlace>(kFilesAhead);
     std::size_t m_nFirst = 0;

@@ -2,16 +2,17 @@
 // run allocates only when a file is larger than every file before it.
 #pragma once
 
+#include "platform/LargeBuffer.h"
+
 #include <cstddef>
-#include <memory>
 
 class CTextBuffer {
   public:
     // Makes room for `nBytes` bytes. Returns nullptr when memory runs out.
     char* Reserve(std::size_t nBytes);
-    char* Data() { return m_pData.get(); }
+    char* Data() { return m_memory.Data(); }
 
   private:
-    std::unique_ptr<char[]> m_pData;
+    CLargeBuffer m_memory;
     std::size_t m_nCapacity = 0;
 };

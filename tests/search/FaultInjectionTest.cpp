@@ -23,38 +23,9 @@
 #include <fcntl.h>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
-
-// ------------------------------------------------- array allocations
-
-// The text buffer asks for its bytes with new (std::nothrow) char[]: the
-// array forms are replaced for this program so a test can make the large
-// ones fail. They all go to malloc and free, so the sanitizers still pair
-// each allocation with its release.
-namespace {
-std::size_t g_nFailArraysFrom = static_cast<std::size_t>(-1);
-}
-
-void* operator new[](std::size_t n) {
-    if (void* p = std::malloc(n != 0 ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    if (n >= g_nFailArraysFrom)
-        return nullptr;
-    return std::malloc(n != 0 ? n : 1);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -315,12 +286,24 @@ TEST_F(FaultInjectionTest, DirectoryListingThatFailsPartOfTheWayIsAFailureLineAn
     }
 }
 
+// The text buffer maps its memory: mappings of 2 MiB and more fail.
+void* MmapRefusingLarge(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+    if (length >= (2u << 20)) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    return ::mmap(addr, length, prot, flags, fd, offset);
+}
+
 TEST_F(FaultInjectionTest, FileBufferThatCannotBeAllocatedIsAFailureLineAndTheRunGoesOn) {
     const std::string big = m_dir.Write("big.txt", std::string(3 << 20, 'x') + "\nabc\n");
     const std::string small = m_dir.Write("small.txt", "abc\n");
-    g_nFailArraysFrom = 2 << 20;
-    const SRunResult result = RunOver({big, small, big});
-    g_nFailArraysFrom = static_cast<std::size_t>(-1);
+    SRunResult result;
+    {
+        CSysCallsOverride seam;
+        SysCalls().Mmap = MmapRefusingLarge;
+        result = RunOver({big, small, big});
+    }
     EXPECT_EQ(Body(result),
               (std::vector<std::string>{
                   "     File --- " + small, "00001  abc", " ", " ",
