@@ -36,8 +36,7 @@ bool CLargeBuffer::Allocate(std::size_t nBytes) {
         const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(m_pMapping);
         m_pData += (kLargePage - start % kLargePage) % kLargePage;
         // Without large pages the memory works all the same.
-        ::madvise(m_pData, nMapped - static_cast<std::size_t>(m_pData - m_pMapping),
-                  MADV_HUGEPAGE);
+        ::madvise(m_pData, nMapped - static_cast<std::size_t>(m_pData - m_pMapping), MADV_HUGEPAGE);
     }
     return true;
 }

@@ -112,9 +112,9 @@ int DefaultReaderThreads() {
     return static_cast<int>(std::clamp(nCores, 1L, 4L));
 }
 
-// With N readers, reader n reads the entries n, n + N, n + 2N ... of the list
-// into its own ring, so no reader ever waits for another; the run takes them
-// in list order.
+// Each reader takes the next entry of the list that no reader has taken and
+// reads it into its own ring, so no reader waits for another and a large file
+// holds up only its own reader; the run takes the outcomes in list order.
 // The hand-over is lock-free: a reader fills an entry's slot and then
 // publishes its index; the run publishes the entry it has reached. Locks and
 // sleeps happen only when one side must wait for the other.
@@ -124,7 +124,7 @@ struct CReadAhead::SShared {
         SFileRead read;
     };
     struct SReader {
-        std::atomic<std::size_t> nNext{0}; // its entries before this one are read
+        std::atomic<std::size_t> nNext{kNoIndex}; // at or below the entry it reads
         CTextRing ring;
         std::atomic<EReaderState> eState{EReaderState::Idle};
         std::atomic<std::size_t> nWakeAt{kNoIndex}; // sleeping until the run reaches it
@@ -137,7 +137,7 @@ struct CReadAhead::SShared {
     }
     // Every entry before this one is read.
     std::size_t ReadBefore() const {
-        std::size_t nBefore = kNoIndex;
+        std::size_t nBefore = nNextClaim.load();
         for (const SReader& reader : arrReaders)
             nBefore = std::min(nBefore, reader.nNext.load());
         return nBefore;
@@ -164,8 +164,9 @@ struct CReadAhead::SShared {
     std::vector<SSlot> arrSlots = std::vector<SSlot>(kFilesAhead);
 
     std::atomic<bool> bStop{false};
-    std::atomic<std::size_t> nTaken{0}; // the entry the run waits for or works on
-    std::atomic<unsigned> nRunSteps{0}; // moves with nTaken and Stop: readers sleep on it
+    std::atomic<std::size_t> nNextClaim{0}; // the next entry no reader has taken
+    std::atomic<std::size_t> nTaken{0};     // the entry the run waits for or works on
+    std::atomic<unsigned> nRunSteps{0};     // moves with nTaken and Stop: readers sleep on it
     std::atomic<std::size_t> nRunWaitsFor{kNoIndex}; // the entry the run sleeps on
     std::atomic<std::size_t> nRunWakeAt{kNoIndex};   // and the entry read after it that wakes it
     std::atomic<int> nResting{0};                    // readers asleep or ended
@@ -185,8 +186,6 @@ CReadAhead::CReadAhead(const std::vector<std::string>& arrFiles, int nThreads, s
     const std::size_t nRing =
         std::max(nBudget / nReaderCount, static_cast<std::size_t>(nMaxFileSize) + 2);
     pShared->arrReaders = std::vector<SShared::SReader>(nReaderCount);
-    for (std::size_t n = 0; n < nReaderCount; ++n)
-        pShared->arrReaders[n].nNext = n;
     for (SShared::SReader& reader : pShared->arrReaders) {
         if (!reader.ring.Allocate(nRing))
             return;
@@ -249,15 +248,18 @@ void CReadAhead::ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThrea
         CFileReader reader;
         CTextRing& ring = self.ring;
         const std::size_t nFiles = s.arrFiles.size();
-        for (std::size_t nIndex = nThread; nIndex < nFiles && !s.bStop;
-             nIndex += s.arrReaders.size()) {
+        for (;;) {
+            // What this reader is about to take is never below what the
+            // run may count as read.
+            self.nNext = s.nNextClaim.load();
+            const std::size_t nIndex = s.nNextClaim.fetch_add(1);
+            if (nIndex >= nFiles || s.bStop)
+                break;
+            self.nNext = nIndex;
             const SSplitPath split = SplitAtLastSlash(s.arrFiles[nIndex]);
             // The run asks for no entry with a refused name.
-            if (!IsSearchableName(split.strName)) {
-                self.nNext = nIndex + s.arrReaders.size();
-                s.WakeRunIfDue();
+            if (!IsSearchableName(split.strName))
                 continue;
-            }
             if (nIndex >= s.Taken() + kFilesAhead &&
                 !sleepUntilTaken(nIndex + kWindowWakeStep - kFilesAhead + 1))
                 break;
@@ -297,7 +299,7 @@ void CReadAhead::ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThrea
             SShared::SSlot& slot = s.arrSlots[nIndex % kFilesAhead];
             slot.read = read;
             slot.nIndex = nIndex;
-            self.nNext = nIndex + s.arrReaders.size();
+            self.nNext = s.nNextClaim.load();
             s.WakeRunIfDue();
         }
         self.nNext = kNoIndex;
