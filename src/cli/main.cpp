@@ -1,6 +1,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/ConsoleSignals.h"
 #include "cli/FindCommand.h"
+#include "platform/HeapTuning.h"
 #include "platform/Paths.h"
 
 #include <csignal>
@@ -25,6 +26,7 @@ void EndBySignal(int nSignal) {
 } // namespace
 
 int main(int argc, char** argv) {
+    TuneHeapForSearching();
     std::vector<std::string> args(argv + 1, argv + argc);
     CConsoleSignals::InstallInterruptHandler();
     // The listing is written in large pieces; a big stdio buffer saves calls.

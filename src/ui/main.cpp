@@ -1,3 +1,4 @@
+#include "platform/HeapTuning.h"
 #include "ui/CommandLinePrint.h"
 #include "ui/LorvaneApp.h"
 #include "ui/MainFrame.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    TuneHeapForSearching();
     // A print switch shows no window: from a shell without a display it
     // needs none, so it runs without one unless a platform was chosen.
     if (HasPrintSwitch(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&
