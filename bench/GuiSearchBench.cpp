@@ -13,6 +13,7 @@
 // Message boxes are written to standard error instead of being shown. Exit
 // status 0 when every run finished, 1 when one did not, 2 for a refused
 // command line.
+#include "platform/HeapTuning.h"
 #include "search/LineStore.h"
 #include "ui/ChildFrame.h"
 #include "ui/DocManager.h"
@@ -221,6 +222,8 @@ std::optional<SRunResult> RunOnce(const SBenchOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the desktop program does.
+    TuneHeapForSearching();
     const std::optional<SBenchOptions> options = ParseOptions(argc, argv);
     if (!options)
         return 2;
