@@ -86,15 +86,13 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         AddFailure("Failed to read this file!");
         return 0;
     }
-    // A reader thread's probe gives no text, only what it found.
-    const EFileRead eFound = read.eResult == EFileRead::Read
-                                 ? ProbeText(SReadProbe(), read.pText, read.nRead)
-                                 : read.eResult;
-    if (eFound == EFileRead::NotText) {
+    // A reader thread that found the outcome gives it without the text.
+    if (read.eResult == EFileRead::NotText ||
+        (read.eResult == EFileRead::Read && !IsTextFile(read.pText, read.nRead))) {
         AddFailure("Is NOT a text file!");
         return 0;
     }
-    if (eFound == EFileRead::NoMatch) {
+    if (read.eResult == EFileRead::NoMatch) {
         AddFailure("No match Found!");
         return 1;
     }
