@@ -1,5 +1,7 @@
 #include "platform/HeapTuning.h"
 
+#include "platform/LargeBuffer.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kLargePage = 2u << 20;
+constexpr std::size_t kLargePage = kLargePageBytes;
 // Arrays from this size on are mapped on their own (the most the allocator
 // takes); below it they come from the heap.
 constexpr int kMapFrom = 32 << 20;

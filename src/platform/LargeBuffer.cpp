@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kLargePage = 2u << 20;
+constexpr std::size_t kLargePage = kLargePageBytes;
 constexpr std::size_t kSmallPage = 4096;
 
 } // namespace

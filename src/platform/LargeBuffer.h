@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+// The size of the system's large pages.
+inline constexpr std::size_t kLargePageBytes = 2u << 20;
+
 class CLargeBuffer {
   public:
     CLargeBuffer() = default;
