@@ -1,9 +1,11 @@
 // The result-file reader on any bytes, held against a plain model of its
-// rules: a text file has a line feed with no NUL byte before it; a line may
-// take 8192 bytes with its line end; the line end is a line feed with the
-// carriage return before it removed; a NUL ends a line's text; empty lines
-// are not stored; at most 128000 lines are kept. A refused file leaves the
-// store empty and shows the one message that names the first fault.
+// rules: a text file has a line feed and no NUL byte before it or in its
+// first 64 KiB; a line may take kMaxResultLineBytes with its line end (a
+// first line feed further out is the first line's own refusal); the line end
+// is a line feed with the carriage return before it removed; a NUL ends a
+// line's text; empty lines are not stored; at most 128000 lines are kept,
+// and the line limit's note past them. A refused file leaves the store empty
+// and shows the one message that names the first fault.
 //
 // Input: a byte that sets how many bytes the reader takes at a time (1 to
 // 255, or 0 for 32 KiB: more than any input, as the usual 1 MiB, without
@@ -31,19 +33,26 @@ struct SModel {
 SModel Expected(const std::string& bytes, const std::string& path) {
     SModel model;
     const std::size_t firstLf = bytes.find('\n');
-    if (firstLf == std::string::npos || bytes.find('\0') < firstLf) {
+    const std::size_t firstNul = bytes.find('\0');
+    if (firstLf == std::string::npos || firstNul < firstLf || firstNul < kResultNulCheckBytes) {
         model.eOutcome = EReadOutcome::Refused;
         model.strMessage = "File " + path + ":\nis NOT a text file!\n";
         return model;
     }
-    for (std::size_t pos = 0, nLine = 0; pos < bytes.size(); ++nLine) {
+    const std::string tail = " lines longer than " + std::to_string(kMaxResultLineBytes) +
+                             " characters\nwhich is this application's max!\n";
+    if (firstLf > static_cast<std::size_t>(kMaxResultLineBytes)) {
+        model.eOutcome = EReadOutcome::Refused;
+        model.strMessage = "File " + path + ":\n contains" + tail;
+        return model;
+    }
+    bool bNoteKept = false;
+    for (std::size_t pos = 0; pos < bytes.size();) {
         const std::size_t lf = bytes.find('\n', pos);
         const std::size_t next = lf == std::string::npos ? bytes.size() : lf + 1;
         if (next - pos > static_cast<std::size_t>(kMaxResultLineBytes)) {
             model.eOutcome = EReadOutcome::Refused;
-            model.strMessage = "File " + path + (nLine == 0 ? ":\n contains" : ":\ncontains") +
-                               " lines longer than 8192 characters\nwhich is this application's "
-                               "max!\n";
+            model.strMessage = "File " + path + ":\ncontains" + tail;
             model.arrLines.clear();
             return model;
         }
@@ -54,8 +63,12 @@ SModel Expected(const std::string& bytes, const std::string& path) {
                 line.pop_back();
         }
         line = line.substr(0, line.find('\0'));
-        if (!line.empty() && model.arrLines.size() < static_cast<std::size_t>(kLineLimit))
+        if (!line.empty() && model.arrLines.size() < static_cast<std::size_t>(kLineLimit)) {
             model.arrLines.push_back(line);
+        } else if (line == kLineLimitNote && !bNoteKept) {
+            model.arrLines.push_back(line);
+            bNoteKept = true;
+        }
         pos = next;
     }
     return model;

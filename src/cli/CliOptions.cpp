@@ -126,6 +126,10 @@ SParseResult ParseFindOptions(const std::vector<std::string>& args,
             }
             break;
         case 'o':
+            if (*optarg == '\0') {
+                result.strError = "-o needs a file name, not ''";
+                return result;
+            }
             o.strOutput = MakeAbsolutePath(optarg, strCurrentDir);
             break;
         case 'i':

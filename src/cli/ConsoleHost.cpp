@@ -59,6 +59,12 @@ void CConsoleHost::ShowMessage(std::string_view text, EMessageIcon) {
     std::fprintf(m_pErr, "lorvane-find: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
+void CConsoleHost::ShowFolderFailure(std::string_view shownPath, std::string_view reason) {
+    ClearProgress();
+    std::fprintf(m_pErr, "lorvane-find: %.*s: %.*s\n", static_cast<int>(shownPath.size()),
+                 shownPath.data(), static_cast<int>(reason.size()), reason.data());
+}
+
 bool CConsoleHost::ShowStartDirDialog(SStartDirChoice& choice) {
     choice.strStartDir = m_startDir.strStartDir;
     choice.strFilter = m_startDir.strFilter;

@@ -20,6 +20,8 @@ class CConsoleHost : public ISearchHost {
     bool PumpMessages() override;
     void SetWaitCursor(bool) override {}
     void ShowMessage(std::string_view text, EMessageIcon icon) override;
+    // "lorvane-find: DIR: reason", as other tools say it.
+    void ShowFolderFailure(std::string_view shownPath, std::string_view reason) override;
     void Beep() override {}
     void AppendListLine(int) override {}
     int DisplayFrameSize() const override { return kDisplayFrameSize; }

@@ -1,5 +1,7 @@
 #include "cli/ConsoleSignals.h"
 
+#include <initializer_list>
+
 namespace {
 
 volatile std::sig_atomic_t g_bInterrupted = 0;
@@ -28,11 +30,20 @@ void CConsoleSignals::InstallInterruptHandler() {
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
-    sigaddset(&sa.sa_mask, SIGINT);
-    sigaddset(&sa.sa_mask, SIGTERM);
+    for (int nSignal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        sigaddset(&sa.sa_mask, nSignal);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    // A hang-up, a quit or a reader that went away end the program as
+    // SIGTERM does: a temporary output file is removed first. A signal the
+    // caller ignores (nohup, a shell that ignores SIGPIPE) stays ignored.
+    for (int nSignal : {SIGHUP, SIGQUIT, SIGPIPE}) {
+        struct sigaction previous {};
+        if (sigaction(nSignal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        sigaction(nSignal, &sa, nullptr);
+    }
 }
 
 bool CConsoleSignals::WasInterrupted() {

@@ -53,7 +53,8 @@ enum class EListingWrite { Written, Failed, BrokenPipe, Terminated };
 
 // The listing goes straight to the descriptor, in pieces: stdio gives up at
 // the first EINTR (a Ctrl+C while writing) and may drop what it buffered,
-// while WriteFully goes on, so the whole listing is written.
+// while WriteFully goes on, so the whole listing is written. Nothing is
+// allocated: the listing is also written after memory ran out.
 EListingWrite WriteListing(const CLineStore& store, std::FILE* out, std::string& reason) {
     constexpr std::size_t kChunkBytes = 1 << 16;
     auto failed = [&](int nErrno) {
@@ -65,21 +66,42 @@ EListingWrite WriteListing(const CLineStore& store, std::FILE* out, std::string&
     if (std::fflush(out) != 0)
         return failed(errno);
     const int fd = ::fileno(out);
-    std::string chunk;
-    chunk.reserve(kChunkBytes);
-    for (std::size_t i = 0; i < store.Count(); ++i) {
-        chunk += store.Line(i);
-        chunk += '\n';
-        if (chunk.size() < kChunkBytes - 4096 && i + 1 < store.Count())
-            continue;
+    auto write = [&](const char* data, std::size_t size) {
+        return fd >= 0 ? WriteFully(fd, data, size) : std::fwrite(data, 1, size, out) == size;
+    };
+    char chunk[kChunkBytes];
+    std::size_t nUsed = 0;
+    // Writes `data` unless the program was asked to end meanwhile.
+    auto put = [&](const char* data, std::size_t size) {
         if (*CConsoleSignals::TerminateFlag() != 0)
             return EListingWrite::Terminated;
-        const bool ok = fd >= 0 ? WriteFully(fd, chunk.data(), chunk.size())
-                                : std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
-        if (!ok)
-            return failed(errno);
-        chunk.clear();
+        return write(data, size) ? EListingWrite::Written : failed(errno);
+    };
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        const std::string_view line = store.Line(i);
+        if (line.size() + 1 > kChunkBytes - nUsed && nUsed > 0) {
+            if (EListingWrite e = put(chunk, nUsed); e != EListingWrite::Written)
+                return e;
+            nUsed = 0;
+        }
+        if (line.size() + 1 > kChunkBytes) {
+            if (EListingWrite e = put(line.data(), line.size()); e != EListingWrite::Written)
+                return e;
+            chunk[nUsed++] = '\n';
+            continue;
+        }
+        std::memcpy(chunk + nUsed, line.data(), line.size());
+        nUsed += line.size();
+        chunk[nUsed++] = '\n';
+        if (nUsed >= kChunkBytes - 4096) {
+            if (EListingWrite e = put(chunk, nUsed); e != EListingWrite::Written)
+                return e;
+            nUsed = 0;
+        }
     }
+    if (nUsed > 0)
+        if (EListingWrite e = put(chunk, nUsed); e != EListingWrite::Written)
+            return e;
     if (fd < 0 && std::fflush(out) != 0)
         return failed(errno);
     return EListingWrite::Written;
@@ -109,6 +131,12 @@ void NoteInPlace(std::FILE* err, const std::string& path, EInPlaceReason reason)
         break;
     case EInPlaceReason::FolderNotWritable:
         why = "its folder is not writable";
+        break;
+    case EInPlaceReason::ReplaceRefused:
+        why = "its folder lets only the file's owner replace it";
+        break;
+    case EInPlaceReason::NameTooLong:
+        why = "a temporary name beside it would be too long";
         break;
     }
     std::fprintf(err,

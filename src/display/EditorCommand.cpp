@@ -11,7 +11,7 @@ std::vector<std::string> SplitWords(std::string_view text) {
         if (c == '"') {
             bQuoted = !bQuoted;
             bInWord = true; // "" is an empty word of its own
-        } else if (c == ' ' && !bQuoted) {
+        } else if ((c == ' ' || c == '\t') && !bQuoted) {
             if (bInWord)
                 words.push_back(std::move(word));
             word.clear();

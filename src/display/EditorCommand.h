@@ -1,6 +1,6 @@
 // The command that opens a file in the user's editor, built from the
-// "Editor" template: the template is split into words first (blanks
-// separate them, double quotes group and are removed), then its first "%f"
+// "Editor" template: the template is split into words first (blanks and
+// tabs separate them, double quotes group and are removed), then its first "%f"
 // becomes the path and its first "%l" the line number, inside the words. So
 // a path with blanks or quotes stays one argument whatever the template; a
 // template without "%f" gets the path as one more word at the end (and a

@@ -44,6 +44,7 @@ class CResultReader {
     std::string m_strName;
     long long m_nLength = 0;
     long long m_nDone = 0; // text bytes of the lines taken (not their line ends)
+    bool m_bLimitNoteKept = false;
 };
 
 std::string LongLineMessage(const std::string& path, bool bFirst) {
@@ -90,10 +91,15 @@ CResultReader::EStep CResultReader::TakeLine(const char* text, std::size_t nWith
     m_nDone += static_cast<long long>(n);
     if (static_cast<int>(n) > m_doc.m_nMaxLineLength)
         m_doc.m_nMaxLineLength = static_cast<int>(n);
-    if (n > 0 && m_doc.m_nLineCount < kLineLimit) {
-        if (!m_doc.m_pLines->Append(std::string_view(text, n)))
+    // A listing the line limit cut ends with the limit's note, which lies
+    // past the limit: it is kept, so the listing reads back as it was.
+    const std::string_view line(text, n);
+    if (n > 0 &&
+        (m_doc.m_nLineCount < kLineLimit || (line == kLineLimitNote && !m_bLimitNoteKept))) {
+        if (!m_doc.m_pLines->Append(line))
             throw std::bad_alloc();
         ++m_doc.m_nLineCount;
+        m_bLimitNoteKept = m_bLimitNoteKept || m_doc.m_nLineCount > kLineLimit;
     }
     if (m_doc.m_nLineCount % 300 == 0) {
         ShowReadProgress(false, static_cast<int>(m_nLength > 0 ? m_nDone * 100 / m_nLength : 0));
@@ -133,7 +139,6 @@ EReadOutcome CResultReader::Read(std::string& reason) {
     std::string carried; // a line begun in an earlier read
     long long nOffset = 0;
     bool bFirstLineFeedSeen = false;
-    bool bFirstLine = true;
     for (bool bEnd = false; !bEnd;) {
         const ssize_t got = ReadFully(file.Fd(), buffer.get(), nBufferBytes);
         if (got < 0) {
@@ -145,6 +150,14 @@ EReadOutcome CResultReader::Read(std::string& reason) {
         bEnd = got < static_cast<ssize_t>(nBufferBytes);
         const char* p = buffer.get();
         const char* const end = p + got;
+        // No listing holds a NUL byte; a picture or a program often has one
+        // near its start, whatever line feeds it holds too.
+        if (static_cast<std::size_t>(nOffset) < kResultNulCheckBytes &&
+            std::memchr(p, '\0',
+                        std::min(static_cast<std::size_t>(got),
+                                 kResultNulCheckBytes - static_cast<std::size_t>(nOffset))) !=
+                nullptr)
+            return Refuse("File " + EscapeName(m_strPath) + ":\nis NOT a text file!\n");
         if (!bFirstLineFeedSeen) {
             // A text file has a line feed within its first chunk and no NUL
             // byte before it; that comes before any limit of the first line.
@@ -164,7 +177,10 @@ EReadOutcome CResultReader::Read(std::string& reason) {
                 nOffset += got;
                 continue;
             }
-            if (nOffset + (lf - p) + 1 > kMaxResultLineBytes)
+            // A first line feed further from the start than the limit is the
+            // first line's own refusal; a first line of exactly the limit
+            // before its line feed is refused like any other line below.
+            if (nOffset + (lf - p) > kMaxResultLineBytes)
                 return Refuse(LongLineMessage(m_strPath, true));
             bFirstLineFeedSeen = true;
         }
@@ -174,7 +190,7 @@ EReadOutcome CResultReader::Read(std::string& reason) {
                 static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             const char* lineEnd = lf != nullptr ? lf + 1 : end;
             if (carried.size() + static_cast<std::size_t>(lineEnd - p) > kMaxResultLineBytes)
-                return Refuse(LongLineMessage(m_strPath, bFirstLine));
+                return Refuse(LongLineMessage(m_strPath, false));
             if (lf == nullptr) {
                 carried.append(p, end);
                 break;
@@ -188,7 +204,6 @@ EReadOutcome CResultReader::Read(std::string& reason) {
                 carried.clear();
             }
             p = lineEnd;
-            bFirstLine = false;
             if (step == EStep::Stop)
                 return Abandon();
         }

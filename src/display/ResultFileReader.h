@@ -1,6 +1,7 @@
 // Reading a result file back into a document: the listing's lines, one per
-// text line, within the reader's limits. A line may be up to 8192 bytes with
-// its line end, so every listing the program writes reads back.
+// text line, within the reader's limits. A line may be as long as the
+// longest listing line with its line end, so every listing the programs
+// write reads back.
 #pragma once
 
 #include "platform/SearchHost.h"
@@ -9,7 +10,9 @@
 #include <cstddef>
 #include <string>
 
-inline constexpr int kMaxResultLineBytes = 8192;              // a line with its line end
+inline constexpr int kMaxResultLineBytes = kMaxListingLineBytes; // a line with its line end
+// A file with a NUL byte among its first this many bytes is not a listing.
+inline constexpr std::size_t kResultNulCheckBytes = 64 * 1024;
 inline constexpr std::size_t kResultReadPieceBytes = 1 << 20; // read at a time
 
 // Sets how many bytes the reader takes from the file at a time (0: the
@@ -32,9 +35,11 @@ enum class EReadOutcome {
 // dropped without a word. Progress goes to the status panes ("Reading ->
 // name", "File n %processed") every 300 stored lines, and each report pumps
 // events. A refusal is shown through `host` with the stop icon:
-//   "File PATH:\nis NOT a text file!\n" (no line feed, or a NUL byte before
-//   the first one), "File PATH:\n contains lines longer than 8192
-//   characters\nwhich is this application's max!\n" (the first line), and the
-//   same with "contains" for any later line.
+//   "File PATH:\nis NOT a text file!\n" (no line feed, or a NUL byte in the
+//   first kResultNulCheckBytes: no listing holds one), "File PATH:\n
+//   contains lines longer than N characters\nwhich is this application's
+//   max!\n" with N = kMaxResultLineBytes (the first line), and the same with
+//   "contains" for any later line. A listing's line-limit note, which lies
+//   past the limit, is kept.
 EReadOutcome ReadResultFile(CLorvaneDoc& doc, const std::string& path, ISearchHost& host,
                             std::string& reason);

@@ -77,9 +77,15 @@ std::string DefaultSettingsFile() {
 }
 
 std::string JoinPath(const std::string& strPath, const std::string& strName) {
-    if (!strPath.empty() && strPath.back() == '/')
-        return strPath + strName;
-    return strPath + "/" + strName;
+    // Built at its exact size: a walk keeps one of these for every file.
+    const bool bSlash = strPath.empty() || strPath.back() != '/';
+    std::string joined;
+    joined.reserve(strPath.size() + (bSlash ? 1 : 0) + strName.size());
+    joined += strPath;
+    if (bSlash)
+        joined += '/';
+    joined += strName;
+    return joined;
 }
 
 SSplitPath SplitAtLastSlash(std::string_view path) {

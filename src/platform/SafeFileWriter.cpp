@@ -11,7 +11,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <new>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -49,7 +51,7 @@ const char* KindRefusal(mode_t mode) {
     if (S_ISBLK(mode))
         return "it is a block device, not a regular file";
     if (S_ISFIFO(mode))
-        return "it is a FIFO, not a regular file";
+        return "it is a pipe (a FIFO), not a regular file";
     if (S_ISSOCK(mode))
         return "it is a socket, not a regular file";
     if (!S_ISREG(mode))
@@ -89,6 +91,27 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// Whether the resolved folder is this process's descriptor folder,
+// "/proc/PID/fd" (or a thread's "/proc/PID/task/TID/fd").
+bool IsOwnDescriptorFolder(const std::string& folder) {
+    const std::string self = "/proc/" + std::to_string(::getpid());
+    if (folder == self + "/fd")
+        return true;
+    const std::string task = self + "/task/";
+    if (!folder.starts_with(task) || !folder.ends_with("/fd") || folder.size() <= task.size() + 3)
+        return false;
+    const std::string tid = folder.substr(task.size(), folder.size() - task.size() - 3);
+    return tid.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The descriptor a name of a descriptor folder stands for, or -1.
+int DescriptorNumber(const std::string& name) {
+    if (name.empty() || name.size() > 9 ||
+        name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoi(name);
+}
+
 } // namespace
 
 std::string TemporaryFileName(std::uint64_t nRandom) {
@@ -117,6 +140,8 @@ bool CSafeFileWriter::FailWith(std::string reason) {
 }
 
 bool CSafeFileWriter::Cancelled() const {
+    // A file rewritten in place is finished regardless: stopping would leave
+    // it cut short.
     return m_pCancel != nullptr && *m_pCancel != 0 && m_state != EState::InPlace;
 }
 
@@ -137,13 +162,20 @@ bool CSafeFileWriter::Open(const std::string& path, const volatile std::sig_atom
     Abandon();
     m_strReason.clear();
     m_inPlace = EInPlaceReason::None;
+    m_bDescriptor = false;
     m_pCancel = pCancel;
     m_nWritten = 0;
+    // Without memory for the buffer every piece is written as it comes: a
+    // listing must still be saved after memory ran out.
+    if (!m_pBuffer)
+        m_pBuffer.reset(new (std::nothrow) char[kBufferBytes]);
     try {
-        if (!m_pBuffer)
-            m_pBuffer = std::make_unique<char[]>(kBufferBytes);
         struct stat target {};
         if (!ResolveTarget(path, target))
+            return false;
+        if (m_state == EState::Stream)
+            return true;
+        if (!CheckSameFile(path))
             return false;
         if (m_bTargetExists && target.st_nlink > 1)
             return OpenInPlace(EInPlaceReason::HardLinks);
@@ -151,6 +183,54 @@ bool CSafeFileWriter::Open(const std::string& path, const volatile std::sig_atom
     } catch (const std::bad_alloc&) {
         return Fail(ENOMEM);
     }
+}
+
+bool CSafeFileWriter::CheckProcLink(const std::string& link, bool& bDone) {
+    // The links of /proc lead to open files whatever their text says (a
+    // pipe's text is "pipe:[N]", a file's its path at the time it was
+    // opened): following the text would replace a file that some other
+    // program is writing.
+    bDone = false;
+    const std::string folder = FolderOf(link);
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC)
+        return true;
+    char resolved[PATH_MAX];
+    if (::realpath(folder.c_str(), resolved) == nullptr)
+        return Fail(errno);
+    const int nDescriptor = DescriptorNumber(NameOf(link));
+    if (nDescriptor < 0 || !IsOwnDescriptorFolder(resolved))
+        return FailWith("it is a /proc link to an open file or process, not a file to replace");
+    bDone = true;
+    return OpenStream(nDescriptor);
+}
+
+bool CSafeFileWriter::OpenStream(int nDescriptor) {
+    const int flags = ::fcntl(nDescriptor, F_GETFL);
+    if (flags < 0)
+        return Fail(errno);
+    if ((flags & O_ACCMODE) == O_RDONLY)
+        return FailWith("the descriptor it names is open for reading only");
+    const int fd = ::fcntl(nDescriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return Fail(errno);
+    m_fd = fd;
+    m_state = EState::Stream;
+    m_bDescriptor = true;
+    return true;
+}
+
+bool CSafeFileWriter::CheckSameFile(const std::string& path) {
+    // The file the kernel reaches through `path` must be the one its links'
+    // texts name; anything else is not replaced.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0)
+        return true;
+    struct stat real {};
+    if (!m_bTargetExists || SysCalls().Lstat(m_strRealPath.c_str(), &real) != 0 ||
+        real.st_dev != named.st_dev || real.st_ino != named.st_ino)
+        return FailWith("the path leads to another file than its links name");
+    return true;
 }
 
 bool CSafeFileWriter::ResolveTarget(const std::string& path, struct stat& target) {
@@ -178,6 +258,13 @@ bool CSafeFileWriter::ResolveTarget(const std::string& path, struct stat& target
         }
         if (hops == kMaxLinkHops)
             return Fail(ELOOP);
+        bool bDescriptor = false;
+        if (!CheckProcLink(current, bDescriptor))
+            return false;
+        if (bDescriptor) {
+            m_strRealPath = current;
+            return true;
+        }
         std::string link(PATH_MAX, '\0');
         ssize_t got = SysCalls().Readlink(current.c_str(), link.data(), link.size());
         if (got < 0)
@@ -218,7 +305,22 @@ bool CSafeFileWriter::OpenTemporary() {
     const int nErrno = errno;
     if ((nErrno == EACCES || nErrno == EPERM) && m_bTargetExists)
         return OpenInPlace(EInPlaceReason::FolderNotWritable);
+    if (nErrno == ENAMETOOLONG)
+        return m_bTargetExists ? OpenInPlace(EInPlaceReason::NameTooLong) : OpenNewFile();
     return Fail(nErrno);
+}
+
+bool CSafeFileWriter::OpenNewFile() {
+    // Nothing stands at the target, so nothing can be lost: the file is
+    // created there directly, and removed again should the write fail.
+    int fd = OpenRetrying(m_strRealPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return Fail(errno);
+    m_fd = fd;
+    m_strTempPath = m_strRealPath;
+    m_state = EState::NewFile;
+    return true;
 }
 
 bool CSafeFileWriter::OpenNamedTemporary(std::string& name, int& fd) {
@@ -260,7 +362,7 @@ bool CSafeFileWriter::Write(std::string_view text) {
         return false;
     if (Cancelled())
         return FailWith(kInterrupted);
-    if (m_nBuffered == 0 && text.size() >= kBufferBytes) {
+    if (!m_pBuffer || (m_nBuffered == 0 && text.size() >= kBufferBytes)) {
         if (!WriteFully(m_fd, text.data(), text.size()))
             return Fail(errno);
         m_nWritten += text.size();
@@ -332,21 +434,22 @@ bool CSafeFileWriter::LinkUnnamed() {
 bool CSafeFileWriter::CopyUnnamedToNamed() {
     std::string name;
     int fd = -1;
-    if (!OpenNamedTemporary(name, fd))
-        return Fail(errno);
+    if (!OpenNamedTemporary(name, fd)) {
+        const int nErrno = errno;
+        // The target's folder path is so long that no temporary name fits
+        // beside it: the content goes straight into the target.
+        if (nErrno == ENAMETOOLONG && WriteTargetFrom(m_fd, EInPlaceReason::NameTooLong)) {
+            SysCalls().Close(m_fd);
+            m_fd = -1;
+            m_state = EState::Closed;
+            return true;
+        }
+        return m_strReason.empty() ? Fail(nErrno) : false;
+    }
     m_strTempPath = name;
     CFileHandle named(fd);
-    if (::lseek(m_fd, 0, SEEK_SET) != 0)
+    if (!WriteFromStart(m_fd, fd))
         return Fail(errno);
-    for (;;) {
-        ssize_t got = ReadFully(m_fd, m_pBuffer.get(), kBufferBytes);
-        if (got < 0)
-            return Fail(errno);
-        if (got == 0)
-            break;
-        if (!WriteFully(fd, m_pBuffer.get(), static_cast<std::size_t>(got)))
-            return Fail(errno);
-    }
     if (!GiveTargetsModeAndOwner(fd))
         return false;
     if (SysCalls().Fsync(fd) != 0)
@@ -357,6 +460,74 @@ bool CSafeFileWriter::CopyUnnamedToNamed() {
     return true;
 }
 
+bool CSafeFileWriter::WriteFromStart(int fdFrom, int fdTo) {
+    char small[4096];
+    char* buffer = m_pBuffer ? m_pBuffer.get() : small;
+    const std::size_t size = m_pBuffer ? kBufferBytes : sizeof small;
+    if (::lseek(fdFrom, 0, SEEK_SET) != 0)
+        return false;
+    for (;;) {
+        ssize_t got = ReadFully(fdFrom, buffer, size);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!WriteFully(fdTo, buffer, static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+
+bool CSafeFileWriter::WriteTargetFrom(int fdFrom, EInPlaceReason reason) {
+    // An existing target is rewritten in place (its old content is lost if
+    // this fails, which the caller is told); a missing one is created.
+    int fd = -1;
+    if (m_bTargetExists) {
+        m_inPlace = reason;
+        fd = OpenRetrying(m_strRealPath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    } else {
+        fd = OpenRetrying(m_strRealPath.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    }
+    if (fd < 0)
+        return Fail(errno);
+    CFileHandle target(fd);
+    struct stat st {};
+    if (SysCalls().Fstat(fd, &st) != 0)
+        return Fail(errno);
+    if (const char* refusal = KindRefusal(st.st_mode))
+        return FailWith(refusal);
+    if ((m_bTargetExists && SysCalls().Ftruncate(fd, 0) != 0) || !WriteFromStart(fdFrom, fd) ||
+        SysCalls().Fsync(fd) != 0)
+        return Fail(errno);
+    if (!target.Close())
+        return Fail(errno);
+    if (!m_strTempPath.empty()) {
+        SysCalls().Unlink(m_strTempPath.c_str());
+        m_strTempPath.clear();
+    }
+    return true;
+}
+
+bool CSafeFileWriter::FinishDirect() {
+    // A stream, a file rewritten in place or one created directly: what
+    // was written is where it belongs once it is on the disk.
+    if (m_state != EState::Stream && SysCalls().Fsync(m_fd) != 0)
+        return Fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    const EState state = m_state;
+    m_state = EState::Closed;
+    if (SysCalls().Close(fd) != 0) {
+        const int nErrno = errno;
+        m_state = state;
+        return Fail(nErrno);
+    }
+    m_strTempPath.clear();
+    if (state == EState::NewFile)
+        SyncFolder(m_strFolder);
+    return true;
+}
+
 bool CSafeFileWriter::Commit() {
     if (m_state == EState::Closed)
         return false;
@@ -364,33 +535,44 @@ bool CSafeFileWriter::Commit() {
         return false;
     if (Cancelled())
         return FailWith(kInterrupted);
-    if (m_state == EState::InPlace) {
-        if (SysCalls().Fsync(m_fd) != 0)
-            return Fail(errno);
-        const int fd = m_fd;
-        m_fd = -1;
-        m_state = EState::Closed;
-        if (SysCalls().Close(fd) != 0)
-            return Fail(errno);
-        return true;
-    }
+    if (m_state == EState::InPlace || m_state == EState::NewFile || m_state == EState::Stream)
+        return FinishDirect();
     if (!GiveTargetsModeAndOwner(m_fd))
         return false;
     if (SysCalls().Fsync(m_fd) != 0)
         return Fail(errno);
     if (m_state == EState::Unnamed && !LinkUnnamed())
         return false;
+    if (m_state == EState::Closed)
+        return true; // written straight into the target
     const int fd = m_fd;
     m_fd = -1;
     if (SysCalls().Close(fd) != 0)
         return Fail(errno);
     if (Cancelled())
         return FailWith(kInterrupted);
-    if (SysCalls().Rename(m_strTempPath.c_str(), m_strRealPath.c_str()) != 0)
-        return Fail(errno);
+    if (SysCalls().Rename(m_strTempPath.c_str(), m_strRealPath.c_str()) != 0) {
+        const int nErrno = errno;
+        // A sticky folder lets only a file's owners replace it, though
+        // others may write it: the content is copied into it instead.
+        if ((nErrno == EPERM || nErrno == EACCES) && m_bTargetExists)
+            return CopyTemporaryIntoTarget();
+        return Fail(nErrno);
+    }
     m_strTempPath.clear();
     m_state = EState::Closed;
     SyncFolder(m_strFolder);
+    return true;
+}
+
+bool CSafeFileWriter::CopyTemporaryIntoTarget() {
+    int fd = OpenRetrying(m_strTempPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0)
+        return Fail(errno);
+    CFileHandle temporary(fd);
+    if (!WriteTargetFrom(fd, EInPlaceReason::ReplaceRefused))
+        return false;
+    m_state = EState::Closed;
     return true;
 }
 

@@ -10,10 +10,19 @@
 // device, FIFO, socket or folder at the target is refused before anything is
 // opened, and so is a file this user may not write.
 //
-// Two targets are rewritten in place instead (truncated and written, as a
+// Some targets are rewritten in place instead (truncated and written, as a
 // shell's ">" does), and the caller is told: a file with more than one hard
-// link, so that every name sees the new content, and a file that may be
-// written in a folder that may not.
+// link, so that every name sees the new content; a file that may be written
+// in a folder that may not (or that lets nobody but its owners replace it,
+// a sticky folder); and a file whose temporary neighbour would have a name
+// too long for the system.
+//
+// A path that names an open descriptor of this process (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N, or a link to one of them) is written through
+// that descriptor as a stream, as a shell's ">&N" would: the file behind it
+// is never replaced, so whatever else writes there keeps its output. Any
+// other /proc link (another process's descriptor, a program's image) is
+// refused, since its text does not name the file it leads to.
 #pragma once
 
 #include <csignal>
@@ -29,6 +38,8 @@ enum class EInPlaceReason {
     None,              // replaced through a temporary file
     HardLinks,         // the file has other names, which keep seeing it
     FolderNotWritable, // no file could be created beside it
+    ReplaceRefused,    // the folder refused to let it be replaced (a sticky folder)
+    NameTooLong,       // a temporary name beside it would be longer than the system takes
 };
 
 class CSafeFileWriter {
@@ -64,16 +75,25 @@ class CSafeFileWriter {
     const std::string& Reason() const { return m_strReason; }
     // Whether (and why) the file is rewritten in place.
     EInPlaceReason InPlace() const { return m_inPlace; }
+    // True when the path named an open descriptor, which is written as a stream.
+    bool WritesToDescriptor() const { return m_bDescriptor; }
     // The file that is written: the target with its symbolic links resolved.
     const std::string& RealPath() const { return m_strRealPath; }
 
   private:
-    enum class EState { Closed, Unnamed, Named, InPlace };
+    // Unnamed and Named: a temporary file; InPlace: the target itself;
+    // NewFile: a target that did not exist, created directly (its temporary
+    // name would be too long) and removed again on failure; Stream: an open
+    // descriptor.
+    enum class EState { Closed, Unnamed, Named, InPlace, NewFile, Stream };
 
     bool Fail(int nErrno);
     bool FailWith(std::string reason);
     bool Cancelled() const;
     bool ResolveTarget(const std::string& path, struct stat& target);
+    bool CheckProcLink(const std::string& link, bool& bDone);
+    bool CheckSameFile(const std::string& path);
+    bool OpenStream(int nDescriptor);
     bool OpenTemporary();
     bool OpenNamedTemporary(std::string& name, int& fd);
     bool OpenInPlace(EInPlaceReason reason);
@@ -81,6 +101,11 @@ class CSafeFileWriter {
     bool GiveTargetsModeAndOwner(int fd);
     bool LinkUnnamed();
     bool CopyUnnamedToNamed();
+    bool WriteTargetFrom(int fdFrom, EInPlaceReason reason);
+    bool WriteFromStart(int fdFrom, int fdTo);
+    bool FinishDirect();
+    bool OpenNewFile();
+    bool CopyTemporaryIntoTarget();
 
     EState m_state = EState::Closed;
     EInPlaceReason m_inPlace = EInPlaceReason::None;
@@ -91,6 +116,7 @@ class CSafeFileWriter {
     std::string m_strTempPath; // a named temporary file to remove on failure
     std::string m_strReason;
     bool m_bTargetExists = false;
+    bool m_bDescriptor = false;
     mode_t m_nTargetMode = 0;
     uid_t m_nTargetOwner = 0;
     gid_t m_nTargetGroup = 0;

@@ -36,6 +36,15 @@ class ISearchHost {
     virtual void SetWaitCursor(bool bOn) = 0;
     // A modal message box with the caption "Lorvane", an OK button and `icon`.
     virtual void ShowMessage(std::string_view text, EMessageIcon icon) = 0;
+    // The start directory could not be listed: says which (`shownPath`, as
+    // listings show it) and the system's `reason`. By default a message box.
+    virtual void ShowFolderFailure(std::string_view shownPath, std::string_view reason) {
+        std::string text = "Couldn't Search this directory:\n";
+        text += shownPath;
+        text += '\n';
+        text += reason;
+        ShowMessage(text, EMessageIcon::Exclamation);
+    }
     virtual void Beep() = 0;
     // The store line at 0-based `nIndex` has just been appended and belongs to
     // the first Display Frame: put it into the on-screen list.

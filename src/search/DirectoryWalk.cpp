@@ -87,14 +87,17 @@ void CDirectoryWalk::SortFoundFilesByRank() {
 
 void CDirectoryWalk::ListDirectory(const std::string& strPath, bool bStartDirectory,
                                    const CFileFilter& filter) {
-    // A sub-directory that cannot be listed (no permission, a path longer
-    // than the system takes, gone) is skipped with a failure line that says
-    // why; the walk goes on with the queue. A start directory that cannot be
-    // listed leaves the list empty, as one without files does.
+    // A directory that cannot be listed (no permission, a path longer than
+    // the system takes, gone, not a directory) is skipped with a failure
+    // line that says why; the walk goes on with the queue. The start
+    // directory's error is also kept for the run to tell the user.
     CDirectoryListing listing(strPath);
-    if (!listing.IsOpen() && !bStartDirectory)
+    if (!listing.IsOpen()) {
+        if (bStartDirectory)
+            m_nStartDirError = listing.Error();
         m_listing.AddFailure(strPath, "Couldn't Search this directory: " +
                                           std::string(std::strerror(listing.Error())));
+    }
     SDirEntry entry;
     while (listing.Next(entry)) {
         switch (entry.kind) {

@@ -33,6 +33,9 @@ class CDirectoryWalk {
     int FilesMatched() const { return m_nFilesMatched; }
     int FilesExamined() const { return m_nFilesExamined; }
     int DirsExamined() const { return m_nDirsExamined; }
+    // The system's error (errno) when the start directory could not be
+    // listed at all, else 0.
+    int StartDirError() const { return m_nStartDirError; }
     // Found files the walk still holds (none once a walk has ended).
     std::size_t FilesHeld() const { return m_pFileList->GetCount(); }
 
@@ -53,4 +56,5 @@ class CDirectoryWalk {
     int m_nDirsExamined = 0;
     int m_nFilesMatched = 0;
     int m_nFilesExamined = 0;
+    int m_nStartDirError = 0;
 };

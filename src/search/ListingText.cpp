@@ -23,6 +23,46 @@ void AppendEscaped(std::string& out, unsigned char byte) {
     }
 }
 
+// The code point of a character that EscapeName shows as "\uHHHH" when one
+// begins at `text[i]`, with its length in bytes; 0 when none does.
+char32_t ControlCharacterAt(std::string_view text, std::size_t i, std::size_t& nBytes) {
+    const auto byte = [&](std::size_t k) {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    if (byte(0) == 0xc2 && byte(1) >= 0x80 && byte(1) <= 0x9f) {
+        nBytes = 2;
+        return byte(1);
+    }
+    if (byte(0) == 0xd8 && byte(1) == 0x9c) {
+        nBytes = 2;
+        return 0x061c;
+    }
+    if (byte(0) != 0xe2 || (byte(1) != 0x80 && byte(1) != 0x81) || byte(2) < 0x80 || byte(2) > 0xbf)
+        return 0;
+    const char32_t cp = 0x2000 + ((byte(1) & 0x3f) << 6) + (byte(2) & 0x3f);
+    if (cp == 0x200e || cp == 0x200f || (cp >= 0x2028 && cp <= 0x202e) ||
+        (cp >= 0x2066 && cp <= 0x2069)) {
+        nBytes = 3;
+        return cp;
+    }
+    return 0;
+}
+
+bool IsEscapedCharacter(char32_t cp) {
+    return (cp >= 0x80 && cp <= 0x9f) || cp == 0x061c || cp == 0x200e || cp == 0x200f ||
+           (cp >= 0x2028 && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x800) {
+        out += static_cast<char>(0xc0 | (cp >> 6));
+    } else {
+        out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    }
+    out += static_cast<char>(0x80 | (cp & 0x3f));
+}
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -33,17 +73,40 @@ int HexValue(char c) {
     return -1;
 }
 
+bool IsLowerHex(std::string_view digits) {
+    for (char c : digits)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+char32_t HexNumber(std::string_view digits) {
+    char32_t value = 0;
+    for (char c : digits)
+        value = value * 16 + static_cast<char32_t>(HexValue(c));
+    return value;
+}
+
 std::string Escape(std::string_view text, bool bDoubleBackslash) {
+    static const char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (IsControl(byte))
+        std::size_t nBytes = 0;
+        if (IsControl(byte)) {
             AppendEscaped(out, byte);
-        else if (c == '\\' && bDoubleBackslash)
+        } else if (c == '\\' && bDoubleBackslash) {
             out += "\\\\";
-        else
+        } else if (const char32_t cp = byte >= 0xc2 ? ControlCharacterAt(text, i, nBytes) : 0) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(cp >> shift) & 15];
+            i += nBytes - 1;
+        } else {
             out += c;
+        }
     }
     return out;
 }
@@ -56,6 +119,16 @@ std::string EscapeName(std::string_view name) {
 
 std::string EscapeLorvane(std::string_view lorvane) {
     return Escape(lorvane, false);
+}
+
+bool HasControls(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        std::size_t nBytes = 0;
+        if (IsControl(byte) || (byte >= 0xc2 && ControlCharacterAt(name, i, nBytes) != 0))
+            return true;
+    }
+    return false;
 }
 
 std::string UnescapeName(std::string_view shown) {
@@ -75,6 +148,10 @@ std::string UnescapeName(std::string_view shown) {
                    HexValue(shown[i + 3]) >= 0) {
             out += static_cast<char>(HexValue(shown[i + 2]) * 16 + HexValue(shown[i + 3]));
             i += 3;
+        } else if (next == 'u' && i + 5 < shown.size() && IsLowerHex(shown.substr(i + 2, 4)) &&
+                   IsEscapedCharacter(HexNumber(shown.substr(i + 2, 4)))) {
+            AppendUtf8(out, HexNumber(shown.substr(i + 2, 4)));
+            i += 5;
         } else {
             out += c;
         }

@@ -13,6 +13,13 @@ using CStringArray = std::vector<std::string>;
 class CProfileReader;
 
 inline constexpr int kLineLimit = 128000; // ordinary lines one listing holds
+// The longest listing line with its CR LF, as a result file holds it: a
+// path of the longest a walk reaches with every byte escaped fits with room
+// to spare. A longer line (a command-line path that no system call takes) is
+// stored cut to it, so every listing the programs write reads back.
+inline constexpr int kMaxListingLineBytes = 65536;
+// The line stored in place of the first line past the limit.
+inline constexpr const char* kLineLimitNote = "**** Application line limit reached! ****";
 inline constexpr const char* kDefaultEditor = "xdg-open";
 
 class CLorvaneDoc {

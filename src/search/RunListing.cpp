@@ -22,6 +22,7 @@ void CRunListing::StopForOutOfMemory() {
 }
 
 bool CRunListing::StoreOneLine(std::string_view text, bool bAddToList) {
+    text = text.substr(0, kMaxListingLineBytes - 2);
     if (!m_doc.m_pLines->Append(text)) {
         OutOfMemory();
         return false;
@@ -44,7 +45,7 @@ bool CRunListing::Add(std::string_view text) {
     if (m_doc.m_nLineCount < kLineLimit)
         return StoreOneLine(text, true);
     if (m_bLineLimitNote) {
-        if (StoreOneLine("**** Application line limit reached! ****", false)) {
+        if (StoreOneLine(kLineLimitNote, false)) {
             m_bLineLimitNote = false;
             m_bStop = true;
         }
@@ -68,8 +69,16 @@ void CRunListing::AddMatchedLine(std::string_view text) {
 
 void CRunListing::AddFailure(const std::string& strPath, std::string_view reason) {
     ++m_nFailures;
-    std::string line =
-        "     " + std::to_string(m_nFailures) + ") --- " + EscapeName(strPath) + " ... ";
+    // Built at its exact size: a run may keep hundreds of thousands.
+    const std::string number = std::to_string(m_nFailures);
+    const std::string shown = EscapeName(strPath);
+    std::string line;
+    line.reserve(5 + number.size() + 6 + shown.size() + 5 + reason.size());
+    line += "     ";
+    line += number;
+    line += ") --- ";
+    line += shown;
+    line += " ... ";
     line += reason;
     m_doc.m_arrFailures.push_back(std::move(line));
 }

@@ -5,6 +5,7 @@
 #include "search/FileFilter.h"
 #include "search/ListingText.h"
 
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -122,6 +123,8 @@ void CSearchRun::RunSearchSteps() {
         }
         m_walk.WalkDirectories(m_startDir.strStartDir, CFileFilter(m_startDir.strFilter),
                                m_startDir.bSubDirs, m_doc.m_arrSearchFiles);
+        if (int nError = m_walk.StartDirError(); nError != 0)
+            m_host.ShowFolderFailure(EscapeName(m_startDir.strStartDir), std::strerror(nError));
     }
     m_nSearchFiles = static_cast<int>(m_doc.m_arrSearchFiles.size());
     if (m_reporter.IsAborted()) {
@@ -129,7 +132,9 @@ void CSearchRun::RunSearchSteps() {
         return;
     }
     if (m_nSearchFiles == 0) {
+        // The folders the walk could not list say why nothing was found.
         EndRunEarly("No Files on List!!", ERunEnd::Done);
+        StoreFailureList();
         return;
     }
     CFileScan scan(m_doc, m_listing, m_reporter, m_pRegExpList.get());
@@ -144,6 +149,8 @@ void CSearchRun::RunSearchSteps() {
         m_host.WriteSetting("Preferences", "LastPath", m_doc.m_strLastPath);
     }
     m_reporter.ShowReady();
+    if (m_listing.ReachedLineLimit())
+        m_reporter.ShowMessage(kLineLimitMessage);
 }
 
 void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& prepared) {
@@ -181,12 +188,16 @@ void CSearchRun::StoreClosingLines() {
         m_listing.AddLine("     *** Find Operation Aborted by customer! ***");
         return;
     }
-    if (m_listing.Failures() > 0) {
-        m_listing.DropPendingFile();
-        m_listing.AddLine(" ");
-        m_listing.AddLine("Didn't find a match or had a problem with the following files:");
-        for (const std::string& failure : m_doc.m_arrFailures)
-            m_listing.AddLine(failure);
-        m_listing.AddLine(" ");
-    }
+    StoreFailureList();
+}
+
+void CSearchRun::StoreFailureList() {
+    if (m_listing.Failures() == 0)
+        return;
+    m_listing.DropPendingFile();
+    m_listing.AddLine(" ");
+    m_listing.AddLine("Didn't find a match or had a problem with the following files:");
+    for (const std::string& failure : m_doc.m_arrFailures)
+        m_listing.AddLine(failure);
+    m_listing.AddLine(" ");
 }

@@ -21,6 +21,11 @@
 inline constexpr const char* kElementLimitLine =
     "Maximum of 55 Group/Set expressions reached.  Can't continue!!";
 
+// Said at the end of a run that the line limit cut short: the listing's own
+// note is at its very end, where nobody looks.
+inline constexpr const char* kLineLimitMessage =
+    "The listing reached 128,000 lines: the search stopped before the end of the file list.";
+
 // Why a run ended.
 enum class ERunEnd {
     Done,        // every file was searched (or there was none to search)
@@ -72,6 +77,7 @@ class CSearchRun {
     bool AskStartDirectory();
     void ScanSearchFiles(CFileScan& scan, const SPreparedFindString& prepared);
     void StoreClosingLines();
+    void StoreFailureList();
     void EndRunEarly(const char* message, ERunEnd eEnd);
     SRunSummary Summary() const;
 

@@ -65,7 +65,8 @@ namespace {
 
 QString FileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    return QString::fromLocal8Bit(slash == std::string::npos ? path : path.substr(slash + 1));
+    return QString::fromLocal8Bit(
+        EscapeName(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 QString Report(const char* text, const std::string& path, const std::string& reason) {

@@ -3,9 +3,11 @@
 #include "ui/MainFrame.h"
 
 #include "res/resource.h"
+#include "search/ListingText.h"
 #include "ui/ChildFrame.h"
 #include "ui/DocManager.h"
 #include "ui/HelpWindow.h"
+#include "ui/LocalText.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
 #include "ui/MessageBox.h"
@@ -240,7 +242,11 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
     m_arrRecentActions.clear();
     for (int i = 0; i < m_arrRecentFiles.size(); ++i) {
         const QString path = m_arrRecentFiles[i];
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this);
+        // The label shows the name escaped as listings do; "&" is doubled so
+        // it is not taken for a mnemonic.
+        const QString shown =
+            FromLocal(EscapeName(ToLocal(path))).replace('&', QStringLiteral("&&"));
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
         action->setObjectName(QStringLiteral("ID_FILE_MRU_FILE%1").arg(i + 1));
         action->setStatusTip(QStringLiteral("Open this document"));
         connect(action, &QAction::triggered, this,

@@ -206,7 +206,7 @@ QString CPreferencesDlg::EditorCommandFor(const QString& path) {
     if (path.isEmpty() || path.contains(QLatin1Char('"')) || path.contains(QStringLiteral("%f")) ||
         path.contains(QStringLiteral("%l")))
         return {};
-    if (path.contains(QLatin1Char(' ')))
+    if (path.contains(QLatin1Char(' ')) || path.contains(QLatin1Char('\t')))
         return QLatin1Char('"') + path + QLatin1Char('"');
     return path;
 }

@@ -22,13 +22,11 @@ namespace {
 
 constexpr int kBytesRole = Qt::UserRole;
 
-// A name as the lists show it: control bytes escaped, so a line feed in a
-// name keeps its entry on one line; anything else as it is.
+// A name as the lists show it: control bytes and characters escaped, so a
+// line feed in a name keeps its entry on one line and no direction mark
+// redraws it as another name; anything else as it is.
 QString Shown(const std::string& name) {
-    const bool bControl = std::any_of(name.begin(), name.end(), [](char c) {
-        return (static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127;
-    });
-    return FromLocal(bControl ? EscapeName(name) : name);
+    return FromLocal(HasControls(name) ? EscapeName(name) : name);
 }
 
 std::string BytesOf(const QListWidgetItem* item) {

@@ -262,6 +262,45 @@ TEST_F(FindCommandTest, ElementLimitKeepsTheListingLineAndExitsWithTwo) {
                          "Maximum of 55 Group/Set expressions reached.  Can't continue!!\n");
 }
 
+// A start directory that cannot be listed is named on standard error with
+// the system's reason, as other tools name a path they cannot read.
+TEST_F(FindCommandTest, StartDirectoryThatCannotBeListedIsNamedOnStderr) {
+    const std::string file = m_dir.Write("plain.txt", "x\n");
+    struct {
+        std::string strDir;
+        std::string strErr;
+    } cases[] = {
+        {m_dir.Path() + "/missing",
+         "lorvane-find: " + m_dir.Path() + "/missing: No such file or directory\n"},
+        {file, "lorvane-find: " + file + ": Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SResult r = Find({"-d", c.strDir, "x"});
+        EXPECT_EQ(r.nExit, 1);
+        EXPECT_EQ(r.err, c.strErr);
+        EXPECT_NE(r.out.find("No Files on List!!\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(" ... Couldn't Search this directory: "), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(FindCommandTest, RunCutByTheLineLimitSaysSoOnStderr) {
+    std::string text;
+    for (int i = 0; i < 130000; ++i)
+        text += "x\n";
+    SResult r = Find({"-q", "x", m_dir.Write("many.txt", text)});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.err, "lorvane-find: The listing reached 128,000 lines: the search stopped before "
+                     "the end of the file list.\n");
+    EXPECT_TRUE(r.out.ends_with("**** Application line limit reached! ****\n"));
+}
+
+TEST_F(FindCommandTest, EmptyOutputFileNameIsNamedAsGiven) {
+    SResult r = Find({"-o", "", "x", m_dir.Write("a.txt", "x\n")});
+    EXPECT_EQ(r.nExit, 2);
+    EXPECT_EQ(r.err.rfind("lorvane-find: -o needs a file name, not ''\n", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find(m_dir.Path()), std::string::npos) << r.err;
+}
+
 TEST_F(FindCommandTest, HelpAndVersionGoToStdout) {
     SResult help = Find({"--help"});
     EXPECT_EQ(help.nExit, 0);

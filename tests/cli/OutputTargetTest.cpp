@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -85,6 +87,36 @@ struct SOutputCase {
 };
 
 const std::string kOld = "old content\r\n";
+
+// A descriptor the test holds open for a case (-1: none).
+int g_nHeldFd = -1;
+int g_arrPipe[2] = {-1, -1};
+
+void CloseHeld() {
+    if (g_nHeldFd >= 0)
+        ::close(g_nHeldFd);
+    g_nHeldFd = -1;
+}
+
+// A folder below `root` whose path is `nLength` bytes long, made one
+// component at a time.
+std::string LongFolder(const std::string& root, std::size_t nLength) {
+    std::string path = root;
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        return {};
+    while (path.size() < nLength) {
+        const std::size_t n = std::min<std::size_t>(200, nLength - path.size() - 1);
+        path += "/" + std::string(std::max<std::size_t>(n, 1), 'd');
+        if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+            return {};
+    }
+    return path;
+}
+
+int RenameRefused(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
 
 void Write(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
@@ -190,7 +222,7 @@ const SOutputCase kOutputCases[] = {
      },
      nullptr,
      2,
-     "it is a FIFO, not a regular file",
+     "it is a pipe (a FIFO), not a regular file",
      [](const SFolders& f, const std::string&) {
          EXPECT_TRUE(S_ISFIFO(LinkStatus(f.Out("fifo")).st_mode));
      },
@@ -241,6 +273,152 @@ const SOutputCase kOutputCases[] = {
      "Permission denied",
      [](const SFolders& f, const std::string&) { EXPECT_EQ(ReadFile(f.Out("ro.lst")), kOld); },
      {}},
+    // A log that a shell appends to: "-o /dev/fd/N" writes into it as the
+    // descriptor stands, after what is there, and replaces nothing.
+    {"DescriptorOfAnAppendedFileIsWrittenAsAStream",
+     [](const SFolders& f) {
+         Write(f.Out("log.txt"), "before\n");
+         g_nHeldFd = ::open(f.Out("log.txt").c_str(), O_WRONLY | O_APPEND);
+         return "/dev/fd/" + std::to_string(g_nHeldFd);
+     },
+     nullptr,
+     0,
+     "",
+     [](const SFolders& f, const std::string& listing) {
+         const ino_t inode = LinkStatus(f.Out("log.txt")).st_ino;
+         ASSERT_EQ(::write(g_nHeldFd, "after\n", 6), 6);
+         CloseHeld();
+         EXPECT_EQ(ReadFile(f.Out("log.txt")), "before\n" + listing + "after\n");
+         EXPECT_EQ(LinkStatus(f.Out("log.txt")).st_ino, inode);
+     },
+     {"log.txt"}},
+    {"ProcLinkOfADescriptorIsWrittenAsAStream",
+     [](const SFolders& f) {
+         Write(f.Out("log.txt"), "before\n");
+         g_nHeldFd = ::open(f.Out("log.txt").c_str(), O_WRONLY | O_APPEND);
+         fs::create_symlink("/proc/self/fd/" + std::to_string(g_nHeldFd), f.Out("to-log"));
+         return f.Out("to-log");
+     },
+     nullptr,
+     0,
+     "",
+     [](const SFolders& f, const std::string& listing) {
+         CloseHeld();
+         EXPECT_EQ(ReadFile(f.Out("log.txt")), "before\n" + listing);
+         EXPECT_TRUE(fs::is_symlink(f.Out("to-log")));
+     },
+     {"log.txt", "to-log"}},
+    {"DescriptorOfAPipeGetsTheListing",
+     [](const SFolders&) {
+         if (::pipe(g_arrPipe) != 0)
+             return std::string();
+         return "/dev/fd/" + std::to_string(g_arrPipe[1]);
+     },
+     nullptr,
+     0,
+     "",
+     [](const SFolders&, const std::string& listing) {
+         ::close(g_arrPipe[1]);
+         std::string got(listing.size() + 100, '\0');
+         const ssize_t n = ::read(g_arrPipe[0], got.data(), got.size());
+         ::close(g_arrPipe[0]);
+         got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+         EXPECT_EQ(got, listing);
+     },
+     {}},
+    {"ReadOnlyDescriptorIsRefused",
+     [](const SFolders& f) {
+         Write(f.Out("in.txt"), kOld);
+         g_nHeldFd = ::open(f.Out("in.txt").c_str(), O_RDONLY);
+         return "/dev/fd/" + std::to_string(g_nHeldFd);
+     },
+     nullptr,
+     2,
+     "open for reading only",
+     [](const SFolders& f, const std::string&) {
+         CloseHeld();
+         EXPECT_EQ(ReadFile(f.Out("in.txt")), kOld);
+     },
+     {"in.txt"}},
+    {"AnotherProcesssDescriptorIsRefused",
+     [](const SFolders&) {
+         const std::string path = "/proc/" + std::to_string(::getppid()) + "/fd/1";
+         struct stat st {};
+         if (::lstat(path.c_str(), &st) != 0)
+             return std::string();
+         return path;
+     },
+     nullptr,
+     2,
+     "is a /proc link",
+     nullptr,
+     {}},
+    // A sticky folder lets only a file's owners rename over it, though the
+    // file itself may be written: the listing is copied into it.
+    {"RenameRefusedRewritesTheFileInPlace",
+     [](const SFolders& f) {
+         Write(f.Out("t.lst"), kOld + kOld);
+         return f.Out("t.lst");
+     },
+     [] { SysCalls().Rename = RenameRefused; },
+     0,
+     "was rewritten in place (its folder lets only the file's owner replace it)",
+     [](const SFolders& f, const std::string& listing) {
+         EXPECT_EQ(ReadFile(f.Out("t.lst")), listing);
+     },
+     {}},
+    {"RenameRefusedWithoutUnnamedTemporary",
+     [](const SFolders& f) {
+         Write(f.Out("t.lst"), kOld + kOld);
+         return f.Out("t.lst");
+     },
+     [] {
+         SysCalls().Rename = RenameRefused;
+         SysCalls().Open = NoUnnamedTemporary;
+     },
+     0,
+     "was rewritten in place (its folder lets only the file's owner replace it)",
+     [](const SFolders& f, const std::string& listing) {
+         EXPECT_EQ(ReadFile(f.Out("t.lst")), listing);
+     },
+     {}},
+    // A folder path so long that no temporary name fits beside the target.
+    {"FolderNearPathMaxRewritesTheFileInPlace",
+     [](const SFolders& f) {
+         const std::string folder = LongFolder(f.Out("deep"), PATH_MAX - 12);
+         if (folder.empty())
+             return std::string();
+         Write(folder + "/t.lst", kOld);
+         return folder + "/t.lst";
+     },
+     nullptr,
+     0,
+     "was rewritten in place (a temporary name beside it would be too long)",
+     nullptr,
+     {"deep"}},
+    {"FolderNearPathMaxWithoutUnnamedTemporary",
+     [](const SFolders& f) {
+         const std::string folder = LongFolder(f.Out("deep"), PATH_MAX - 12);
+         if (folder.empty())
+             return std::string();
+         Write(folder + "/t.lst", kOld);
+         return folder + "/t.lst";
+     },
+     [] { SysCalls().Open = NoUnnamedTemporary; },
+     0,
+     "was rewritten in place (a temporary name beside it would be too long)",
+     nullptr,
+     {"deep"}},
+    {"FolderNearPathMaxGetsANewFile",
+     [](const SFolders& f) {
+         const std::string folder = LongFolder(f.Out("deep"), PATH_MAX - 12);
+         return folder.empty() ? folder : folder + "/t.lst";
+     },
+     nullptr,
+     0,
+     "",
+     nullptr,
+     {"deep"}},
     {"FullDiskKeepsTheOldFile",
      [](const SFolders& f) {
          Write(f.Out("t.lst"), kOld);
@@ -270,7 +448,7 @@ TEST_P(OutputTarget, ReplacesOnlyTheFileThePathNames) {
 
     const std::string target = c.make(folders);
     if (target.empty())
-        GTEST_SKIP() << "this machine cannot make the target (root needed)";
+        GTEST_SKIP() << "this machine cannot make the target (a device node needs root)";
     std::set<std::string> expected = Entries(folders.strOut);
     expected.insert(c.added.begin(), c.added.end());
 
@@ -285,6 +463,10 @@ TEST_P(OutputTarget, ReplacesOnlyTheFileThePathNames) {
     }
     EXPECT_EQ(run.nExit, c.nExit) << run.err;
     EXPECT_EQ(run.out, "");
+    if (target.size() > 4000 && c.nExit == 0) {
+        EXPECT_EQ(ReadFile(target), listing);
+        EXPECT_EQ(Entries(target.substr(0, target.rfind('/'))), std::set<std::string>{"t.lst"});
+    }
     if (c.errHas.empty())
         EXPECT_EQ(run.err, "");
     else

@@ -68,16 +68,27 @@ class SignalsTest : public ::testing::Test {
     }
     void TearDown() override {
         CConsoleSignals::ClearInterrupt();
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
+        for (int nSignal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+            std::signal(nSignal, SIG_DFL);
     }
 
     // Runs with `signals` raised at the first writes of the listing.
-    SFindRun RunSignalled(const std::vector<std::string>& args, std::vector<int> signals) {
+    // With `bNamedTemporary` the file system has no unnamed temporary files,
+    // so the listing goes to a named one first.
+    SFindRun RunSignalled(const std::vector<std::string>& args, std::vector<int> signals,
+                          bool bNamedTemporary = false) {
         CSysCallsOverride seam;
         g_arrSignalsAtWrite = std::move(signals);
         g_nWriteCalls = 0;
         SysCalls().Write = SignalledWrite;
+        if (bNamedTemporary)
+            SysCalls().Open = [](const char* path, int flags, mode_t mode) {
+                if ((flags & O_TMPFILE) == O_TMPFILE) {
+                    errno = EOPNOTSUPP;
+                    return -1;
+                }
+                return ::open(path, flags, mode);
+            };
         return RunFind(args, m_dir.Path());
     }
 
@@ -122,18 +133,23 @@ TEST_F(SignalsTest, EndingSignalWhileTheOutputFileIsWrittenKeepsTheOldFile) {
         {"SIGTERM", {SIGTERM}, 128 + SIGTERM},
         {"second Ctrl+C", {SIGINT, SIGINT}, 128 + SIGINT},
         {"SIGTERM after Ctrl+C", {SIGINT, 0, SIGTERM}, 128 + SIGTERM},
+        {"SIGHUP", {SIGHUP}, 128 + SIGHUP},
+        {"SIGQUIT", {0, SIGQUIT}, 128 + SIGQUIT},
+        {"SIGPIPE", {SIGPIPE}, 128 + SIGPIPE},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CConsoleSignals::ClearInterrupt();
-        const std::string target = m_dir.Write("out/listing.lst", "old\r\n");
-        const SFindRun run = RunSignalled({m_strIni, "-o", target, "abc", m_strInput}, c.signals);
-        EXPECT_EQ(run.nExit, c.nExit);
-        EXPECT_EQ(CConsoleSignals::TerminatingSignal(), c.signals.back());
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(ReadFile(target), "old\r\n");
-        EXPECT_EQ(Entries(m_dir.Path() + "/out"), std::set<std::string>{"listing.lst"});
-    }
+    for (const auto& c : cases)
+        for (bool bNamed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bNamed ? ", named temporary file" : ""));
+            CConsoleSignals::ClearInterrupt();
+            const std::string target = m_dir.Write("out/listing.lst", "old\r\n");
+            const SFindRun run =
+                RunSignalled({m_strIni, "-o", target, "abc", m_strInput}, c.signals, bNamed);
+            EXPECT_EQ(run.nExit, c.nExit);
+            EXPECT_EQ(CConsoleSignals::TerminatingSignal(), c.signals.back());
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(ReadFile(target), "old\r\n");
+            EXPECT_EQ(Entries(m_dir.Path() + "/out"), std::set<std::string>{"listing.lst"});
+        }
 }
 
 TEST_F(SignalsTest, SigtermWhileTheListingGoesToStdoutStopsTheWriting) {

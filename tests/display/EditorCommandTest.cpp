@@ -40,6 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first mark of each kind is replaced.
         SEditorCase{"ed %f %f %l %l", "/a", 1, {"ed", "/a", "%f", "1", "%l"}},
         SEditorCase{"  ed   %f  ", "/a", 1, {"ed", "/a"}},
+        // A tab separates words as a blank does, except inside quotes.
+        SEditorCase{"gvim\t+%l\t%f", "/a", 4, {"gvim", "+4", "/a"}},
+        SEditorCase{"\ted \t %f\t", "/a", 1, {"ed", "/a"}},
+        SEditorCase{"\"my\teditor\" %f", "/a", 1, {"my\teditor", "/a"}},
         SEditorCase{"ed \"\" %f", "/a", 1, {"ed", "", "/a"}}, SEditorCase{"", "/a", 1, {}},
         SEditorCase{"   ", "/a", 1, {}}, SEditorCase{"ed 100%%f", "/a", 1, {"ed", "100%/a"}},
         SEditorCase{"ed %f", "/big", 123456, {"ed", "/big"}},

@@ -45,6 +45,10 @@ std::string Listing() {
     for (int i = 0; i < 700; ++i)
         text += "00" + std::to_string(1000 + i) + "  text of line " + std::to_string(i) +
                 (i % 3 == 0 ? "\n" : "\r\n");
+    // A NUL byte ends its line's text past the first 64 KiB (before them it
+    // makes the file no listing).
+    for (int i = 0; i < 70; ++i)
+        text += std::string(1000, 'f') + "\r\n";
     text += "\r\nwith a NUL\0 after it\r\n"s;
     return text + "last line without an end";
 }
@@ -59,7 +63,8 @@ TEST_F(ResultFileFaultTest, PiecesOfAnySizeAndChoppyReadsReadTheSameLines) {
     const std::string path = m_dir.Write("r.lst", Listing());
     const SRead whole = ReadBack(path);
     ASSERT_EQ(whole.eOutcome, EReadOutcome::Read);
-    ASSERT_EQ(whole.lines.size(), 703u);
+    ASSERT_EQ(whole.lines.size(), 773u);
+    ASSERT_EQ(whole.lines[771], "with a NUL");
     ASSERT_EQ(whole.lines[0].size(), 363u);
     for (std::size_t nPiece : {1u, 2u, 3u, 100u, 363u, 364u, 365u, 8192u}) {
         for (std::size_t nMaxRead : {0u, 1u, 5u}) {
@@ -82,10 +87,15 @@ TEST_F(ResultFileFaultTest, RefusalsAreTheSameWhateverThePieces) {
         std::string content;
         std::string message;
     } cases[] = {
-        {std::string(9000, 'x') + "\nabc\n",
-         ":\n contains lines longer than 8192 characters\nwhich is this application's max!\n"},
-        {"abc\n" + std::string(9000, 'x') + "\n",
-         ":\ncontains lines longer than 8192 characters\nwhich is this application's max!\n"},
+        {std::string(kMaxResultLineBytes + 900, 'x') + "\nabc\n",
+         ":\n contains lines longer than " + std::to_string(kMaxResultLineBytes) +
+             " characters\nwhich is this application's max!\n"},
+        {std::string(kMaxResultLineBytes, 'x') + "\nabc\n",
+         ":\ncontains lines longer than " + std::to_string(kMaxResultLineBytes) +
+             " characters\nwhich is this application's max!\n"},
+        {"abc\n" + std::string(kMaxResultLineBytes + 900, 'x') + "\n",
+         ":\ncontains lines longer than " + std::to_string(kMaxResultLineBytes) +
+             " characters\nwhich is this application's max!\n"},
         {std::string(5000, 'x') + std::string(1, '\0') + "\n", ":\nis NOT a text file!\n"},
         {std::string(5000, 'x'), ":\nis NOT a text file!\n"},
     };

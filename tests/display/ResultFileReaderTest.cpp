@@ -58,9 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SReadCase{"Mixed", "one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
                       SReadCase{"EmptyLinesSkipped", "\n\none\r\n\r\ntwo\n", {"one", "two"}},
                       SReadCase{"LastLineWithoutEnd", "one\r\ntwo", {"one", "two"}},
-                      SReadCase{"NulEndsItsLine",
-                                std::string("one\ntwo\0junk\nthree\n", 20),
-                                {"one", "two", "three"}},
+                      // Past the first 64 KiB (before it, a NUL byte is no
+                      // listing at all).
+                      SReadCase{
+                          "NulEndsItsLine",
+                          "one\n" + std::string(65000, 'p') + "\n" + std::string(1000, 'q') + "\n" +
+                              std::string("two\0junk\nthree\n", 15),
+                          {"one", std::string(65000, 'p'), std::string(1000, 'q'), "two", "three"}},
                       SReadCase{"CarriageReturnInside", "a\rb\r\n", {"a\rb"}},
                       SReadCase{"BlankLinesOnly", "\n\r\n\n", {}}),
     [](const auto& info) { return std::string(info.param.strName); });
@@ -79,24 +83,71 @@ TEST_F(ResultFileReaderTest, RefusesWhatIsNotTextWithTheStopMessage) {
     }
 }
 
-TEST_F(ResultFileReaderTest, LinesOfUpTo8192BytesWithTheirEndReadBack) {
-    const std::string longest(8190, 'x'); // with CR LF: 8192 bytes
-    ASSERT_EQ(ReadText("h\r\n" + longest + "\r\n" + std::string(8191, 'y') + "\n"),
+TEST_F(ResultFileReaderTest, LinesUpToTheLimitWithTheirEndReadBack) {
+    const std::size_t nMax = kMaxResultLineBytes;
+    const std::string longest(nMax - 2, 'x'); // with CR LF: the limit
+    ASSERT_EQ(ReadText("h\r\n" + longest + "\r\n" + std::string(nMax - 1, 'y') + "\n"),
               EReadOutcome::Read);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"h", longest, std::string(8191, 'y')}));
-    EXPECT_EQ(m_doc.m_nMaxLineLength, 8191);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"h", longest, std::string(nMax - 1, 'y')}));
+    EXPECT_EQ(m_doc.m_nMaxLineLength, static_cast<int>(nMax - 1));
 
-    const std::string tail =
-        " lines longer than 8192 characters\nwhich is this application's max!\n";
-    EXPECT_EQ(ReadText(std::string(8192, 'x') + "\n"), EReadOutcome::Refused);
-    EXPECT_EQ(ReadText("ok\n" + std::string(8191, 'x') + "\r\n"), EReadOutcome::Refused);
-    EXPECT_EQ(ReadText("ok\n" + std::string(9000, 'x')),
+    const std::string tail = " lines longer than " + std::to_string(nMax) +
+                             " characters\nwhich is this application's max!\n";
+    // Only a first line feed beyond the limit is the first line's refusal
+    // (" contains"); a first line of exactly the limit before its line feed
+    // is refused as any line is.
+    EXPECT_EQ(ReadText(std::string(nMax + 1, 'x') + "\n"), EReadOutcome::Refused);
+    EXPECT_EQ(ReadText(std::string(nMax, 'x') + "\n"), EReadOutcome::Refused);
+    EXPECT_EQ(ReadText("ok\n" + std::string(nMax - 1, 'x') + "\r\n"), EReadOutcome::Refused);
+    EXPECT_EQ(ReadText("ok\n" + std::string(nMax + 900, 'x')),
               EReadOutcome::Refused); // the last line too
     EXPECT_EQ(m_host.m_arrMessages,
               (std::vector<std::string>{"File " + Path() + ":\n contains" + tail,
                                         "File " + Path() + ":\ncontains" + tail,
+                                        "File " + Path() + ":\ncontains" + tail,
                                         "File " + Path() + ":\ncontains" + tail}));
     EXPECT_EQ(m_doc.m_pLines->Count(), 0u);
+}
+
+// No listing holds a NUL byte: a picture whose header holds line feeds is
+// refused, wherever in its first 64 KiB the NUL lies and whatever the pieces.
+TEST_F(ResultFileReaderTest, NulByteInTheFirst64KiBIsNotAListing) {
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + "\n";
+    const std::string lateNul =
+        std::string(kResultNulCheckBytes - 10, 'a') + "\n" + std::string(1, '\0') + "tail\n";
+    const std::string pastCheck = "ok\n" + std::string(40000, 'a') + "\n" +
+                                  std::string(30000, 'b') + "\ny" + std::string(1, '\0') + "x\n";
+    for (std::size_t nPiece : {0u, 5u, 4096u}) {
+        SetResultReadPieceBytes(nPiece);
+        m_host.m_arrMessages.clear();
+        m_doc.DeleteLines();
+        EXPECT_EQ(ReadText(png), EReadOutcome::Refused) << nPiece;
+        EXPECT_EQ(ReadText(lateNul), EReadOutcome::Refused) << nPiece;
+        EXPECT_EQ(m_host.m_arrMessages,
+                  (std::vector<std::string>{"File " + Path() + ":\nis NOT a text file!\n",
+                                            "File " + Path() + ":\nis NOT a text file!\n"}));
+        // Past the first 64 KiB a NUL ends its line's text, as before.
+        ASSERT_EQ(ReadText(pastCheck), EReadOutcome::Read) << nPiece;
+        EXPECT_EQ(Lines().size(), 4u);
+        EXPECT_EQ(Lines().back(), "y");
+    }
+    SetResultReadPieceBytes(0);
+}
+
+// A listing cut by the line limit ends with the limit's note past the limit;
+// read back, it still does.
+TEST_F(ResultFileReaderTest, LineLimitNoteReadsBackPastTheLimit) {
+    std::string text;
+    for (int i = 0; i < kLineLimit; ++i)
+        text += "00001  line\r\n";
+    text += std::string(kLineLimitNote) + "\r\n";
+    ASSERT_EQ(ReadText(text), EReadOutcome::Read);
+    ASSERT_EQ(m_doc.m_nLineCount, kLineLimit + 1);
+    EXPECT_EQ(m_doc.m_pLines->Line(kLineLimit), kLineLimitNote);
+    // Other lines past the limit are still dropped, and the note is kept once.
+    m_doc.DeleteLines();
+    ASSERT_EQ(ReadText(text + "more\r\n" + kLineLimitNote + "\r\n"), EReadOutcome::Read);
+    EXPECT_EQ(m_doc.m_nLineCount, kLineLimit + 1);
 }
 
 TEST_F(ResultFileReaderTest, LinesAcrossReadsAndPastTheLimit) {

@@ -210,7 +210,7 @@ TEST_F(SafeFileWriterTest, WhatIsNotARegularFileIsRefusedBeforeItIsOpened) {
         std::string reason;
     } cases[] = {
         {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; },
-         "it is a FIFO, not a regular file"},
+         "it is a pipe (a FIFO), not a regular file"},
         {"socket",
          [](const std::string& p) {
              sockaddr_un address{};

@@ -275,14 +275,67 @@ TEST_F(DirectoryWalkTest, CountersReachTheStatusBarEveryHundredFilesAndAtTheEnd)
     EXPECT_EQ(host.m_nPumps, 3);
 }
 
-TEST_F(DirectoryWalkTest, StartDirectoryThatCannotBeListedFindsNothing) {
+// A start directory that is missing, a file, or unreadable finds nothing as
+// an empty folder does, but the user is told why: a message naming the
+// folder and the system's reason, and the failure list after the listing's
+// "No Files on List!!".
+TEST_F(DirectoryWalkTest, StartDirectoryThatCannotBeListedSaysWhy) {
     CTempDir empty;
+    const std::string file = empty.Write("plain.txt", "x\n");
+    struct {
+        std::string strStartDir;
+        const char* reason;
+    } cases[] = {{empty.Path() + "/missing", "No such file or directory"},
+                 {file, "Not a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strStartDir);
+        CLorvaneDoc doc;
+        CRecordingHost host;
+        CSearchRun run(doc, host);
+        doc.m_bSelectFiles = false;
+        doc.m_strFindString = "x";
+        host.m_startDirAnswer = SStartDirChoice{c.strStartDir, "*.*", true, {}};
+        run.RunSearch();
+        std::vector<std::string> tail;
+        for (std::size_t i = 5; i < doc.m_pLines->Count(); ++i)
+            tail.emplace_back(doc.m_pLines->Line(i));
+        EXPECT_EQ(tail, (std::vector<std::string>{
+                            "No Files on List!!", " ",
+                            "Didn't find a match or had a problem with the following files:",
+                            "     1) --- " + c.strStartDir +
+                                " ... Couldn't Search this directory: " + c.reason,
+                            " "}));
+        EXPECT_EQ(host.m_arrMessages, std::vector<std::string>{"Couldn't Search this directory:\n" +
+                                                               c.strStartDir + "\n" + c.reason});
+    }
+}
+
+// A walk that finds no file still lists the sub-folders it could not read.
+TEST_F(DirectoryWalkTest, WalkThatFindsNothingKeepsItsFailureLines) {
+    m_dir.Write("locked/secret.txt", "x\n");
+    m_dir.Write("other.c", "x\n");
+    CSysCallsOverride guard;
+    SysCalls().OpenDir = [](const char* path) -> DIR* {
+        if (std::string(path).ends_with("/locked")) {
+            errno = EACCES;
+            return nullptr;
+        }
+        return ::opendir(path);
+    };
     m_doc.m_bSelectFiles = false;
     m_doc.m_strFindString = "x";
-    m_host.m_startDirAnswer = SStartDirChoice{empty.Path() + "/missing", "*.*", true, {}};
+    m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.txt", true, {}};
     m_run.RunSearch();
-    ASSERT_GT(m_doc.m_pLines->Count(), 0u);
-    EXPECT_EQ(m_doc.m_pLines->Line(m_doc.m_pLines->Count() - 1), "No Files on List!!");
+    std::vector<std::string> tail;
+    for (std::size_t i = 5; i < m_doc.m_pLines->Count(); ++i)
+        tail.emplace_back(m_doc.m_pLines->Line(i));
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "No Files on List!!", " ",
+                        "Didn't find a match or had a problem with the following files:",
+                        "     1) --- " + m_dir.Path() +
+                            "/locked ... Couldn't Search this directory: Permission denied",
+                        " "}));
+    EXPECT_TRUE(m_host.m_arrMessages.empty()) << "the start directory itself was listed";
 }
 
 TEST_F(DirectoryWalkTest, AbortDuringTheWalkDiscardsWhatWasFound) {

@@ -221,6 +221,10 @@ TEST_F(SearchRunTest, NamesWithControlBytesCannotForgeListingLines) {
         {"esc\x1b[2J", "esc\\x1b[2J"},
         {"del\x7f", "del\\x7f"},
         {"back\\slash", "back\\\\slash"},
+        // Drawn as it is, "evil" RLO "txt.sh" reads "evilhs.txt".
+        {"evil\xe2\x80\xaetxt.sh", "evil\\u202etxt.sh"},
+        {"c1\xc2\x85next", "c1\\u0085next"},
+        {"sep\xe2\x80\xa8line", "sep\\u2028line"},
     };
     std::vector<std::string> files;
     for (const SCase& c : cases)
@@ -237,8 +241,10 @@ TEST_F(SearchRunTest, NamesWithControlBytesCannotForgeListingLines) {
                      " "});
     EXPECT_EQ(Listing(), expected);
     // The status bar (and lorvane-find's progress line) gets no control byte.
-    for (const std::string& write : m_host.m_arrStatusWrites)
+    for (const std::string& write : m_host.m_arrStatusWrites) {
         EXPECT_EQ(write.find_first_of("\n\r\x1b\x7f"), std::string::npos) << write;
+        EXPECT_EQ(write.find("\xe2\x80\xae"), std::string::npos) << write;
+    }
 }
 
 TEST_F(SearchRunTest, ControlBytesOfTheLorvaneAreShownEscapedInTheHeader) {
@@ -285,6 +291,19 @@ TEST_F(SearchRunTest, LineLimitStoresTheNoteOnceAndDropsEverythingAfter) {
     EXPECT_EQ(listing[kLineLimit], "**** Application line limit reached! ****");
     EXPECT_EQ(m_summary.eEnd, ERunEnd::LineLimit);
     EXPECT_EQ(m_doc.m_nLineCount, kLineLimit + 1);
+}
+
+// The limit's note is the last line of a long listing, where nobody looks:
+// the end of the run says it as well. A run within the limit says nothing.
+TEST_F(SearchRunTest, RunCutByTheLineLimitSaysSoAtItsEnd) {
+    std::string a = m_dir.Write("a.txt", ManyLines(130000, "x"));
+    Run("x", {a});
+    ASSERT_EQ(m_summary.eEnd, ERunEnd::LineLimit);
+    EXPECT_EQ(m_host.m_arrMessages, std::vector<std::string>{kLineLimitMessage});
+    EXPECT_EQ(m_host.m_arrMessages[0], "The listing reached 128,000 lines: the search stopped "
+                                       "before the end of the file list.");
+    ASSERT_GE(m_host.m_arrCalls.size(), 2u);
+    EXPECT_EQ(m_host.m_arrCalls.back().rfind("message ", 0), 0u) << "after Ready";
 }
 
 TEST_F(SearchRunTest, FileLineMayTakeTheLastPlaceBeforeTheNote) {

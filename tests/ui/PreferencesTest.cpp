@@ -686,8 +686,8 @@ class CPreferencesTest : public QObject {
                                << "/usr/bin/gvim";
         QTest::newRow("blanks") << "/opt/my  tools/ed it"
                                 << "\"/opt/my  tools/ed it\"";
-        QTest::newRow("a tab stays inside its word") << "/opt/a\tb"
-                                                     << "/opt/a\tb";
+        QTest::newRow("a tab is quoted as a blank is") << "/opt/a\tb"
+                                                       << "\"/opt/a\tb\"";
         QTest::newRow("a double quote") << "/opt/say \"hi\""
                                         << "";
         QTest::newRow("a double quote without blanks") << "/opt/a\"b"

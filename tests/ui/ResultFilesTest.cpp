@@ -4,6 +4,7 @@
 #include "UiTests.h"
 
 #include "display/ResultFile.h"
+#include "display/ResultFileReader.h"
 #include "platform/FileHandle.h"
 #include "platform/SysCalls.h"
 #include "res/resource.h"
@@ -181,9 +182,14 @@ class CResultFilesTest : public QObject {
                                               7)
                                 << "File %1:\nis NOT a text file!\n";
         QTest::newRow("empty") << QByteArray() << "File %1:\nis NOT a text file!\n";
-        QTest::newRow("overlong line") << QByteArray(9000, 'x') + "\n"
-                                       << "File %1:\n contains lines longer than 8192 characters\n"
-                                          "which is this application's max!\n";
+        QTest::newRow("overlong line")
+            << QByteArray(kMaxResultLineBytes + 900, 'x') + "\n"
+            << QStringLiteral("File %1:\n contains lines longer than %2 characters\n"
+                              "which is this application's max!\n")
+                   .arg(QStringLiteral("%1"), QString::number(kMaxResultLineBytes));
+        // A picture's header holds line feeds; its NUL bytes tell it apart.
+        QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\n", 21)
+                             << "File %1:\nis NOT a text file!\n";
         QTest::newRow("dir") << QByteArray("dir") << "Failed to open document.\n%1\nIs a directory";
         QTest::newRow("missing") << QByteArray("missing")
                                  << "Failed to open document.\n%1\nNo such file or directory";

@@ -317,6 +317,31 @@ class CSearchTest : public QObject {
         QVERIFY(frame->MdiArea()->subWindowList().first()->close());
     }
 
+    // What a user is told at the end of a search that was cut short or
+    // could not start: a message box, not only a line at the listing's end.
+    void searchesThatCouldNotGoOnSayWhy_data() {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing start directory")
+            << "/missing"
+            << "Couldn't Search this directory:\n%1/missing\nNo such file or directory";
+        QTest::newRow("line limit") << "/many"
+                                    << "The listing reached 128,000 lines: the search stopped "
+                                       "before the end of the file list.";
+    }
+    void searchesThatCouldNotGoOnSayWhy() {
+        QFETCH(QString, dir);
+        QFETCH(QString, message);
+        const QString root = m_pSandbox->Path();
+        WriteTestFile(root + "/many/a.txt", QByteArray("x\n").repeated(130000));
+        AnswerSearchDialogs("x", root + dir);
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
+        QTRY_VERIFY_WITH_TIMEOUT(document->Doc().m_bStarted && !document->IsBusy(), 60000);
+        QCOMPARE(m_pSandbox->m_arrMessages, QStringList{message.arg(root)});
+    }
+
     void doubleClickAbortsARunningSearch() {
         // The run must let the clicks through at a pump that comes soon.
         CRunPacer::SetIntervalMs(0);
