@@ -68,7 +68,7 @@ report() { # name tree files path-bytes
             n, a / 1024, z / 1024, (a - z) * 1024 / f, p }'
 }
 
-deep_path=$(find "$DEEP_DIR" -name 'file000000.txt' | head -n 1)
-wide_path=$(find "$WIDE_DIR" -name 'file0000.txt' | head -n 1)
+deep_path=$(find "$DEEP_DIR" -name 'file000000.txt' -print -quit)
+wide_path=$(find "$WIDE_DIR" -name 'file0000.txt' -print -quit)
 report "100,000 failing files, long paths" "$DEEP_DIR" 100000 "${#deep_path}"
 report "300,000 failing files, short paths" "$WIDE_DIR" 300000 "${#wide_path}"

@@ -47,6 +47,17 @@ bool CLineStore::Append(std::string_view text) {
     return true;
 }
 
+bool CLineStore::AppendKept(std::string_view text) {
+    try {
+        if (m_arrLines.size() == m_arrLines.capacity())
+            m_arrLines.reserve(m_arrLines.empty() ? 1024 : m_arrLines.size() * 2);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_arrLines.push_back({text.data(), text.size()});
+    return true;
+}
+
 void CLineStore::Clear() {
     m_arrLines.clear();
     m_arrLines.shrink_to_fit();

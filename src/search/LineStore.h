@@ -19,6 +19,12 @@ class CLineStore {
     // out (or the test byte limit is reached).
     bool Append(std::string_view text);
 
+    // Appends `text` without copying it: its bytes must stay as they are,
+    // followed by a NUL byte and holding none, for as long as the store
+    // holds the line (a listing refers so to the failure list its document
+    // keeps). Returns false, storing nothing, when memory runs out.
+    bool AppendKept(std::string_view text);
+
     std::size_t Count() const { return m_arrLines.size(); }
     bool IsEmpty() const { return m_arrLines.empty(); }
 

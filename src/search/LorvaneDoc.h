@@ -66,6 +66,8 @@ class CLorvaneDoc {
     std::string m_strEditor = kDefaultEditor;
     CStringArray m_arrFilters;
     CStringArray m_arrFindStrings;
+    // The listing's failure lines refer to these strings: never changed once
+    // a run has stored them.
     CStringArray m_arrFailures;
     CStringArray m_arrSearchFiles;
     std::unique_ptr<CLineStore> m_pLines;

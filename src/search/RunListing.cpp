@@ -21,9 +21,13 @@ void CRunListing::StopForOutOfMemory() {
     m_bOutOfMemory = true;
 }
 
-bool CRunListing::StoreOneLine(std::string_view text, bool bAddToList) {
+bool CRunListing::StoreOneLine(std::string_view text, bool bAddToList, bool bKept) {
+    // A line referred to must end where its text ends: a longer one, or
+    // one holding a NUL byte, is copied (and so cut) as any other.
+    if (text.size() > kMaxListingLineBytes - 2 || text.find('\0') != std::string_view::npos)
+        bKept = false;
     text = text.substr(0, kMaxListingLineBytes - 2);
-    if (!m_doc.m_pLines->Append(text)) {
+    if (!(bKept ? m_doc.m_pLines->AppendKept(text) : m_doc.m_pLines->Append(text))) {
         OutOfMemory();
         return false;
     }
@@ -35,7 +39,7 @@ bool CRunListing::StoreOneLine(std::string_view text, bool bAddToList) {
     return true;
 }
 
-bool CRunListing::Add(std::string_view text) {
+bool CRunListing::Add(std::string_view text, bool bKept) {
     if (m_bFilePending) {
         m_bFilePending = false;
         // The file line goes in without the line-limit test.
@@ -43,7 +47,7 @@ bool CRunListing::Add(std::string_view text) {
             return false;
     }
     if (m_doc.m_nLineCount < kLineLimit)
-        return StoreOneLine(text, true);
+        return StoreOneLine(text, true, bKept);
     if (m_bLineLimitNote) {
         if (StoreOneLine(kLineLimitNote, false)) {
             m_bLineLimitNote = false;
@@ -55,6 +59,10 @@ bool CRunListing::Add(std::string_view text) {
 
 void CRunListing::AddLine(std::string_view text) {
     Add(text);
+}
+
+void CRunListing::AddFailureLine(const std::string& failure) {
+    Add(failure, true);
 }
 
 void CRunListing::AddMatchedLine(std::string_view text) {

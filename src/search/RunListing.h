@@ -23,6 +23,9 @@ class CRunListing {
     void AddLine(std::string_view text);
     // The same for a matched line of a file, which is counted.
     void AddMatchedLine(std::string_view text);
+    // Stores a line of the document's failure list without a copy: the
+    // store refers to it (the list is not changed once the run stores it).
+    void AddFailureLine(const std::string& failure);
     // The next line stored is preceded by the file line of `strPath`.
     void SetPendingFile(const std::string& strPath);
     // The pending file line (if any) is not stored.
@@ -43,8 +46,8 @@ class CRunListing {
 
   private:
     // Stores `text` unless the limit is reached; returns whether it did.
-    bool Add(std::string_view text);
-    bool StoreOneLine(std::string_view text, bool bAddToList);
+    bool Add(std::string_view text, bool bKept = false);
+    bool StoreOneLine(std::string_view text, bool bAddToList, bool bKept = false);
     void OutOfMemory();
 
     CLorvaneDoc& m_doc;

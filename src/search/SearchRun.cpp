@@ -197,7 +197,9 @@ void CSearchRun::StoreFailureList() {
     m_listing.DropPendingFile();
     m_listing.AddLine(" ");
     m_listing.AddLine("Didn't find a match or had a problem with the following files:");
+    // The listing refers to the failure lines the document keeps: a run of
+    // many failing files holds each of their paths once less.
     for (const std::string& failure : m_doc.m_arrFailures)
-        m_listing.AddLine(failure);
+        m_listing.AddFailureLine(failure);
     m_listing.AddLine(" ");
 }

@@ -1,6 +1,10 @@
 #include "display/ResultFile.h"
 
+#include "display/ResultFileReader.h"
 #include "platform/SysCalls.h"
+#include "search/SearchRun.h"
+
+#include "RecordingHost.h"
 
 #include "TempDir.h"
 
@@ -12,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +42,55 @@ TEST(SaveResultFile, WritesEveryLineWithCrLf) {
     ASSERT_TRUE(SaveResultFile(store, dir.Path() + "/r.lst", reason)) << reason;
     EXPECT_EQ(ReadFile(dir.Path() + "/r.lst"),
               "header\r\n \r\n00001  hit\r\n     File --- /a b\r\n");
+}
+
+// Every line a run writes reads back, however many of its path's bytes are
+// shown escaped: here a path holding 2,048 control bytes, each shown as four
+// characters, in a file line and a failure line.
+TEST(SaveResultFile, ListingOfAPathFullOfControlBytesReadsBack) {
+    CTempDir dir;
+    // Bytes shown as "\xHH" (a tab is kept, a line feed shown as "\n").
+    std::string shownAsHex;
+    for (int c = 1; c < 32; ++c)
+        if (c != '\t' && c != '\n' && c != '\r')
+            shownAsHex += static_cast<char>(c);
+    shownAsHex += '\x7f';
+    std::string folder = dir.Path();
+    std::size_t nControls = 0;
+    for (int level = 0; level < 8; ++level) {
+        std::string name;
+        for (std::size_t i = 0; name.size() < 255; ++i)
+            name += shownAsHex[(level * 7 + i) % shownAsHex.size()];
+        folder += "/" + name;
+        nControls += name.size();
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << std::strerror(errno);
+    }
+    folder += "/" + std::string(8, '\x1b');
+    nControls += 8;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_GE(nControls, 2048u);
+    std::ofstream(folder + "/hit.txt") << "a needle\n";
+    std::ofstream(folder + "/none.txt") << "nothing\n";
+
+    CLorvaneDoc doc;
+    CRecordingHost host;
+    doc.m_strFindString = "needle";
+    doc.m_arrSearchFiles = {folder + "/hit.txt", folder + "/none.txt"};
+    CSearchRun(doc, host).RunSearch();
+    std::size_t nLongest = 0;
+    for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
+        nLongest = std::max(nLongest, doc.m_pLines->Line(i).size());
+    ASSERT_GT(nLongest, 4 * 2048u);
+
+    std::string reason;
+    ASSERT_TRUE(SaveResultFile(*doc.m_pLines, dir.Path() + "/r.lst", reason)) << reason;
+    CLorvaneDoc back;
+    CRecordingHost readHost;
+    ASSERT_EQ(ReadResultFile(back, dir.Path() + "/r.lst", readHost, reason), EReadOutcome::Read)
+        << (readHost.m_arrMessages.empty() ? reason : readHost.m_arrMessages[0]);
+    ASSERT_EQ(back.m_pLines->Count(), doc.m_pLines->Count());
+    for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
+        EXPECT_EQ(back.m_pLines->Line(i), doc.m_pLines->Line(i)) << i;
 }
 
 TEST(SaveResultFile, EmptyStoreGivesAnEmptyFile) {
