@@ -23,7 +23,19 @@ void CConsoleHost::SetStatusText(int nPane, std::string_view text) {
 bool CConsoleHost::PumpMessages() {
     // Ctrl+C acts like the double-click on the list: the run aborts if it
     // is under way.
-    const bool bStopAsked = CConsoleSignals::WasInterrupted();
+    bool bStopAsked = CConsoleSignals::WasInterrupted();
+    if (m_pStream != nullptr) {
+        // The listing and the progress line may share a terminal: the
+        // progress line goes first and is drawn again below the new lines.
+        const bool bShown =
+            m_bProgressShown && m_pStream->WritesToTerminal() && m_pStream->HasWaitingLines();
+        if (bShown)
+            ClearProgress();
+        // A reader that went away stops the run: nothing it lists is seen.
+        bStopAsked = !m_pStream->WriteWhileRunning() || bStopAsked;
+        if (bShown)
+            m_lastDraw = {};
+    }
     if (!m_bShowProgress)
         return bStopAsked;
     auto now = std::chrono::steady_clock::now();

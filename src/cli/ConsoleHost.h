@@ -3,6 +3,7 @@
 // CConsoleSignals) as the double-click that aborts.
 #pragma once
 
+#include "cli/ListingStream.h"
 #include "display/DisplayFrames.h"
 #include "platform/SearchHost.h"
 
@@ -16,7 +17,9 @@ class CConsoleHost : public ISearchHost {
     CConsoleHost(std::string strSettingsFile, std::FILE* err, bool bShowProgress);
 
     void SetStatusText(int nPane, std::string_view text) override;
-    // Draws the progress line (at most every 100 ms); true once Ctrl+C came.
+    // Writes the listing's new lines (see SetListingStream) and draws the
+    // progress line (at most every 100 ms); true once Ctrl+C came or the
+    // listing could not be written (its reader went away).
     bool PumpMessages() override;
     void SetWaitCursor(bool) override {}
     void ShowMessage(std::string_view text, EMessageIcon icon) override;
@@ -29,6 +32,8 @@ class CConsoleHost : public ISearchHost {
     std::string SettingsFile() const override { return m_strSettingsFile; }
     void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
 
+    // The listing written as the run stores it (none: written at the end).
+    void SetListingStream(CListingStream* pStream) { m_pStream = pStream; }
     // The answer the start directory dialog gives (the -d, -f, -s options).
     void SetStartDirAnswer(const SStartDirChoice& answer) { m_startDir = answer; }
     // Removes the progress line from the terminal.
@@ -44,4 +49,5 @@ class CConsoleHost : public ISearchHost {
     std::string m_arrPanes[3];
     std::chrono::steady_clock::time_point m_lastDraw{};
     SStartDirChoice m_startDir;
+    CListingStream* m_pStream = nullptr;
 };

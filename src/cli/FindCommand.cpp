@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "cli/ConsoleSignals.h"
+#include "cli/ListingStream.h"
 #include "display/ResultFile.h"
 #include "match/LorvaneCheck.h"
 #include "platform/FileHandle.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -47,64 +49,6 @@ void ApplyOptions(const SFindOptions& o, CLorvaneDoc& doc, CConsoleHost& host) {
         answer.bSubDirs = o.bSubDirs;
         host.SetStartDirAnswer(answer);
     }
-}
-
-enum class EListingWrite { Written, Failed, BrokenPipe, Terminated };
-
-// The listing goes straight to the descriptor, in pieces: stdio gives up at
-// the first EINTR (a Ctrl+C while writing) and may drop what it buffered,
-// while WriteFully goes on, so the whole listing is written. Nothing is
-// allocated: the listing is also written after memory ran out.
-EListingWrite WriteListing(const CLineStore& store, std::FILE* out, std::string& reason) {
-    constexpr std::size_t kChunkBytes = 1 << 16;
-    auto failed = [&](int nErrno) {
-        if (nErrno == EPIPE)
-            return EListingWrite::BrokenPipe;
-        reason = std::strerror(nErrno);
-        return EListingWrite::Failed;
-    };
-    if (std::fflush(out) != 0)
-        return failed(errno);
-    const int fd = ::fileno(out);
-    auto write = [&](const char* data, std::size_t size) {
-        return fd >= 0 ? WriteFully(fd, data, size) : std::fwrite(data, 1, size, out) == size;
-    };
-    char chunk[kChunkBytes];
-    std::size_t nUsed = 0;
-    // Writes `data` unless the program was asked to end meanwhile.
-    auto put = [&](const char* data, std::size_t size) {
-        if (*CConsoleSignals::TerminateFlag() != 0)
-            return EListingWrite::Terminated;
-        return write(data, size) ? EListingWrite::Written : failed(errno);
-    };
-    for (std::size_t i = 0; i < store.Count(); ++i) {
-        const std::string_view line = store.Line(i);
-        if (line.size() + 1 > kChunkBytes - nUsed && nUsed > 0) {
-            if (EListingWrite e = put(chunk, nUsed); e != EListingWrite::Written)
-                return e;
-            nUsed = 0;
-        }
-        if (line.size() + 1 > kChunkBytes) {
-            if (EListingWrite e = put(line.data(), line.size()); e != EListingWrite::Written)
-                return e;
-            chunk[nUsed++] = '\n';
-            continue;
-        }
-        std::memcpy(chunk + nUsed, line.data(), line.size());
-        nUsed += line.size();
-        chunk[nUsed++] = '\n';
-        if (nUsed >= kChunkBytes - 4096) {
-            if (EListingWrite e = put(chunk, nUsed); e != EListingWrite::Written)
-                return e;
-            nUsed = 0;
-        }
-    }
-    if (nUsed > 0)
-        if (EListingWrite e = put(chunk, nUsed); e != EListingWrite::Written)
-            return e;
-    if (fd < 0 && std::fflush(out) != 0)
-        return failed(errno);
-    return EListingWrite::Written;
 }
 
 // The preferences of the run, read from the settings file once. The recent
@@ -145,9 +89,10 @@ void NoteInPlace(std::FILE* err, const std::string& path, EInPlaceReason reason)
                  path.c_str(), why);
 }
 
-// Writes the listing to the output file or to `out`. Returns the exit status
-// when writing decided it, or -1.
-int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, std::FILE* err) {
+// Writes the listing to the output file or the rest of it to `stream`.
+// Returns the exit status when writing decided it, or -1.
+int WriteOutput(const SFindOptions& o, const CLineStore& store, CListingStream* stream,
+                std::FILE* err) {
     CConsoleSignals::CWriting writing;
     if (o.strOutput) {
         SResultFileSave saved;
@@ -164,8 +109,7 @@ int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, 
         NoteInPlace(err, *o.strOutput, saved.inPlace);
         return -1;
     }
-    std::string reason;
-    switch (WriteListing(store, out, reason)) {
+    switch (stream->WriteRest()) {
     case EListingWrite::Written:
         return -1;
     case EListingWrite::BrokenPipe:
@@ -175,7 +119,7 @@ int WriteOutput(const SFindOptions& o, const CLineStore& store, std::FILE* out, 
     case EListingWrite::Failed:
         break;
     }
-    return Refuse(err, "cannot write the listing: " + reason, false);
+    return Refuse(err, "cannot write the listing: " + stream->Reason(), false);
 }
 
 // The exit status of a run whose listing was written: interrupted, refused
@@ -217,14 +161,20 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     CConsoleHost host(settings, err, bShowProgress);
     ApplyOptions(o, doc, host);
 
+    // Without -o the listing goes to standard output as the run stores it.
+    const CLineStore& store = *doc.m_pLines;
+    std::optional<CListingStream> stream;
+    if (!o.strOutput) {
+        stream.emplace(store, out);
+        host.SetListingStream(&*stream);
+    }
     CSearchRun run(doc, host);
     if (o.nThreads)
         run.SetReaderThreads(*o.nThreads);
     const SRunSummary summary = run.RunSearch();
     host.ClearProgress();
 
-    const CLineStore& store = *doc.m_pLines;
-    if (int nExit = WriteOutput(o, store, out, err); nExit >= 0)
+    if (int nExit = WriteOutput(o, store, stream ? &*stream : nullptr, err); nExit >= 0)
         return nExit;
     if (CConsoleSignals::TerminatingSignal() != 0)
         return 128 + CConsoleSignals::TerminatingSignal();

@@ -179,6 +179,96 @@ TEST(ClosedPipe, InProcessRunReportsTheBrokenPipeWithoutAMessage) {
     std::fclose(err);
 }
 
+// ------------------------------------------------------------ a pipe as output
+
+int g_nPipeReadEnd = -1;
+int g_nOpens = 0;
+std::string g_strSeenAtThirdFile;
+
+// Counts the files the run opens; at the third, takes what the pipe holds.
+void CountOpen(const char* path) {
+    if (std::string(path).ends_with(".txt") && ++g_nOpens == 3 && g_nPipeReadEnd >= 0) {
+        char buf[1 << 16];
+        const ssize_t got = ::read(g_nPipeReadEnd, buf, sizeof buf);
+        g_strSeenAtThirdFile.assign(buf, got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+}
+
+void WatchOpens() {
+    SysCalls().Open = [](const char* path, int flags, mode_t mode) {
+        CountOpen(path);
+        return ::open(path, flags, mode);
+    };
+    SysCalls().OpenAt = [](int dirFd, const char* name, int flags, mode_t mode) {
+        CountOpen(name);
+        return ::openat(dirFd, name, flags, mode);
+    };
+}
+
+// A reader of the output sees the first file's hits while the run is still
+// at the third file, not only once it has ended.
+TEST(PipeOutput, LinesReachTheReaderWhileTheRunGoesOn) {
+    CTempDir dir;
+    std::vector<std::string> args = {"--ini=" + dir.Path() + "/none.ini", "-q", "-j", "1", "abc"};
+    for (int i = 0; i < 4; ++i)
+        args.push_back(
+            dir.Write("f" + std::to_string(i) + ".txt", "abc " + std::to_string(i) + "\n"));
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+    g_nPipeReadEnd = fds[0];
+    g_nOpens = 0;
+    g_strSeenAtThirdFile.clear();
+    std::FILE* out = ::fdopen(fds[1], "w");
+    std::FILE* err = std::tmpfile();
+    int nExit = -1;
+    {
+        CSysCallsOverride seam;
+        WatchOpens();
+        nExit = RunFindCommand(args, dir.Path(), out, err);
+    }
+    std::fclose(out);
+    char rest[1 << 16];
+    const ssize_t got = ::read(fds[0], rest, sizeof rest);
+    ::close(fds[0]);
+    g_nPipeReadEnd = -1;
+    EXPECT_EQ(nExit, 0);
+    EXPECT_EQ(ReadWholeStream(err), "");
+    std::fclose(err);
+    EXPECT_NE(g_strSeenAtThirdFile.find("     File --- " + args[5] + "\n00001  abc 0\n"),
+              std::string::npos)
+        << g_strSeenAtThirdFile;
+    const std::string whole = g_strSeenAtThirdFile + std::string(rest, got > 0 ? got : 0);
+    EXPECT_NE(whole.find("00001  abc 3\n \n"), std::string::npos) << whole;
+}
+
+// With SIGPIPE ignored, a reader that has gone away ends the run early: the
+// files after the first write are not searched.
+TEST(PipeOutput, ClosedPipeEndsTheRunEarly) {
+    CTempDir dir;
+    std::vector<std::string> args = {"--ini=" + dir.Path() + "/none.ini", "-q", "-j", "1", "abc"};
+    for (int i = 0; i < 50; ++i)
+        args.push_back(dir.Write("f" + std::to_string(i) + ".txt", "abc\n"));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::FILE* out = ::fdopen(fds[1], "w");
+    std::FILE* err = std::tmpfile();
+    g_nOpens = 0;
+    int nExit = -1;
+    {
+        CSysCallsOverride seam;
+        WatchOpens();
+        nExit = RunFindCommand(args, dir.Path(), out, err);
+    }
+    std::fclose(out);
+    std::signal(SIGPIPE, previous);
+    EXPECT_EQ(nExit, kExitBrokenPipe);
+    EXPECT_EQ(ReadWholeStream(err), "");
+    std::fclose(err);
+    EXPECT_LT(g_nOpens, 5);
+}
+
 struct SPipeOutcome {
     int nStatus = 0;
     std::string err;
