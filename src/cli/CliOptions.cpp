@@ -62,6 +62,76 @@ std::string CheckCombinations(const SFindOptions& o) {
 
 } // namespace
 
+namespace {
+
+// Takes one option `opt` (with its value `arg`, if any) into `o`. `written`
+// is the option as the command line wrote it, for messages. Returns the
+// reason the option is refused, or an empty text.
+std::string TakeOption(int opt, const char* arg, const std::string& written,
+                       const std::string& strCurrentDir, SFindOptions& o) {
+    switch (opt) {
+    case 'c':
+        o.bMatchCase = true;
+        break;
+    case 'w':
+        o.bWholeWord = true;
+        break;
+    case 'W':
+        o.bWildCards = true;
+        break;
+    case 'E':
+        o.bRegExp = true;
+        break;
+    case 'u':
+        o.bUnixFile = true;
+        break;
+    case 'd':
+        o.strDir = arg;
+        break;
+    case 'f':
+        o.strFilter = arg;
+        break;
+    case 's':
+        o.bSubDirs = true;
+        break;
+    case 't':
+        o.nExpandTab = ParseSmallNumber(arg, 1, 24);
+        if (!o.nExpandTab)
+            return "-t needs a number from 1 to 24, not '" + std::string(arg) + "'";
+        break;
+    case 'j':
+        o.nThreads = ParseSmallNumber(arg, 1, kMaxReaderThreads);
+        if (!o.nThreads)
+            return "-j needs a number from 1 to " + std::to_string(kMaxReaderThreads) + ", not '" +
+                   std::string(arg) + "'";
+        break;
+    case 'o':
+        if (*arg == '\0')
+            return "-o needs a file name, not ''";
+        o.strOutput = MakeAbsolutePath(arg, strCurrentDir);
+        break;
+    case 'i':
+        o.strIniFile = MakeAbsolutePath(arg, strCurrentDir);
+        break;
+    case 'q':
+        o.bQuiet = true;
+        break;
+    case 'h':
+        o.bHelp = true;
+        break;
+    case 'V':
+        o.bVersion = true;
+        break;
+    case ':':
+        return "option '" + written + "' needs a value";
+    default:
+        return "unknown option '" + written + "'";
+    }
+    return {};
+}
+
+} // namespace
+
 SParseResult ParseFindOptions(const std::vector<std::string>& args,
                               const std::string& strCurrentDir) {
     SParseResult result;
@@ -83,76 +153,13 @@ SParseResult ParseFindOptions(const std::vector<std::string>& args,
     // mixed; "--" ends the options.
     while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:st:o:j:qh", kLongOptions, nullptr)) !=
            -1) {
-        switch (opt) {
-        case 'c':
-            o.bMatchCase = true;
-            break;
-        case 'w':
-            o.bWholeWord = true;
-            break;
-        case 'W':
-            o.bWildCards = true;
-            break;
-        case 'E':
-            o.bRegExp = true;
-            break;
-        case 'u':
-            o.bUnixFile = true;
-            break;
-        case 'd':
-            o.strDir = optarg;
-            break;
-        case 'f':
-            o.strFilter = optarg;
-            break;
-        case 's':
-            o.bSubDirs = true;
-            break;
-        case 't':
-            o.nExpandTab = ParseSmallNumber(optarg, 1, 24);
-            if (!o.nExpandTab) {
-                result.strError =
-                    "-t needs a number from 1 to 24, not '" + std::string(optarg) + "'";
-                return result;
-            }
-            break;
-        case 'j':
-            o.nThreads = ParseSmallNumber(optarg, 1, kMaxReaderThreads);
-            if (!o.nThreads) {
-                result.strError = "-j needs a number from 1 to " +
-                                  std::to_string(kMaxReaderThreads) + ", not '" +
-                                  std::string(optarg) + "'";
-                return result;
-            }
-            break;
-        case 'o':
-            if (*optarg == '\0') {
-                result.strError = "-o needs a file name, not ''";
-                return result;
-            }
-            o.strOutput = MakeAbsolutePath(optarg, strCurrentDir);
-            break;
-        case 'i':
-            o.strIniFile = MakeAbsolutePath(optarg, strCurrentDir);
-            break;
-        case 'q':
-            o.bQuiet = true;
-            break;
-        case 'h':
-            o.bHelp = true;
-            break;
-        case 'V':
-            o.bVersion = true;
-            break;
-        case ':':
-            result.strError = "option '" + std::string(argv[optind - 1]) + "' needs a value";
+        // An unknown short option is named by itself, anything else as written.
+        const std::string written = opt == '?' && optopt != 0
+                                        ? "-" + std::string(1, static_cast<char>(optopt))
+                                        : std::string(argv[optind - 1]);
+        result.strError = TakeOption(opt, optarg, written, strCurrentDir, o);
+        if (!result.strError.empty())
             return result;
-        default:
-            result.strError =
-                optopt != 0 ? "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"
-                            : "unknown option '" + std::string(argv[optind - 1]) + "'";
-            return result;
-        }
     }
     if (o.bHelp || o.bVersion)
         return result;
