@@ -29,6 +29,16 @@ class CResultReader {
 
   private:
     enum class EStep { Go, Stop };
+    // What a piece of the file gave: lines to take, the first line still
+    // going on, a refusal (shown), or the document closing.
+    enum class EPiece { Lines, NoLineYet, Refused, Stop };
+
+    bool Open(CFileHandle& file, std::string& reason);
+    // The checks of the file's start: no NUL byte in its first 64 KiB, a
+    // first line feed within the limit.
+    EPiece CheckPiece(const char* p, std::size_t got, bool bEnd);
+    EPiece TakeLines(const char* p, const char* end);
+    EPiece Refused(const std::string& message);
 
     // Takes one line (with its line end, if any); Stop when the document
     // began closing during the progress report.
@@ -45,6 +55,9 @@ class CResultReader {
     long long m_nLength = 0;
     long long m_nDone = 0; // text bytes of the lines taken (not their line ends)
     bool m_bLimitNoteKept = false;
+    long long m_nOffset = 0; // file bytes before the piece being read
+    bool m_bFirstLineFeedSeen = false;
+    std::string m_carried; // a line begun in an earlier piece
 };
 
 std::string LongLineMessage(const std::string& path, bool bFirst) {
@@ -115,18 +128,90 @@ EReadOutcome CResultReader::Abandon() {
     return EReadOutcome::Abandoned;
 }
 
-EReadOutcome CResultReader::Read(std::string& reason) {
-    CFileHandle file = OpenForReading(m_strPath);
+bool CResultReader::Open(CFileHandle& file, std::string& reason) {
+    file = OpenForReading(m_strPath);
     struct stat st {};
     if (!file.IsOpen() || SysCalls().Fstat(file.Fd(), &st) != 0) {
         reason = std::strerror(errno);
-        return EReadOutcome::CannotOpen;
+        return false;
     }
     if (!S_ISREG(st.st_mode)) {
         reason = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        return EReadOutcome::CannotOpen;
+        return false;
     }
     m_nLength = st.st_size;
+    return true;
+}
+
+CResultReader::EPiece CResultReader::CheckPiece(const char* p, std::size_t got, bool bEnd) {
+    const char* const end = p + got;
+    const std::string notText = "File " + EscapeName(m_strPath) + ":\nis NOT a text file!\n";
+    // No listing holds a NUL byte; a picture or a program often has one near
+    // its start, whatever line feeds it holds too.
+    const auto offset = static_cast<std::size_t>(m_nOffset);
+    if (offset < kResultNulCheckBytes &&
+        std::memchr(p, '\0', std::min(got, kResultNulCheckBytes - offset)) != nullptr)
+        return Refused(notText);
+    if (m_bFirstLineFeedSeen)
+        return EPiece::Lines;
+    // A text file has a line feed within its first chunk and no NUL byte
+    // before it; that comes before any limit of the first line.
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', got));
+    if (std::memchr(p, '\0', static_cast<std::size_t>((lf != nullptr ? lf : end) - p)) != nullptr ||
+        (lf == nullptr && (bEnd || m_nOffset + static_cast<long long>(got) >= kFirstChunkBytes)))
+        return Refused(notText);
+    if (lf == nullptr) {
+        // The first line goes on in the next piece: keep its start (no more
+        // than the limit needs to see).
+        const std::size_t room = kMaxResultLineBytes + 1 -
+                                 std::min<std::size_t>(m_carried.size(), kMaxResultLineBytes + 1);
+        m_carried.append(p, std::min(room, got));
+        return EPiece::NoLineYet;
+    }
+    // A first line feed further from the start than the limit is the first
+    // line's own refusal; a first line of exactly the limit before its line
+    // feed is refused like any other line.
+    if (m_nOffset + (lf - p) > kMaxResultLineBytes)
+        return Refused(LongLineMessage(m_strPath, true));
+    m_bFirstLineFeedSeen = true;
+    return EPiece::Lines;
+}
+
+CResultReader::EPiece CResultReader::TakeLines(const char* p, const char* end) {
+    while (p < end) {
+        const char* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = lf != nullptr ? lf + 1 : end;
+        if (m_carried.size() + static_cast<std::size_t>(lineEnd - p) > kMaxResultLineBytes)
+            return Refused(LongLineMessage(m_strPath, false));
+        if (lf == nullptr) {
+            m_carried.append(p, end);
+            break;
+        }
+        EStep step;
+        if (m_carried.empty()) {
+            step = TakeLine(p, static_cast<std::size_t>(lineEnd - p));
+        } else {
+            m_carried.append(p, lineEnd);
+            step = TakeLine(m_carried.data(), m_carried.size());
+            m_carried.clear();
+        }
+        p = lineEnd;
+        if (step == EStep::Stop)
+            return EPiece::Stop;
+    }
+    return EPiece::Lines;
+}
+
+CResultReader::EPiece CResultReader::Refused(const std::string& message) {
+    Refuse(message);
+    return EPiece::Refused;
+}
+
+EReadOutcome CResultReader::Read(std::string& reason) {
+    CFileHandle file;
+    if (!Open(file, reason))
+        return EReadOutcome::CannotOpen;
     // The wait cursor first: every progress report lifts it while it pumps.
     m_host.SetWaitCursor(true);
     ShowReadProgress(false, 0);
@@ -136,9 +221,6 @@ EReadOutcome CResultReader::Read(std::string& reason) {
     // Not zero-filled: only what a read gave is looked at.
     const std::size_t nBufferBytes = g_nReadBytes;
     const std::unique_ptr<char[]> buffer(new char[nBufferBytes]);
-    std::string carried; // a line begun in an earlier read
-    long long nOffset = 0;
-    bool bFirstLineFeedSeen = false;
     for (bool bEnd = false; !bEnd;) {
         const ssize_t got = ReadFully(file.Fd(), buffer.get(), nBufferBytes);
         if (got < 0) {
@@ -148,68 +230,17 @@ EReadOutcome CResultReader::Read(std::string& reason) {
             return EReadOutcome::CannotOpen;
         }
         bEnd = got < static_cast<ssize_t>(nBufferBytes);
-        const char* p = buffer.get();
-        const char* const end = p + got;
-        // No listing holds a NUL byte; a picture or a program often has one
-        // near its start, whatever line feeds it holds too.
-        if (static_cast<std::size_t>(nOffset) < kResultNulCheckBytes &&
-            std::memchr(p, '\0',
-                        std::min(static_cast<std::size_t>(got),
-                                 kResultNulCheckBytes - static_cast<std::size_t>(nOffset))) !=
-                nullptr)
-            return Refuse("File " + EscapeName(m_strPath) + ":\nis NOT a text file!\n");
-        if (!bFirstLineFeedSeen) {
-            // A text file has a line feed within its first chunk and no NUL
-            // byte before it; that comes before any limit of the first line.
-            const char* lf =
-                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(got)));
-            if (std::memchr(p, '\0', static_cast<std::size_t>((lf != nullptr ? lf : end) - p)) !=
-                    nullptr ||
-                (lf == nullptr && (bEnd || nOffset + got >= kFirstChunkBytes)))
-                return Refuse("File " + EscapeName(m_strPath) + ":\nis NOT a text file!\n");
-            if (lf == nullptr) {
-                // The first line goes on in the next piece: keep its start
-                // (no more than the limit needs to see).
-                const std::size_t room =
-                    kMaxResultLineBytes + 1 -
-                    std::min<std::size_t>(carried.size(), kMaxResultLineBytes + 1);
-                carried.append(p, std::min(room, static_cast<std::size_t>(got)));
-                nOffset += got;
-                continue;
-            }
-            // A first line feed further from the start than the limit is the
-            // first line's own refusal; a first line of exactly the limit
-            // before its line feed is refused like any other line below.
-            if (nOffset + (lf - p) > kMaxResultLineBytes)
-                return Refuse(LongLineMessage(m_strPath, true));
-            bFirstLineFeedSeen = true;
-        }
-        nOffset += got;
-        while (p < end) {
-            const char* lf =
-                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            const char* lineEnd = lf != nullptr ? lf + 1 : end;
-            if (carried.size() + static_cast<std::size_t>(lineEnd - p) > kMaxResultLineBytes)
-                return Refuse(LongLineMessage(m_strPath, false));
-            if (lf == nullptr) {
-                carried.append(p, end);
-                break;
-            }
-            EStep step;
-            if (carried.empty()) {
-                step = TakeLine(p, static_cast<std::size_t>(lineEnd - p));
-            } else {
-                carried.append(p, lineEnd);
-                step = TakeLine(carried.data(), carried.size());
-                carried.clear();
-            }
-            p = lineEnd;
-            if (step == EStep::Stop)
-                return Abandon();
-        }
+        EPiece piece = CheckPiece(buffer.get(), static_cast<std::size_t>(got), bEnd);
+        if (piece == EPiece::Lines)
+            piece = TakeLines(buffer.get(), buffer.get() + got);
+        m_nOffset += got;
+        if (piece == EPiece::Refused)
+            return EReadOutcome::Refused;
+        if (piece == EPiece::Stop)
+            return Abandon();
     }
     // The last line may have no line end.
-    if (!carried.empty() && TakeLine(carried.data(), carried.size()) == EStep::Stop)
+    if (!m_carried.empty() && TakeLine(m_carried.data(), m_carried.size()) == EStep::Stop)
         return Abandon();
     ShowReadProgress(true, 0);
     m_host.SetWaitCursor(false);
