@@ -89,9 +89,9 @@ class CFocusReturnTest : public QObject {
             QTimer::singleShot(0, [] { CloseShownBoxWith(Qt::Key_Return); });
             ShowMessageBox(frame, QStringLiteral("Memory Limit Reached!"));
         } else if (box == "about") {
-            SetDialogHook(nullptr); // shown as the program shows it, without waiting
+            SetDialogHook(nullptr); // shown as the program shows it
+            QTimer::singleShot(0, [] { CloseShownBoxWith(Qt::Key_Return); });
             frame->Action(ID_APP_ABOUT)->trigger();
-            CloseShownBoxWith(Qt::Key_Return);
         } else {
             // A bad tab value in Preferences: the box goes back to the dialog,
             // the dialog to the main window.
