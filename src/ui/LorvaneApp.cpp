@@ -202,8 +202,9 @@ void CLorvaneApp::AddRecentFile(const QString& path) {
 }
 
 void CLorvaneApp::OnAppAbout() {
-    CAboutDlg dialog(m_pMainFrame.get());
-    RunDialog(dialog);
+    // Nobody waits for the box's answer: a search going on meanwhile is not
+    // held while it is shown.
+    OpenDialog(std::make_unique<CAboutDlg>(m_pMainFrame.get()));
 }
 
 void CLorvaneApp::ExitInstance() {

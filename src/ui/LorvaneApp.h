@@ -42,6 +42,8 @@ class CLorvaneApp : public QObject {
 
     void OnFileNew();
     void OnFileOpen();
+    // The About box, modal to the main window; returns at once (a search
+    // running meanwhile goes on while the box is shown).
     void OnAppAbout();
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }

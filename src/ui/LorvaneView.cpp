@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/ProgramStart.h"
 #include "search/LineStore.h"
+#include "search/ListingText.h"
 #include "ui/DocManager.h"
 #include "ui/GoToPageDlg.h"
 #include "ui/ListingDelegate.h"
@@ -25,6 +26,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+
+#include <cstring>
 
 CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent)
     : QWidget(parent), m_document(document), m_manager(manager), m_run(document.Doc(), *this),
@@ -319,9 +322,13 @@ void CLorvaneView::OnDblclkList(const QModelIndex& index) {
         return;
     }
     SetWaitCursor(true);
-    StartDetachedProgram(args);
+    const int nError = StartDetachedProgram(args);
     SetWaitCursor(false);
     m_pacer.ApplyWaitCursor();
+    if (nError != 0)
+        ShowMessageBox(
+            this, QStringLiteral("Could not start the editor\n%1\n%2")
+                      .arg(FromLocal(EscapeName(args.front())), FromLocal(std::strerror(nError))));
 }
 
 QMenu* CLorvaneView::BuildContextMenu(const QModelIndex& index) {

@@ -54,8 +54,9 @@ class CLorvaneView : public QWidget, public ISearchHost {
     // A double-click on a line while the search runs aborts it; afterwards
     // it opens the line's file in the editor at its line (the "Editor"
     // template), started detached and never waited for; a line that opens
-    // nothing beeps. Enter on the selected line and the context menu's
-    // "Open in Editor" do the same.
+    // nothing beeps. An editor that cannot be started is reported in a
+    // message box naming the program and the system's reason. Enter on the
+    // selected line and the context menu's "Open in Editor" do the same.
     void OnDblclkList(const QModelIndex& index);
     // The list's context menu for the row `index` (deleted when closed).
     QMenu* BuildContextMenu(const QModelIndex& index);

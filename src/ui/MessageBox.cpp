@@ -1,9 +1,12 @@
 #include "ui/MessageBox.h"
 
+#include "ui/AltLetterFilter.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <vector>
 
 namespace {
@@ -84,21 +87,106 @@ class CWindowModality {
     Qt::WindowModality m_eBefore;
 };
 
+// Whether the events being handled now were let through by a long
+// operation's pump (and not by a dialog's own loop inside it).
+bool g_bInOperationPump = false;
+// Boxes opened without waiting that are still there.
+int g_nOpenWithoutWaiting = 0;
+
+// For the time of a box's or dialog's own loop: the events it lets through
+// are its own, not an operation's.
+class COwnLoop {
+  public:
+    COwnLoop() : m_bBefore(g_bInOperationPump) { g_bInOperationPump = false; }
+    ~COwnLoop() { g_bInOperationPump = m_bBefore; }
+    COwnLoop(const COwnLoop&) = delete;
+    COwnLoop& operator=(const COwnLoop&) = delete;
+
+  private:
+    bool m_bBefore;
+};
+
+// The window a box or dialog belongs to: its parent's window, else the
+// window that was active when it was asked for.
+QWidget* OwnerWindow(const QWidget* parent) {
+    return parent != nullptr ? parent->window() : QApplication::activeWindow();
+}
+
+// Gives the focus back to `owner` when the box that closed left no window
+// active. Without a window manager the system gives it to no window at all
+// (keys then reach nothing until a click); a window the user went to
+// meanwhile keeps it.
+void GiveFocusBack(QWidget* owner) {
+    if (owner == nullptr || !owner->isVisible() || owner->isMinimized())
+        return;
+    const QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || !active->isVisible())
+        owner->activateWindow();
+}
+
+// Gives the focus back to the owner window when it goes.
+class CFocusReturn {
+  public:
+    explicit CFocusReturn(const QWidget* parent) : m_pOwner(OwnerWindow(parent)) {}
+    ~CFocusReturn() { GiveFocusBack(m_pOwner.data()); }
+    CFocusReturn(const CFocusReturn&) = delete;
+    CFocusReturn& operator=(const CFocusReturn&) = delete;
+
+  private:
+    QPointer<QWidget> m_pOwner;
+};
+
+// Shows `dialog` (deleted when it closes) and returns at once; the focus goes
+// back to its owner window when it closes.
+void ShowWithoutWaiting(QDialog* dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (dialog->windowModality() == Qt::NonModal)
+        dialog->setWindowModality(ModalityFor(dialog->parentWidget()));
+    new CAltLetterFilter(dialog);
+    ++g_nOpenWithoutWaiting;
+    QObject::connect(dialog, &QObject::destroyed, [] { --g_nOpenWithoutWaiting; });
+    QPointer<QWidget> owner = OwnerWindow(dialog->parentWidget());
+    QObject::connect(dialog, &QDialog::finished, dialog, [owner] { GiveFocusBack(owner.data()); });
+    dialog->show();
+}
+
 } // namespace
+
+CEventPumpScope::CEventPumpScope() : m_bBefore(g_bInOperationPump) {
+    g_bInOperationPump = true;
+}
+
+CEventPumpScope::~CEventPumpScope() {
+    g_bInOperationPump = m_bBefore;
+}
+
+bool IsBoxOpenWithoutWaiting() {
+    return g_nOpenWithoutWaiting > 0;
+}
 
 void SetMessageBoxHook(MessageBoxHook hook) {
     Hook() = std::move(hook);
 }
 
 void ShowMessageBox(QWidget* parent, const QString& text, EMessageIcon icon) {
-    const CLiftedOverrideCursors lifted;
     if (Hook()) {
+        const CLiftedOverrideCursors lifted;
         Hook()(text, icon);
         return;
     }
+    if (g_bInOperationPump) {
+        // The operation under this event goes on while the box is shown; its
+        // wait cursor is taken off at its next pump.
+        ShowWithoutWaiting(new QMessageBox(ToQtIcon(icon), QStringLiteral("Lorvane"), text,
+                                           QMessageBox::Ok, parent));
+        return;
+    }
+    const CLiftedOverrideCursors lifted;
+    const CFocusReturn focus(parent);
     QMessageBox box(ToQtIcon(icon), QStringLiteral("Lorvane"), text, QMessageBox::Ok, parent);
     // A message box makes itself application-modal when it is built.
     box.setWindowModality(ModalityFor(parent));
+    const COwnLoop loop;
     box.exec();
 }
 
@@ -108,10 +196,26 @@ void SetDialogHook(DialogHook hook) {
 
 int RunDialog(QDialog& dialog) {
     const CLiftedOverrideCursors lifted;
+    const CFocusReturn focus(dialog.parentWidget());
     const CWindowModality modality(dialog);
+    const CAltLetterFilter altLetters;
+    const COwnLoop loop;
     if (TheDialogHook())
         return TheDialogHook()(dialog);
     return dialog.exec();
+}
+
+void OpenDialog(std::unique_ptr<QDialog> dialog) {
+    if (TheDialogHook()) {
+        const CLiftedOverrideCursors lifted;
+        const CFocusReturn focus(dialog->parentWidget());
+        const CWindowModality modality(*dialog);
+        const CAltLetterFilter altLetters;
+        const COwnLoop loop;
+        TheDialogHook()(*dialog);
+        return;
+    }
+    ShowWithoutWaiting(dialog.release());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/RunPacer.h"
 
 #include "ui/LocalText.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -67,7 +68,9 @@ void CRunPacer::SetWaitCursor(bool bOn) {
 }
 
 void CRunPacer::ApplyWaitCursor() {
-    const bool bWanted = m_nWaitRequests > 0;
+    // A box the operation did not wait for is shown over it: the program is
+    // not hung, and the box takes clicks.
+    const bool bWanted = m_nWaitRequests > 0 && !IsBoxOpenWithoutWaiting();
     if (bWanted == m_bWaitShown)
         return;
     m_bWaitShown = bWanted;
@@ -80,5 +83,7 @@ void CRunPacer::ApplyWaitCursor() {
 void CRunPacer::LetEventsThrough() {
     FlushStatus();
     ApplyWaitCursor();
+    // A box that one of these events asks for must not hold the operation.
+    const CEventPumpScope pump;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -41,11 +41,13 @@ class CRunPacer {
     // it off takes effect at ApplyWaitCursor (a real pump, the end of an
     // operation), so the off/on pair around a skipped pump costs nothing.
     void SetWaitCursor(bool bOn);
-    // Makes the toolkit's override cursor match the requests.
+    // Makes the toolkit's override cursor match the requests (off while a
+    // box opened without waiting is shown).
     void ApplyWaitCursor();
     // A real pump (call it when PumpDue said so): shows the panes, lifts the
     // wait cursor if the operation turned it off, lets every waiting event
-    // through. May re-enter.
+    // through; a message box one of them asks for opens without waiting.
+    // May re-enter.
     void LetEventsThrough();
 
     // The pacing interval in milliseconds (40 by default; tests that need a

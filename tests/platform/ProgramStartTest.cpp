@@ -23,7 +23,7 @@ TEST(StartDetachedProgram, PassesEachWordAsOneArgumentWithoutAShell) {
                          record + "\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const std::string path = dir.Path() + "/a b;$(touch " + dir.Path() + "/pwned)'\"`x`";
-    ASSERT_TRUE(StartDetachedProgram({script, "+42", path}));
+    ASSERT_EQ(StartDetachedProgram({script, "+42", path}), 0);
     for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(record);
@@ -33,16 +33,36 @@ TEST(StartDetachedProgram, PassesEachWordAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/pwned"));
 }
 
-TEST(StartDetachedProgram, AHookSeesTheWordsInstead) {
+// A program that cannot be executed was reported as started: the failure
+// happened in the started process, unseen.
+TEST(StartDetachedProgram, SaysWhyAProgramCouldNotBeStarted) {
+    CTempDir dir;
+    const std::string plain = dir.Write("not-executable", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(plain, std::filesystem::perms::owner_read);
+    struct SCase {
+        std::string strProgram;
+        int nError;
+    };
+    for (const SCase& c :
+         {SCase{dir.Path() + "/missing", ENOENT}, SCase{"lorvane-no-such-program-in-path", ENOENT},
+          SCase{plain, EACCES}, SCase{dir.Path(), EACCES}})
+        EXPECT_EQ(StartDetachedProgram({c.strProgram, "/x"}), c.nError) << c.strProgram;
+    EXPECT_EQ(StartDetachedProgram({}), EINVAL);
+}
+
+TEST(StartDetachedProgram, AHookSeesTheWordsAndGivesTheOutcome) {
     std::vector<std::string> seen;
+    int nOutcome = 0;
     SetProgramStartHook([&](const std::vector<std::string>& argv) {
         seen = argv;
-        return true;
+        return nOutcome;
     });
-    EXPECT_TRUE(StartDetachedProgram({"ed", "/x"}));
-    SetProgramStartHook(nullptr);
+    EXPECT_EQ(StartDetachedProgram({"ed", "/x"}), 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"ed", "/x"}));
-    EXPECT_FALSE(StartDetachedProgram({}));
+    nOutcome = ENOENT;
+    EXPECT_EQ(StartDetachedProgram({"ed", "/y"}), ENOENT);
+    SetProgramStartHook(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"ed", "/y"}));
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <cerrno>
+
 using Words = std::vector<std::string>;
 
 class COpenHitTest : public QObject {
@@ -127,6 +129,41 @@ class COpenHitTest : public QObject {
                  (std::vector<Words>{{"xdg-open", Tree("my code.c")},
                                      {"/opt/my editor/ed", "--line=2", Tree("my code.c")}}));
         QCOMPARE(m_pSandbox->m_nBeeps, 1); // an empty template
+    }
+
+    // An editor that could not be started (xdg-open missing, a misspelt
+    // "Editor") did nothing at all: no editor and no word why.
+    void anEditorThatCannotStartIsReported_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<int>("error");       // what the start reports; -1: a real start
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::newRow("started") << "ed +%l %f" << 0 << "";
+        QTest::newRow("default editor missing")
+            << "xdg-open" << ENOENT
+            << "Could not start the editor\nxdg-open\nNo such file or directory";
+        QTest::newRow("not allowed to run")
+            << "/opt/ed %f" << EACCES << "Could not start the editor\n/opt/ed\nPermission denied";
+        QTest::newRow("a program that does not exist, really started")
+            << "%1/no-such-editor +%l" << -1
+            << "Could not start the editor\n%1/no-such-editor\nNo such file or directory";
+    }
+    void anEditorThatCannotStartIsReported() {
+        QFETCH(QString, editor);
+        QFETCH(int, error);
+        QFETCH(QString, message);
+        m_pView->Document().Doc().m_strEditor = editor.arg(m_strTree).toStdString();
+        if (error < 0)
+            SetProgramStartHook(nullptr);
+        else
+            m_pSandbox->m_nStartError = error;
+        QListView* list = m_pView->List();
+        list->setCurrentIndex(Row("00002  two needle"));
+        QTest::keyClick(list, Qt::Key_Return);
+        if (error >= 0)
+            QCOMPARE(m_pSandbox->m_arrStarted.size(), std::size_t(1));
+        QCOMPARE(m_pSandbox->m_arrMessages,
+                 message.isEmpty() ? QStringList() : QStringList{message.arg(m_strTree)});
+        QCOMPARE(m_pSandbox->m_nBeeps, 0);
     }
 
     void aPathNotBeginningWithASlashIsNeverOpened() {

@@ -49,7 +49,7 @@ class CUiSandbox {
         SetBeepHook([this] { ++m_nBeeps; });
         SetProgramStartHook([this](const std::vector<std::string>& argv) {
             m_arrStarted.push_back(argv);
-            return true;
+            return m_nStartError;
         });
     }
     ~CUiSandbox() {
@@ -76,6 +76,7 @@ class CUiSandbox {
     QStringList m_arrMessages;
     int m_nBeeps = 0;
     std::vector<std::vector<std::string>> m_arrStarted; // programs started, as their words
+    int m_nStartError = 0; // what a start reports: 0 (started) or the errno of its failure
 
   private:
     QTemporaryDir m_dir;
