@@ -9,16 +9,15 @@
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
+#include "ui/StatusPane.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -31,6 +30,9 @@ CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettin
     setWindowIcon(AppIcon());
     setMinimumSize(300, 220);
     m_pMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // A window moved past an edge of the area stays within reach.
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
     m_pDocs = new CDocManager(*m_pMdiArea, m_strSettingsFile);
     m_pDocs->setParent(this);
@@ -78,7 +80,7 @@ void CMainFrame::UpdateCommands() {
     Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->CanGoToFrame());
     Action(IDC_PREFERENCES)->setEnabled(view != nullptr);
     Action(ID_FILE_FILTERS)->setEnabled(view != nullptr);
-    if (view != nullptr && !AnyDocumentBusy() && view->Document().Doc().m_bStarted)
+    if (view != nullptr && !AnyDocumentBusy() && view->HasFrameStatus())
         view->ShowFrameStatus();
     // A listing can be saved once its store holds a line.
     const bool bCanSave = view != nullptr && view->Document().Doc().m_pLines->Count() > 0;
@@ -96,6 +98,10 @@ CMainFrame::~CMainFrame() {
     disconnect(m_pDocs, nullptr, this, nullptr);
 }
 
+QLabel* CMainFrame::StatusPane(int nPane) const {
+    return m_arrPanes[nPane];
+}
+
 void CMainFrame::SetStatusText(int nPane, const QString& text) {
     if (nPane >= 0 && nPane < 3)
         m_arrPanes[nPane]->setText(text);
@@ -105,22 +111,25 @@ void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
-    // Panes 1 and 2 take 60 per cent of a default text pane, a quarter of
-    // the screen's width.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int nScreenWidth = screen != nullptr ? screen->geometry().width() : 1024;
-    const int nPaneWidth = static_cast<int>(0.6 * (nScreenWidth / 4));
+    // Panes 1 and 2 are as wide as their longest usual texts, whatever the
+    // screen; pane 0 takes the room left. Short of room, panes 1 and 2 give
+    // up what their texts of the moment do not need before pane 0 is cut.
+    const QStringList usual[3] = {
+        {},
+        {QStringLiteral("File 100 %processed"), QStringLiteral("99999 Directory's Examined"),
+         QStringLiteral("32000/128000 Lines")},
+        {QStringLiteral("99999 out of 99999 searched"), QStringLiteral("Display Frame 4 of 4"),
+         QStringLiteral("128000 Lines")},
+    };
     for (int pane = 0; pane < 3; ++pane) {
-        m_arrPanes[pane] = new QLabel(this);
+        m_arrPanes[pane] = new CStatusPane(this);
         m_arrPanes[pane]->setObjectName(QStringLiteral("StatusPane%1").arg(pane));
         m_arrPanes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (pane == 0) {
-            m_arrPanes[pane]->setMinimumWidth(1);
+        m_arrPanes[pane]->SetUsualTexts(usual[pane]);
+        if (pane == 0)
             bar->addWidget(m_arrPanes[pane], 1);
-        } else {
-            m_arrPanes[pane]->setFixedWidth(nPaneWidth);
+        else
             bar->addPermanentWidget(m_arrPanes[pane]);
-        }
     }
     // Menu prompts show in pane 0 and give way to "Ready" after them.
     connect(bar, &QStatusBar::messageChanged, this,
