@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettingsFile)
     : m_strSettingsFile(std::move(strSettingsFile)),
@@ -103,17 +104,16 @@ QLabel* CMainFrame::StatusPane(int nPane) const {
 }
 
 void CMainFrame::SetStatusText(int nPane, const QString& text) {
-    if (nPane >= 0 && nPane < 3)
-        m_arrPanes[nPane]->setText(text);
+    if (nPane < 0 || nPane >= 3 || m_arrPanes[nPane]->text() == text)
+        return;
+    m_arrPanes[nPane]->setText(text);
+    FitStatusPanes();
 }
 
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
-    // Panes 1 and 2 are as wide as their longest usual texts, whatever the
-    // screen; pane 0 takes the room left. Short of room, panes 1 and 2 give
-    // up what their texts of the moment do not need before pane 0 is cut.
     const QStringList usual[3] = {
         {},
         {QStringLiteral("File 100 %processed"), QStringLiteral("99999 Directory's Examined"),
@@ -126,15 +126,42 @@ void CMainFrame::BuildStatusBar() {
         m_arrPanes[pane]->setObjectName(QStringLiteral("StatusPane%1").arg(pane));
         m_arrPanes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_arrPanes[pane]->SetUsualTexts(usual[pane]);
-        if (pane == 0)
+        if (pane == 0) {
+            m_arrPanes[pane]->setMinimumWidth(1);
             bar->addWidget(m_arrPanes[pane], 1);
-        else
+        } else {
+            m_arrPanes[pane]->setFixedWidth(m_arrPanes[pane]->UsualWidth());
             bar->addPermanentWidget(m_arrPanes[pane]);
+        }
     }
+    // Pane 0 stretches: its size changes whenever the room of the three does.
+    m_arrPanes[0]->installEventFilter(this);
     // Menu prompts show in pane 0 and give way to "Ready" after them.
     connect(bar, &QStatusBar::messageChanged, this,
             [this](const QString& message) { m_arrPanes[0]->setVisible(message.isEmpty()); });
     SetStatusText(0, QStringLiteral("Ready"));
+}
+
+void CMainFrame::FitStatusPanes() {
+    // Only a laid-out pane 0 tells the room of the three panes.
+    if (m_arrPanes[0]->isHidden())
+        return;
+    const int nRoom = m_arrPanes[0]->width() + m_arrPanes[1]->width() + m_arrPanes[2]->width();
+    const int nUsual[2] = {m_arrPanes[1]->UsualWidth(), m_arrPanes[2]->UsualWidth()};
+    const int nSlack[2] = {nUsual[0] - m_arrPanes[1]->NeededWidth(),
+                           nUsual[1] - m_arrPanes[2]->NeededWidth()};
+    // Panes 1 and 2 are as wide as their longest usual texts. Short of room
+    // for pane 0's text, they give up what their texts of the moment do not
+    // need, in proportion; pane 0 takes the room that is left.
+    const int nShort = m_arrPanes[0]->NeededWidth() + nUsual[0] + nUsual[1] - nRoom;
+    const int nGive = std::clamp(nShort, 0, nSlack[0] + nSlack[1]);
+    const int nGive1 = nGive > 0 ? nGive * nSlack[0] / (nSlack[0] + nSlack[1]) : 0;
+    const int nWidth[2] = {nUsual[0] - nGive1, nUsual[1] - (nGive - nGive1)};
+    for (int i = 0; i < 2; ++i) {
+        if (m_arrPanes[i + 1]->width() != nWidth[i] ||
+            m_arrPanes[i + 1]->minimumWidth() != nWidth[i])
+            m_arrPanes[i + 1]->setFixedWidth(nWidth[i]);
+    }
 }
 
 void CMainFrame::BuildToolBar() {
@@ -163,6 +190,9 @@ void CMainFrame::BuildToolBar() {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pToolBar && event->type() == QEvent::StatusTip && AnyDocumentBusy())
         return true;
+    if (watched == m_arrPanes[0] &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        FitStatusPanes();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -94,7 +94,8 @@ class CMainFrame : public QMainWindow {
     // window of its own accord when a window is maximized).
     void changeEvent(QEvent* event) override;
     // While a search or frame build runs, pane 0 carries its progress: the
-    // toolbar's hover prompts do not cover it.
+    // toolbar's hover prompts do not cover it. A size change of pane 0 fits
+    // panes 1 and 2 to the room.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -104,6 +105,9 @@ class CMainFrame : public QMainWindow {
     QMenu* BuildFileMenu(bool bDocumentOpen);
     void BuildToolBar();
     void BuildStatusBar();
+    // Gives panes 1 and 2 their widths for the room the three panes have
+    // and the texts they show.
+    void FitStatusPanes();
     void OnDocumentsChanged(int nCount);
     void TileWindows(Qt::Orientation orientation);
     void UpdateTitle();

@@ -4,25 +4,24 @@
 #include <QLabel>
 #include <QStringList>
 
-// A pane asks for the width of the longest of its usual texts, so it keeps
-// one width while a run changes its text, and it can give up everything but
-// the room of the text it shows: a layout short of room narrows it to that
-// before the pane that shows the longer text (pane 0) is cut.
 class CStatusPane : public QLabel {
     Q_OBJECT
   public:
     explicit CStatusPane(QWidget* parent = nullptr);
 
-    // The texts whose width the pane asks for (e.g. "99999 out of 99999
-    // searched"); none: the pane asks for its own text's width only.
+    // The texts whose width the pane is given when there is room (e.g.
+    // "99999 out of 99999 searched"), so it keeps one width while a run
+    // changes its text.
     void SetUsualTexts(const QStringList& texts);
 
-    // The wider of the current text and the longest usual text, with the
-    // frame and indent the pane draws around them.
-    QSize sizeHint() const override;
-    // The room of the current text, frame and indent included.
-    QSize minimumSizeHint() const override;
+    // The width the current text needs, with the frame, margin and indent
+    // the pane draws around it.
+    int NeededWidth() const;
+    // The wider of NeededWidth and what the longest usual text needs.
+    int UsualWidth() const;
 
   private:
+    int WidthFor(const QString& text) const;
+
     QStringList m_arrUsualTexts;
 };

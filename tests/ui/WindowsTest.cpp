@@ -353,12 +353,23 @@ class CWindowsTest : public QObject {
         const int nAround = frame->statusBar()->width() -
                             (panes[0]->width() + panes[1]->width() + panes[2]->width());
         int nNeeded = nAround;
-        for (QLabel* pane : panes)
-            nNeeded += pane->minimumSizeHint().width();
+        for (QLabel* pane : panes) {
+            // What a free label needs for the same text and frame.
+            QLabel probe(pane->text());
+            probe.setFont(pane->font());
+            probe.setFrameStyle(pane->frameStyle());
+            nNeeded += probe.sizeHint().width();
+        }
         frame->resize(std::max(frame->minimumWidth(), nNeeded + 4), 500);
         QTRY_COMPARE(frame->width(), std::max(frame->minimumWidth(), nNeeded + 4));
         QTRY_VERIFY(allFit());
         QVERIFY(panes[1]->width() < widths[0]);
+
+        // Narrower still, pane 0 is cut: panes 1 and 2 keep their texts.
+        frame->resize(std::max(frame->minimumWidth(), nNeeded - 80), 500);
+        QTRY_COMPARE(frame->width(), std::max(frame->minimumWidth(), nNeeded - 80));
+        QTRY_VERIFY(fits(panes[1]) && fits(panes[2]));
+        QVERIFY(!fits(panes[0]));
     }
 
     // While the criteria dialog of the first window is open there is no
