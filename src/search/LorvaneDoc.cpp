@@ -8,8 +8,6 @@
 namespace {
 
 constexpr int kMaxFilters = 100;
-// The most recent Find Strings a document remembers, whatever the file says.
-constexpr int kMaxSaveStringsLimit = 100;
 
 } // namespace
 
@@ -29,9 +27,9 @@ bool CLorvaneDoc::OnNewDocument(const CProfileReader& settings, const std::strin
     if (std::string v = read("Preferences", "Editor"); !v.empty())
         m_strEditor = v;
     if (std::string v = read("Preferences", "Border"); !v.empty())
-        m_nBorder = ParseLeadingDigits(v);
+        m_nBorder = std::min(ParseLeadingDigits(v), kMaxBorder);
     if (std::string v = read("Preferences", "ExpandTab"); !v.empty() && ParseLeadingDigits(v) > 0)
-        m_nExpandTab = ParseLeadingDigits(v);
+        m_nExpandTab = std::min(ParseLeadingDigits(v), kMaxExpandTab);
 
     for (int i = 1; i <= kMaxFilters; ++i) {
         std::string v = read("File Filters", "Filter" + std::to_string(i));
@@ -46,7 +44,7 @@ bool CLorvaneDoc::OnNewDocument(const CProfileReader& settings, const std::strin
 
     int nStrings = m_nMaxSaveStrings;
     if (std::string v = read("Preferences", "MaxSaveStrings"); !v.empty()) {
-        nStrings = std::min(ParseLeadingDigits(v), kMaxSaveStringsLimit);
+        nStrings = std::min(ParseLeadingDigits(v), kMaxSaveStrings);
         if (nStrings > 0)
             m_nMaxSaveStrings = nStrings;
     }

@@ -22,6 +22,12 @@ inline constexpr int kMaxListingLineBytes = 65536;
 inline constexpr const char* kLineLimitNote = "**** Application line limit reached! ****";
 inline constexpr const char* kDefaultEditor = "xdg-open";
 
+// The ranges the Preferences dialog accepts; a value the settings file holds
+// beyond the top of its range is taken as that top.
+inline constexpr int kMaxBorder = 20;       // band around the list, in pixels
+inline constexpr int kMaxExpandTab = 24;    // spaces per tab
+inline constexpr int kMaxSaveStrings = 100; // Find Strings remembered
+
 class CLorvaneDoc {
   public:
     CLorvaneDoc();
@@ -30,8 +36,10 @@ class CLorvaneDoc {
 
     // Copies the preferences, filters, recent Find Strings and last choices
     // from the settings file at `strSettingsFile` into the fields; missing
-    // or unreadable values leave the initial values. `strCurrentDir` stands
-    // in for a missing "LastPath". Always returns true. Does not pump events.
+    // or unreadable values leave the initial values, and "Border",
+    // "ExpandTab" and "MaxSaveStrings" are held to kMaxBorder, kMaxExpandTab
+    // and kMaxSaveStrings. `strCurrentDir` stands in for a missing
+    // "LastPath". Always returns true. Does not pump events.
     bool OnNewDocument(const std::string& strSettingsFile, const std::string& strCurrentDir);
     // The same with every key read from `settings` (the file read once).
     // With `bRecentStrings` false the recent Find Strings are not loaded (a

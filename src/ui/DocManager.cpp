@@ -11,7 +11,48 @@
 #include "ui/ReadHost.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
 #include <algorithm>
+
+namespace {
+
+// Where a new window goes in an area of `area`: every window has the same
+// size, three quarters of the area, and stands at a cascade place, each one
+// title bar below and to the right of the one before; a run that reaches
+// the bottom starts again at the top, one step further right, and after the
+// last run the places repeat. The first place no open window stands at is
+// taken, so a new window never hides an earlier one exactly.
+QRect NewWindowPlace(const QMdiArea& mdi, const QMdiSubWindow& frame, QSize area) {
+    const QSize size(std::max(frame.minimumWidth(), area.width() * 3 / 4),
+                     std::max(frame.minimumHeight(), area.height() * 3 / 4));
+    const QStyle* style = frame.style();
+    const int step =
+        std::max(1, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame) +
+                        style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &frame));
+    const int nRoomX = std::max(0, area.width() - size.width());
+    const int nRoomY = std::max(0, area.height() - size.height());
+    const int nPerRun = nRoomY / step + 1;
+    const int nRuns = std::max(1, nRoomX / step + 1 - (nPerRun - 1));
+    const int nPlaces = nPerRun * nRuns;
+    auto place = [&](int k) {
+        const int x = std::min(nRoomX, (k % nPerRun + (k / nPerRun) % nRuns) * step);
+        return QPoint(x, (k % nPerRun) * step);
+    };
+    QList<QPoint> taken;
+    for (const QMdiSubWindow* window : mdi.subWindowList()) {
+        if (window != &frame && !window->isMinimized() && !window->isMaximized())
+            taken.append(window->pos());
+    }
+    int k = 0;
+    while (k < nPlaces && taken.contains(place(k)))
+        ++k;
+    if (k == nPlaces)
+        k = static_cast<int>(taken.size()) % nPlaces;
+    return QRect(place(k), size);
+}
+
+} // namespace
 
 CDocManager::CDocManager(QMdiArea& area, std::string strSettingsFile)
     : m_area(area), m_strSettingsFile(std::move(strSettingsFile)) {}
@@ -36,15 +77,12 @@ CChildFrame* CDocManager::NewWindow(CLorvaneDocument& document) {
     document.Frames().append(frame);
     UpdateTitles(document);
     m_area.addSubWindow(frame);
-    // A new window takes most of the area, each a little further in.
     // Before the main window is first shown its area is not laid out yet;
     // the main window's own size stands in for it then.
     QSize area = m_area.viewport()->size();
     if (!m_area.window()->isVisible())
         area = m_area.window()->size() - QSize(20, 110);
-    const int offset = 24 * ((static_cast<int>(m_area.subWindowList().size()) - 1) % 6);
-    frame->setGeometry(offset, offset, std::max(240, area.width() * 9 / 10 - offset),
-                       std::max(150, area.height() * 9 / 10 - offset));
+    frame->setGeometry(NewWindowPlace(m_area, *frame, area));
     frame->show();
     return frame;
 }

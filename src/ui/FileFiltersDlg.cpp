@@ -58,11 +58,23 @@ bool IsDescriptionByte(unsigned char c) {
 }
 
 // A refused byte as a message names it: a control byte escaped as listing
-// lines show it ("\x01"), a tab as "\t", any other byte as itself.
+// lines show it ("\x01"), a tab as "\t", a comma in double quotes (alone
+// at the start of a message it is easily missed), any other byte as itself.
 QString ByteName(char c) {
     if (c == '\t')
         return QStringLiteral("\\t");
+    if (c == ',')
+        return QStringLiteral("\",\"");
     return FromLocal(EscapeLorvane(std::string_view(&c, 1)));
+}
+
+// Characters as a user counts them: a character outside the Basic
+// Multilingual Plane (two UTF-16 units) is one.
+qsizetype CharacterCount(const QString& text) {
+    qsizetype n = 0;
+    for (const QChar c : text)
+        n += c.isLowSurrogate() ? 0 : 1;
+    return n;
 }
 
 QTreeWidgetItem* MakeItem(const std::string& strDescription, const std::string& strPattern,
@@ -212,14 +224,27 @@ void CFileFiltersDlg::UpdateFilterButtons() {
     m_pUp->setEnabled(s > 0);
 }
 
-bool CFileFiltersDlg::CheckEntryLengths(const std::string& strDescription,
-                                        const std::string& strPattern) {
-    if (strDescription.size() > static_cast<std::size_t>(kMaxFilterDescription)) {
+bool CFileFiltersDlg::CheckEntryLengths() {
+    if (CharacterCount(m_strDescription) > kMaxFilterDescription) {
         Refuse(QStringLiteral("Filter Description must be 30 characters or less!"), m_pDescription);
         return false;
     }
-    if (strPattern.size() > static_cast<std::size_t>(kMaxFilterPattern)) {
+    if (CharacterCount(m_strPattern) > kMaxFilterPattern) {
         Refuse(QStringLiteral("File Filter must be 60 characters or less!"), m_pPattern);
+        return false;
+    }
+    return true;
+}
+
+bool CFileFiltersDlg::CheckStoredLength(const std::string& strDescription,
+                                        const std::string& strPattern) {
+    // Letters of three or four bytes can make an entry within both limits
+    // longer than a settings value; it would read back cut.
+    if (strDescription.size() + 1 + strPattern.size() > kProfileValueMax) {
+        Refuse(QStringLiteral("Description and filter may NOT be longer than %1 bytes together: "
+                              "the settings file keeps no more.")
+                   .arg(kProfileValueMax - 1),
+               m_pPattern);
         return false;
     }
     return true;
@@ -283,9 +308,9 @@ bool CFileFiltersDlg::CheckEntry(std::string& strDescription, std::string& strPa
     strDescription = ToLocal(m_strDescription);
     strPattern = ToLocal(m_strPattern);
     // The edits keep showing the texts as typed whichever check fails.
-    return CheckEntryLengths(strDescription, strPattern) &&
-           TrimAndCheckEntry(strDescription, strPattern) && CheckDescription(strDescription) &&
-           NormalizeFilter(strPattern);
+    return CheckEntryLengths() && TrimAndCheckEntry(strDescription, strPattern) &&
+           CheckDescription(strDescription) && NormalizeFilter(strPattern) &&
+           CheckStoredLength(strDescription, strPattern);
 }
 
 void CFileFiltersDlg::ClearEntry() {

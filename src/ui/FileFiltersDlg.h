@@ -15,9 +15,9 @@ class QTreeWidgetItem;
 
 // Most entries the settings file keeps ("Filter1" to "Filter100").
 inline constexpr int kMaxFileFilters = 100;
-// Longest description and pattern list of an entry, in bytes of the text as
-// stored (the locale's 8-bit form), so an entry in quotes always fits a
-// settings value.
+// Longest description and pattern list of an entry, in characters as typed
+// (a letter such as "é" or "中" is one). An entry must also fit a settings
+// value in the form it is stored (the locale's 8-bit form, UTF-8 bytes).
 inline constexpr int kMaxFilterDescription = 30;
 inline constexpr int kMaxFilterPattern = 60;
 
@@ -77,7 +77,9 @@ class CFileFiltersDlg : public QDialog {
     // true with the trimmed description and the rejoined pattern list, as
     // stored.
     bool CheckEntry(std::string& strDescription, std::string& strPattern);
-    bool CheckEntryLengths(const std::string& strDescription, const std::string& strPattern);
+    bool CheckEntryLengths();
+    // The stored entry "description|patterns" must fit a settings value.
+    bool CheckStoredLength(const std::string& strDescription, const std::string& strPattern);
     bool TrimAndCheckEntry(std::string& strDescription, std::string& strPattern);
     bool CheckDescription(const std::string& strDescription);
     bool NormalizeFilter(std::string& strPattern);

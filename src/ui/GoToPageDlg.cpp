@@ -2,10 +2,12 @@
 
 #include "ui/MessageBox.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 CGoToPageDlg::CGoToPageDlg(int nPage, QWidget* parent)
@@ -29,6 +31,14 @@ CGoToPageDlg::CGoToPageDlg(int nPage, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons);
+    // A window manager draws the title beside an icon and its buttons: the
+    // dialog is wide enough for the whole title in a bold font and four
+    // squares as wide as a title bar is high.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int nTitle = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                       4 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    setMinimumWidth(std::max(minimumSizeHint().width(), nTitle));
     connect(ok, &QPushButton::clicked, this, &CGoToPageDlg::OnOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_pPage->selectAll();

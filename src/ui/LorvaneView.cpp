@@ -122,7 +122,10 @@ void CLorvaneView::StartSearch() {
     dialog.m_strFind.clear();
     dialog.m_bDlgWholeWord = false;
     dialog.m_bDlgMatchCase = false;
-    if (RunDialog(dialog) != QDialog::Accepted) {
+    m_bAskingCriteria = true;
+    const int nResult = RunDialog(dialog);
+    m_bAskingCriteria = false;
+    if (nResult != QDialog::Accepted) {
         LayoutList();
         update();
         return;
@@ -143,11 +146,24 @@ void CLorvaneView::StartSearch() {
 }
 
 void CLorvaneView::LayoutList() {
-    // The border band is m_nBorder window borders (one pixel each) wide.
-    const int border = std::max(0, m_document.Doc().m_nBorder);
-    layout()->setContentsMargins(border, border, border, border);
+    ApplyBorder();
     m_pList->doItemsLayout();
     m_pList->viewport()->update();
+}
+
+void CLorvaneView::ApplyBorder() {
+    // The border band is m_nBorder window borders (one pixel each) wide.
+    const int border = std::max(0, m_document.Doc().m_nBorder);
+    if (layout()->contentsMargins() != QMargins(border, border, border, border))
+        layout()->setContentsMargins(border, border, border, border);
+}
+
+void CLorvaneView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Only the band: the list lays its rows out for its new size by itself,
+    // which a listing of many rows would not want done twice.
+    if (m_document.Doc().m_bStarted)
+        ApplyBorder();
 }
 
 void CLorvaneView::FlushRows() {
@@ -254,6 +270,10 @@ void CLorvaneView::ShowFrameStatus() {
     const int nLines = m_document.Doc().m_nLineCount;
     SetStatusText(1, FrameLinesText(m_nCurrentFrame, m_nFrameCount, nLines, m_nFrameSize));
     SetStatusText(2, FrameNumberText(m_nCurrentFrame, m_nFrameCount));
+}
+
+bool CLorvaneView::HasFrameStatus() const {
+    return m_document.Doc().m_bStarted && !m_bAskingCriteria;
 }
 
 bool CLorvaneView::CanNextFrame() const {

@@ -36,12 +36,18 @@ class CLorvaneView : public QWidget, public ISearchHost {
     // Places the list inside the border band and lays it out again. (Its
     // horizontal extent follows the widest line shown, as rows are added.)
     void LayoutList();
+    // Gives the band around the list the document's current "Border"; the
+    // list takes the room left at the next layout pass. Does not pump events.
+    void ApplyBorder();
     // Refills the list with store lines [nFirst, nEnd), reporting progress
     // every tenth. Pumps events; stops when the document is closing.
     void BuildFrame(int nFirst, int nEnd);
     void ShowFrameProgress(int nPercent);
     // Panes 1 and 2 report the shown frame.
     void ShowFrameStatus();
+    // Whether there is a frame to report: the document has started and its
+    // criteria dialog is not open (it has no listing yet).
+    bool HasFrameStatus() const;
 
     // Frame commands and their enable rules (all refused during a build).
     void OnNextFrame();
@@ -116,6 +122,9 @@ class CLorvaneView : public QWidget, public ISearchHost {
     // The first time the view is shown, its search is posted to start once
     // the event loop is idle (never from inside a paint).
     void showEvent(QShowEvent* event) override;
+    // Once the document has started, a size change fits the band to the
+    // "Border" of the moment (a changed preference shows then).
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void OnFirstDraw();
@@ -143,4 +152,5 @@ class CLorvaneView : public QWidget, public ISearchHost {
     short m_arrAsciiWidths[128] = {-1}; // the list font's advance of each ASCII character
     int m_nWidestAscii = 1;
     int m_nBusy = 0;
+    bool m_bAskingCriteria = false; // the criteria dialog of StartSearch is open
 };

@@ -9,19 +9,19 @@
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
+#include "ui/StatusPane.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettingsFile)
     : m_strSettingsFile(std::move(strSettingsFile)),
@@ -31,6 +31,9 @@ CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettin
     setWindowIcon(AppIcon());
     setMinimumSize(300, 220);
     m_pMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // A window moved past an edge of the area stays within reach.
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
     m_pDocs = new CDocManager(*m_pMdiArea, m_strSettingsFile);
     m_pDocs->setParent(this);
@@ -78,7 +81,7 @@ void CMainFrame::UpdateCommands() {
     Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->CanGoToFrame());
     Action(IDC_PREFERENCES)->setEnabled(view != nullptr);
     Action(ID_FILE_FILTERS)->setEnabled(view != nullptr);
-    if (view != nullptr && !AnyDocumentBusy() && view->Document().Doc().m_bStarted)
+    if (view != nullptr && !AnyDocumentBusy() && view->HasFrameStatus())
         view->ShowFrameStatus();
     // A listing can be saved once its store holds a line.
     const bool bCanSave = view != nullptr && view->Document().Doc().m_pLines->Count() > 0;
@@ -96,36 +99,69 @@ CMainFrame::~CMainFrame() {
     disconnect(m_pDocs, nullptr, this, nullptr);
 }
 
+QLabel* CMainFrame::StatusPane(int nPane) const {
+    return m_arrPanes[nPane];
+}
+
 void CMainFrame::SetStatusText(int nPane, const QString& text) {
-    if (nPane >= 0 && nPane < 3)
-        m_arrPanes[nPane]->setText(text);
+    if (nPane < 0 || nPane >= 3 || m_arrPanes[nPane]->text() == text)
+        return;
+    m_arrPanes[nPane]->setText(text);
+    FitStatusPanes();
 }
 
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(true);
-    // Panes 1 and 2 take 60 per cent of a default text pane, a quarter of
-    // the screen's width.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int nScreenWidth = screen != nullptr ? screen->geometry().width() : 1024;
-    const int nPaneWidth = static_cast<int>(0.6 * (nScreenWidth / 4));
+    const QStringList usual[3] = {
+        {},
+        {QStringLiteral("File 100 %processed"), QStringLiteral("99999 Directory's Examined"),
+         QStringLiteral("32000/128000 Lines")},
+        {QStringLiteral("99999 out of 99999 searched"), QStringLiteral("Display Frame 4 of 4"),
+         QStringLiteral("128000 Lines")},
+    };
     for (int pane = 0; pane < 3; ++pane) {
-        m_arrPanes[pane] = new QLabel(this);
+        m_arrPanes[pane] = new CStatusPane(this);
         m_arrPanes[pane]->setObjectName(QStringLiteral("StatusPane%1").arg(pane));
         m_arrPanes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_arrPanes[pane]->SetUsualTexts(usual[pane]);
         if (pane == 0) {
             m_arrPanes[pane]->setMinimumWidth(1);
             bar->addWidget(m_arrPanes[pane], 1);
         } else {
-            m_arrPanes[pane]->setFixedWidth(nPaneWidth);
+            m_arrPanes[pane]->setFixedWidth(m_arrPanes[pane]->UsualWidth());
             bar->addPermanentWidget(m_arrPanes[pane]);
         }
     }
+    // Pane 0 stretches: its size changes whenever the room of the three does.
+    m_arrPanes[0]->installEventFilter(this);
     // Menu prompts show in pane 0 and give way to "Ready" after them.
     connect(bar, &QStatusBar::messageChanged, this,
             [this](const QString& message) { m_arrPanes[0]->setVisible(message.isEmpty()); });
     SetStatusText(0, QStringLiteral("Ready"));
+}
+
+void CMainFrame::FitStatusPanes() {
+    // Only a laid-out pane 0 tells the room of the three panes.
+    if (m_arrPanes[0]->isHidden())
+        return;
+    const int nRoom = m_arrPanes[0]->width() + m_arrPanes[1]->width() + m_arrPanes[2]->width();
+    const int nUsual[2] = {m_arrPanes[1]->UsualWidth(), m_arrPanes[2]->UsualWidth()};
+    const int nSlack[2] = {nUsual[0] - m_arrPanes[1]->NeededWidth(),
+                           nUsual[1] - m_arrPanes[2]->NeededWidth()};
+    // Panes 1 and 2 are as wide as their longest usual texts. Short of room
+    // for pane 0's text, they give up what their texts of the moment do not
+    // need, in proportion; pane 0 takes the room that is left.
+    const int nShort = m_arrPanes[0]->NeededWidth() + nUsual[0] + nUsual[1] - nRoom;
+    const int nGive = std::clamp(nShort, 0, nSlack[0] + nSlack[1]);
+    const int nGive1 = nGive > 0 ? nGive * nSlack[0] / (nSlack[0] + nSlack[1]) : 0;
+    const int nWidth[2] = {nUsual[0] - nGive1, nUsual[1] - (nGive - nGive1)};
+    for (int i = 0; i < 2; ++i) {
+        if (m_arrPanes[i + 1]->width() != nWidth[i] ||
+            m_arrPanes[i + 1]->minimumWidth() != nWidth[i])
+            m_arrPanes[i + 1]->setFixedWidth(nWidth[i]);
+    }
 }
 
 void CMainFrame::BuildToolBar() {
@@ -154,6 +190,9 @@ void CMainFrame::BuildToolBar() {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pToolBar && event->type() == QEvent::StatusTip && AnyDocumentBusy())
         return true;
+    if (watched == m_arrPanes[0] &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        FitStatusPanes();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -8,10 +8,12 @@
 #include <string>
 
 class CDocManager;
+class CStatusPane;
 class CLorvaneView;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 class QToolBar;
@@ -30,7 +32,7 @@ class CMainFrame : public QMainWindow {
     QAction* Action(int nCommand) const { return m_mapActions.value(nCommand); }
     // 128 while no document is open, 129 while one is.
     int MenuSet() const { return m_nMenuSet; }
-    QLabel* StatusPane(int nPane) const { return m_arrPanes[nPane]; }
+    QLabel* StatusPane(int nPane) const;
     void SetStatusText(int nPane, const QString& text);
     // Shows the recent result files in the File menu.
     void SetRecentFiles(const QStringList& files);
@@ -92,7 +94,8 @@ class CMainFrame : public QMainWindow {
     // window of its own accord when a window is maximized).
     void changeEvent(QEvent* event) override;
     // While a search or frame build runs, pane 0 carries its progress: the
-    // toolbar's hover prompts do not cover it.
+    // toolbar's hover prompts do not cover it. A size change of pane 0 fits
+    // panes 1 and 2 to the room.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -102,11 +105,24 @@ class CMainFrame : public QMainWindow {
     QMenu* BuildFileMenu(bool bDocumentOpen);
     void BuildToolBar();
     void BuildStatusBar();
+    // Gives panes 1 and 2 their widths for the room the three panes have
+    // and the texts they show.
+    void FitStatusPanes();
     void OnDocumentsChanged(int nCount);
     void TileWindows(Qt::Orientation orientation);
     void UpdateTitle();
-    // The numbered list of open windows at the end of the Window menu.
+    // The numbered list of open windows at the end of the Window menu, the
+    // current one ticked: the first nine, or the first eight and the
+    // current one; past nine windows "More Windows..." follows.
     void FillWindowList(QMenu* menu);
+    // "More Windows...": every window in a list, the current one selected;
+    // OK activates the one chosen. Pumps events while the dialog is shown.
+    void OnMoreWindows();
+    // The active child window, or while the main window is not active the
+    // one that was active last; nullptr with none open.
+    QMdiSubWindow* CurrentWindow() const;
+    // Brings `window` back from minimized and makes it the active window.
+    void ActivateWindow(QMdiSubWindow* window);
     bool AnyDocumentBusy() const;
 
     std::string m_strSettingsFile;
@@ -116,7 +132,7 @@ class CMainFrame : public QMainWindow {
     QHash<int, QAction*> m_mapActions;
     QList<QAction*> m_arrRecentActions;
     QStringList m_arrRecentFiles;
-    QLabel* m_arrPanes[3] = {};
+    CStatusPane* m_arrPanes[3] = {};
     QToolBar* m_pToolBar = nullptr;
     QList<QAction*> m_arrWindowActions;
     int m_nMenuSet = 0;

@@ -1,19 +1,31 @@
 // The main window's child windows: arranging them, the numbered list in the
-// Window menu, and the title that names the active one.
+// Window menu with its "More Windows...", and the title that names the
+// active one.
 #include "ui/MainFrame.h"
 
 #include "ui/ChildFrame.h"
+#include "ui/MessageBox.h"
+#include "ui/MoreWindowsDlg.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace {
 
 constexpr int kListedWindows = 9;
+
+// Arranging starts from the area scrolled back to its top left: a scroll
+// bar that goes away once every window is inside would otherwise move them
+// all by the distance it was scrolled.
+void ScrollToTopLeft(QMdiArea& area) {
+    area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->minimum());
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->minimum());
+}
 
 QList<QMdiSubWindow*> ArrangeableWindows(const QMdiArea& area, QMdiArea::WindowOrder order) {
     QList<QMdiSubWindow*> windows;
@@ -30,6 +42,7 @@ void CMainFrame::TileWindows(Qt::Orientation orientation) {
     const QList<QMdiSubWindow*> windows = ArrangeableWindows(*m_pMdiArea, QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
+    ScrollToTopLeft(*m_pMdiArea);
     const QRect area = m_pMdiArea->viewport()->rect();
     const int n = static_cast<int>(windows.size());
     for (int i = 0; i < n; ++i) {
@@ -50,6 +63,7 @@ void CMainFrame::CascadeWindows() {
         ArrangeableWindows(*m_pMdiArea, QMdiArea::ActivationHistoryOrder);
     if (windows.isEmpty())
         return;
+    ScrollToTopLeft(*m_pMdiArea);
     const QRect area = m_pMdiArea->viewport()->rect();
     QMdiSubWindow* first = windows.first();
     // Each window starts one title bar (and its frame) below the one before.
@@ -70,6 +84,24 @@ void CMainFrame::CascadeWindows() {
     m_pMdiArea->setActiveSubWindow(windows.last());
 }
 
+QMdiSubWindow* CMainFrame::CurrentWindow() const {
+    // The current window stays current while the main window is not the
+    // active one (another program, or no window manager to give it focus).
+    if (QMdiSubWindow* current = m_pMdiArea->currentSubWindow())
+        return current;
+    const QList<QMdiSubWindow*> windows =
+        m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return windows.isEmpty() ? nullptr : windows.last();
+}
+
+void CMainFrame::ActivateWindow(QMdiSubWindow* window) {
+    if (window == nullptr)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    m_pMdiArea->setActiveSubWindow(window);
+}
+
 void CMainFrame::FillWindowList(QMenu* menu) {
     qDeleteAll(m_arrWindowActions);
     m_arrWindowActions.clear();
@@ -77,9 +109,14 @@ void CMainFrame::FillWindowList(QMenu* menu) {
     if (windows.isEmpty())
         return;
     m_arrWindowActions.append(menu->addSeparator());
-    QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
-    for (int i = 0; i < std::min(kListedWindows, static_cast<int>(windows.size())); ++i) {
-        QMdiSubWindow* window = windows[i];
+    QMdiSubWindow* active = CurrentWindow();
+    QList<QMdiSubWindow*> listed = windows.mid(0, kListedWindows);
+    // The active window is always listed: past the first nine it takes the
+    // last place.
+    if (active != nullptr && !listed.contains(active))
+        listed.last() = active;
+    for (int i = 0; i < listed.size(); ++i) {
+        QMdiSubWindow* window = listed[i];
         // The window's own title may hold "&": it is shown, not a mnemonic.
         QString title = window->windowTitle();
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -87,13 +124,22 @@ void CMainFrame::FillWindowList(QMenu* menu) {
         action->setObjectName(QStringLiteral("WindowListItem%1").arg(i + 1));
         action->setCheckable(true);
         action->setChecked(window == active);
-        connect(action, &QAction::triggered, this, [this, window] {
-            if (window->isMinimized())
-                window->showNormal();
-            m_pMdiArea->setActiveSubWindow(window);
-        });
+        connect(action, &QAction::triggered, this, [this, window] { ActivateWindow(window); });
         m_arrWindowActions.append(action);
     }
+    if (windows.size() > kListedWindows) {
+        QAction* more = menu->addAction(QStringLiteral("&More Windows..."));
+        more->setObjectName(QStringLiteral("WindowListMore"));
+        connect(more, &QAction::triggered, this, &CMainFrame::OnMoreWindows);
+        m_arrWindowActions.append(more);
+    }
+}
+
+void CMainFrame::OnMoreWindows() {
+    CMoreWindowsDlg dialog(m_pMdiArea->subWindowList(QMdiArea::CreationOrder), CurrentWindow(),
+                           this);
+    if (RunDialog(dialog) == QDialog::Accepted)
+        ActivateWindow(dialog.ChosenWindow());
 }
 
 QString CMainFrame::TitleText() const {

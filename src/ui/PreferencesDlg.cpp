@@ -27,9 +27,9 @@
 namespace {
 
 constexpr unsigned kMinTabSpaces = 1;
-constexpr unsigned kMaxTabSpaces = 24;
-constexpr unsigned kMaxFrameThickness = 20;
-constexpr int kMaxFindStrings = 100;
+constexpr unsigned kMaxTabSpaces = kMaxExpandTab;
+constexpr unsigned kMaxFrameThickness = kMaxBorder;
+constexpr int kMaxFindStrings = kMaxSaveStrings;
 
 template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -103,7 +103,8 @@ CPreferencesDlg::CPreferencesDlg(CLorvaneDoc& doc, std::string strSettingsFile, 
     m_pEditor->setMinimumContentsLength(32);
     m_pEditor->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pEditor->setToolTip(QStringLiteral("%f stands for the file, %l for the line number"));
-    auto* browse = Named(new QPushButton(QStringLiteral("&?"), this), "IDC_BROWSE_EDITOR");
+    // "...", not "?": the button browses for the program, it is no help.
+    auto* browse = Named(new QPushButton(QStringLiteral("..."), this), "IDC_BROWSE_EDITOR");
     browse->setToolTip(QStringLiteral("Select File Editor"));
     m_pByFileDialog =
         Named(new QCheckBox(QStringLiteral("By File Dialog"), this), "IDC_BY_FILE_DIALOG");
@@ -163,7 +164,8 @@ void CPreferencesDlg::LayOut(QPushButton* browse, QPushButton* save, QPushButton
     editorLabel->setBuddy(m_pEditor);
     auto* browseLabel = new QLabel(QStringLiteral("Browse"), this);
     browseLabel->setBuddy(browse);
-    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("?")) * 3 + 24);
+    browse->setMaximumWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 2 +
+                            24);
     auto* editorRow = new QHBoxLayout;
     editorRow->addWidget(m_pEditor, 1);
     editorRow->addWidget(browseLabel);
@@ -323,10 +325,10 @@ void CPreferencesDlg::OnSave() {
     const EExchange exchange = ReadControls();
     if (exchange == EExchange::Refused)
         return;
-    // A tab value out of range stopped the exchange; the fields after it
-    // still show what the user typed.
-    if (m_nTabSpaces < kMinTabSpaces || m_nTabSpaces > kMaxTabSpaces) {
-        ShowMessageBox(this, QStringLiteral("Tab spaces must be 1 thru 24!"), EMessageIcon::Stop);
+    // A tab value out of range stopped the exchange, and its message said
+    // why (one box is enough); the field shows the value as taken, the
+    // fields after it what the user typed.
+    if (exchange == EExchange::TabOutOfRange) {
         m_pTabSpaces->setText(QString::number(m_nTabSpaces));
         FocusField(m_pTabSpaces);
         return;

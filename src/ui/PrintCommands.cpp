@@ -31,6 +31,8 @@ bool CLorvaneView::OnPreparePrinting(QPrinter& printer, bool bDialog) {
                       QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies);
     dialog.setMinMax(1, doc.m_nPrintPages);
+    // Its page range offers the whole listing, not just page 1.
+    dialog.setFromTo(1, doc.m_nPrintPages);
     return RunDialog(dialog) == QDialog::Accepted;
 }
 

@@ -1,9 +1,9 @@
 #include "ui/SelectFilesFolder.h"
 
 #include "platform/DirectoryListing.h"
+#include "search/FileFilter.h"
 
 #include <algorithm>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
 namespace {
@@ -51,12 +51,6 @@ SFileType ParseFileType(std::string_view strEntry) {
     return {std::string(strEntry.substr(0, bar)), SplitPatterns(strEntry.substr(bar + 1))};
 }
 
-bool PatternsAdmit(const std::vector<std::string>& arrPatterns, const std::string& strName) {
-    return std::any_of(arrPatterns.begin(), arrPatterns.end(), [&](const std::string& pattern) {
-        return pattern == "*.*" || ::fnmatch(pattern.c_str(), strName.c_str(), 0) == 0;
-    });
-}
-
 std::string JoinFolderAndName(const std::string& strFolder, const std::string& strName) {
     if (!strFolder.empty() && strFolder.back() == '/')
         return strFolder + strName;
@@ -66,6 +60,12 @@ std::string JoinFolderAndName(const std::string& strFolder, const std::string& s
 SFolderContents ReadFolder(const std::string& strFolder,
                            const std::vector<std::string>& arrPatterns) {
     SFolderContents contents;
+    // The patterns hold no separator, so joined with ";" the filter splits
+    // them back as they are.
+    std::string strFilter;
+    for (const std::string& pattern : arrPatterns)
+        strFilter += (strFilter.empty() ? "" : ";") + pattern;
+    const CFileFilter filter(strFilter);
     CDirectoryListing listing(strFolder);
     if (!listing.IsOpen()) {
         contents.nError = listing.Error();
@@ -80,7 +80,7 @@ SFolderContents ReadFolder(const std::string& strFolder,
             contents.arrFolders.push_back(entry.strName);
             break;
         case EEntryKind::File:
-            if (PatternsAdmit(arrPatterns, entry.strName))
+            if (filter.MatchesFilter(entry.strName))
                 contents.arrFiles.push_back(entry.strName);
             break;
         case EEntryKind::Other:

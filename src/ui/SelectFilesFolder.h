@@ -20,11 +20,6 @@ SFileType ParseFileType(std::string_view strEntry);
 // The patterns of a typed file name ("*.c;*.h"), split as above.
 std::vector<std::string> SplitPatterns(std::string_view strPatterns);
 
-// Whether a file named `strName` is listed under `arrPatterns`: "*.*" admits
-// every name; any other pattern is a shell wild card ("*", "?", "[...]")
-// matched case-sensitively, a leading dot included.
-bool PatternsAdmit(const std::vector<std::string>& arrPatterns, const std::string& strName);
-
 // `strFolder` and `strName` joined by one "/": nothing is put after a folder
 // that already ends with "/" (the root).
 std::string JoinFolderAndName(const std::string& strFolder, const std::string& strName);
@@ -36,7 +31,9 @@ struct SFolderContents {
     // Sub-folders: directories and links to directories, hidden ones
     // included; ".." first unless the folder is "/". "." is never listed.
     std::vector<std::string> arrFolders;
-    // Regular files and links to regular files that the patterns admit.
+    // Regular files and links to regular files that the patterns admit, by
+    // the rule of a directory walk's file filter (CFileFilter: without regard
+    // to ASCII case, "[" and "\\" as ordinary characters).
     std::vector<std::string> arrFiles;
 };
 

@@ -46,7 +46,9 @@ CStartDirFilterDlg::CStartDirFilterDlg(const SStartDirChoice& choice, std::strin
     auto* start = new QPushButton(QStringLiteral("S&tart"), this);
     start->setObjectName(QStringLiteral("IDC_START"));
     start->setDefault(true);
-    auto* browse = new QPushButton(QStringLiteral("?"), this);
+    // "...", not "?": the button browses for the folder, it is no help.
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setToolTip(QStringLiteral("Select Start Directory"));
     browse->setObjectName(QStringLiteral("IDC_BROWSE"));
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("IDCANCEL"));

@@ -1,4 +1,5 @@
 // The view's Options commands: the Preferences and File Filters dialogs.
+#include "ui/ChildFrame.h"
 #include "ui/FileFiltersDlg.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
@@ -9,7 +10,13 @@
 
 void CLorvaneView::OnPreferences() {
     CPreferencesDlg dialog(m_document.Doc(), SettingsFile(), this);
-    RunDialog(dialog);
+    const bool bSaved = RunDialog(dialog) == QDialog::Accepted;
+    // A saved "Border" shows at once in every window of this document,
+    // without waiting for a size change.
+    if (bSaved) {
+        for (CChildFrame* frame : m_document.Frames())
+            frame->View()->ApplyBorder();
+    }
     // Whatever button closed it, the whole view is repainted.
     update();
     m_pList->viewport()->update();

@@ -58,6 +58,24 @@ const SPrefCase kPrefCases[] = {
          EXPECT_EQ(d.m_nBorder, 0);
          EXPECT_EQ(d.m_nLastFilterIndex, 0);
      }},
+    // A hand-edited file cannot ask for more than the Preferences dialog
+    // allows: a band of 99999999999999 pixels left no room for the list.
+    {"BorderPastTheDialogsRangeTakesItsTop",
+     "[Preferences]\nBorder=99999999999999\nExpandTab=99999999999999\n",
+     [](const CLorvaneDoc& d) {
+         EXPECT_EQ(d.m_nBorder, 20);
+         EXPECT_EQ(d.m_nExpandTab, 24);
+     }},
+    {"BorderAndExpandTabAtTheDialogsTopAreKept", "[Preferences]\nBorder=20\nExpandTab=24\n",
+     [](const CLorvaneDoc& d) {
+         EXPECT_EQ(d.m_nBorder, 20);
+         EXPECT_EQ(d.m_nExpandTab, 24);
+     }},
+    {"BorderAndExpandTabJustPastTheTop", "[Preferences]\nBorder=21\nExpandTab=25\n",
+     [](const CLorvaneDoc& d) {
+         EXPECT_EQ(d.m_nBorder, 20);
+         EXPECT_EQ(d.m_nExpandTab, 24);
+     }},
     {"FiltersStopAtTheFirstGap", "[File Filters]\nFilter1=\"C|*.c;*.h\"\nFilter3=\"Text|*.txt\"\n",
      [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_arrFilters, CStringArray{"C|*.c;*.h"}); }},
     {"MaxSaveStringsLimitsTheRecentStrings",

@@ -6,6 +6,7 @@
 #include "platform/ProfileFile.h"
 #include "res/resource.h"
 #include "ui/DocManager.h"
+#include "ui/GoToPageDlg.h"
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneApp.h"
 #include "ui/LorvaneDocument.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -329,7 +331,7 @@ class CDialogsTest : public QObject {
         QTest::newRow("Enter on Cancel") << "IDCANCEL" << int(Qt::Key_Return) << "cancel";
         QTest::newRow("keypad Enter on Cancel") << "IDCANCEL" << int(Qt::Key_Enter) << "cancel";
         QTest::newRow("Enter on Help") << "IDC_START_DIR_HELP" << int(Qt::Key_Return) << "help";
-        QTest::newRow("Enter on ?") << "IDC_BROWSE" << int(Qt::Key_Return) << "browse";
+        QTest::newRow("Enter on ...") << "IDC_BROWSE" << int(Qt::Key_Return) << "browse";
         QTest::newRow("Escape in the start directory")
             << "IDC_START_DIR" << int(Qt::Key_Escape) << "cancel";
     }
@@ -366,6 +368,28 @@ class CDialogsTest : public QObject {
             QCOMPARE(CHelpWindow::Instance()->Topic(), IDH_START_DIRECTORY);
         QCOMPARE(bBrowsed, outcome == "browse");
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
+    }
+
+    // Beside "Browse" stands a button that browses ("..."), not one that
+    // looks like help ("?").
+    void startDirectoryBrowseButtonDoesNotLookLikeHelp() {
+        auto doc = NewDoc();
+        CStartDirFilterDlg dialog(StartChoice(*doc), m_strIni);
+        QCOMPARE(Child<QPushButton>(dialog, "IDC_BROWSE")->text(), QStringLiteral("..."));
+    }
+
+    // A window manager draws the title beside an icon and its buttons in a
+    // font that is often bold: "Go to Display Page" was cut.
+    void goToDisplayPageIsWideEnoughForItsTitle() {
+        CGoToPageDlg dialog(1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const int nTitleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Go to Display Page"));
+        QVERIFY(dialog.width() >=
+                QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * nTitleBar);
     }
 
     // In the criteria dialog Enter on a focused Begin or Cancel did nothing.

@@ -186,6 +186,16 @@ class CFileFiltersTest : public QObject {
                                          << QString(30, 'd') + "|*." + QString(58, 'x');
         QTest::newRow("30 bytes with the blanks around it") << " " + QString(28, 'd') + " "
                                                             << "*.d" << QString(28, 'd') + "|*.d";
+        // The limits count characters, as their messages say, not the bytes
+        // the settings file stores them in.
+        QTest::newRow("30 and 60 characters of two bytes")
+            << QString(30, QChar(0xe9)) << "*." + QString(58, QChar(0xfc))
+            << QString(30, QChar(0xe9)) + "|*." + QString(58, QChar(0xfc));
+        QTest::newRow("16 characters in 31 bytes") << QString(15, QChar(0xe9)) + "a"
+                                                   << "*.d" << QString(15, QChar(0xe9)) + "a|*.d";
+        QTest::newRow("characters of four bytes count once")
+            << QString::fromUtf8("\U0001F600").repeated(30) << "*.d"
+            << QString::fromUtf8("\U0001F600").repeated(30) + "|*.d";
         QTest::newRow("names in UTF-8 and printable characters")
             << "Bilder äöü"
             << "Übersicht*.jpg [ab]~{x}@'`!#$%^&-_=+\\\""
@@ -234,11 +244,22 @@ class CFileFiltersTest : public QObject {
         QTest::newRow("31 bytes ending in blanks: counted before trimming")
             << QString(29, 'd') + "  "
             << "*.d" << tooLong << description;
-        QTest::newRow("16 characters in 31 bytes") << QString(15, QChar(0xe9)) + "a"
-                                                   << "*.d" << tooLong << description;
+        QTest::newRow("31 characters of two bytes")
+            << QString(31, QChar(0xe9)) << "*.d" << tooLong << description;
         QTest::newRow("filter of 61 bytes")
             << "D"
             << "*." + QString(59, 'x') << "File Filter must be 60 characters or less!" << filter;
+        QTest::newRow("filter of 61 characters of three bytes")
+            << "D"
+            << "*." + QString(59, QChar(0x4e2d)) << "File Filter must be 60 characters or less!"
+            << filter;
+        // Within both limits but past what a settings value keeps: it would
+        // read back cut.
+        QTest::newRow("30 and 60 characters of three bytes")
+            << QString(30, QChar(0x4e2d)) << "*." + QString(58, QChar(0x4e2d))
+            << "Description and filter may NOT be longer than 253 bytes together: the settings "
+               "file keeps no more."
+            << filter;
         QTest::newRow("both too long: the description first")
             << QString(31, 'd') << QString(61, 'x') << tooLong << description;
         QTest::newRow("description of blanks") << "   "
@@ -276,7 +297,7 @@ class CFileFiltersTest : public QObject {
             << "\\t is NOT a valid description character!" << description;
         QTest::newRow("comma") << "C"
                                << "*.c,*.h"
-                               << ", is NOT a valid file filter character!" << filter;
+                               << "\",\" is NOT a valid file filter character!" << filter;
         QTest::newRow("slash") << "C"
                                << "a/b"
                                << "/ is NOT a valid file filter character!" << filter;

@@ -14,7 +14,9 @@
 #include "ui/RunPacer.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
@@ -103,6 +105,66 @@ class CListingViewTest : public QObject {
                  qPrintable(QStringLiteral("extent %1 < line %2")
                                 .arg(bar->maximum() + list->viewport()->width())
                                 .arg(textWidth)));
+    }
+
+    // A Border saved in Preferences shows at once in every window of the
+    // document; one changed otherwise shows at the next size change.
+    void aSavedBorderReachesTheOpenWindows() {
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        CLorvaneDocument* document = frame->Docs().Document(0);
+        QTRY_VERIFY(document->Doc().m_bStarted); // its criteria dialog was cancelled
+        frame->Docs().NewWindow(*document);
+        auto inset = [](CLorvaneView* view) {
+            const QRect list = view->List()->geometry();
+            const QRect all = view->rect();
+            return QList<int>{list.left() - all.left(), list.top() - all.top(),
+                              all.right() - list.right(), all.bottom() - list.bottom()};
+        };
+        const QList<CChildFrame*> windows = document->Frames();
+        QCOMPARE(windows.size(), 2);
+        for (CChildFrame* window : windows)
+            QTRY_COMPARE(inset(window->View()), (QList<int>{3, 3, 3, 3}));
+
+        SetDialogHook([](QDialog& dialog) {
+            if (dialog.objectName() != QStringLiteral("IDD_PREFERENCES"))
+                return int(QDialog::Rejected);
+            Child<QLineEdit>(dialog, "IDC_FRAME_THICKNESS")->setText(QStringLiteral("12"));
+            Child<QPushButton>(dialog, "IDC_PREF_SAVE")->click();
+            return dialog.result();
+        });
+        windows.first()->View()->OnPreferences();
+        QCOMPARE(document->Doc().m_nBorder, 12);
+        for (CChildFrame* window : windows)
+            QTRY_COMPARE(inset(window->View()), (QList<int>{12, 12, 12, 12}));
+
+        document->Doc().m_nBorder = 7;
+        CChildFrame* window = windows.last();
+        window->resize(window->size() + QSize(30, 20));
+        QTRY_COMPARE(inset(window->View()), (QList<int>{7, 7, 7, 7}));
+    }
+
+    // "Border=99999999999999" written into the settings file by hand: the
+    // band keeps the largest width Preferences allows and the list shows
+    // its lines.
+    void aHugeBorderInTheSettingsFileLeavesTheListInSight() {
+        WriteTestFile(QString::fromStdString(m_pSandbox->Ini()),
+                      "[Preferences]\r\nBorder=99999999999999\r\n");
+        const QString tree = m_pSandbox->Path() + "/tree";
+        WriteTestFile(tree + "/a.txt", QByteArray("needle\n").repeated(60));
+        CLorvaneApp app;
+        CLorvaneView* view = StartSearch(app, tree, QStringLiteral("needle"));
+        QVERIFY(view != nullptr);
+        QTRY_VERIFY(view->Document().Doc().m_bStarted && !view->Document().IsBusy());
+        QCOMPARE(view->Document().Doc().m_nBorder, 20);
+        QListView* list = view->List();
+        QVERIFY(view->Model()->rowCount() > 60);
+        QTRY_COMPARE(list->geometry(), view->rect().adjusted(20, 20, -20, -20));
+        QTRY_VERIFY(list->viewport()->height() >=
+                    list->visualRect(view->Model()->index(0)).height());
+        QCOMPARE(list->indexAt(QPoint(2, 2)), view->Model()->index(0));
     }
 
     void onlyTheSelectedLineHasAFrame() {

@@ -36,7 +36,6 @@ namespace {
 const char* const kPositive = "Please enter a positive integer.";
 const char* const kInteger = "Please enter an integer.";
 const char* const kTabRange = "Please enter an integer between 1 and 24.";
-const char* const kTabSpaces = "Tab spaces must be 1 thru 24!";
 const char* const kThickness = "Frame thickness must be 1 thru 20!";
 const char* const kFindStrings = "Prior Find Strings to remember must be between 1 thru 100!";
 
@@ -157,7 +156,8 @@ class CPreferencesTest : public QObject {
         QVERIFY(dialog.findChild<QGroupBox*>() != nullptr);
         QCOMPARE(dialog.findChild<QGroupBox*>()->title(),
                  QStringLiteral(" Default File Selection to: "));
-        QCOMPARE(Child<QPushButton>(dialog, "IDC_BROWSE_EDITOR")->text(), QStringLiteral("&?"));
+        // Beside "Browse", a button that browses, not one that looks like help.
+        QCOMPARE(Child<QPushButton>(dialog, "IDC_BROWSE_EDITOR")->text(), QStringLiteral("..."));
         QCOMPARE(Child<QPushButton>(dialog, "IDC_PREF_SAVE")->text(), QStringLiteral("&Save"));
         QVERIFY(Child<QPushButton>(dialog, "IDC_PREF_SAVE")->isDefault());
         QCOMPARE(Child<QPushButton>(dialog, "IDC_PREF_HELP")->text(), QStringLiteral("&Help"));
@@ -260,7 +260,8 @@ class CPreferencesTest : public QObject {
         QTest::addColumn<QString>("shownThickness"); // after the refusal
         const QStringList positive{kPositive};
         const QStringList integer{kInteger};
-        const QStringList tabRange{kTabRange, kTabSpaces};
+        // One message for a tab value out of range, not a second box after it.
+        const QStringList tabRange{kTabRange};
         const QStringList thick{kThickness};
         const QStringList finds{kFindStrings};
         QTest::newRow("tab: letters") << "abc"
@@ -380,10 +381,9 @@ class CPreferencesTest : public QObject {
         Click(dialog, "IDC_PREF_SAVE");
 
         QCOMPARE(m_arrMessages, messages);
-        // The three checks of Save stop with the stop icon.
+        // The checks of Save stop with the stop icon.
         for (int i = 0; i < m_arrMessages.size(); ++i) {
-            const bool bCheck = m_arrMessages[i] == kTabSpaces || m_arrMessages[i] == kThickness ||
-                                m_arrMessages[i] == kFindStrings;
+            const bool bCheck = m_arrMessages[i] == kThickness || m_arrMessages[i] == kFindStrings;
             QCOMPARE(m_arrIcons[i], bCheck ? EMessageIcon::Stop : EMessageIcon::Exclamation);
         }
         QVERIFY(dialog.isVisible());

@@ -28,6 +28,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -307,6 +308,30 @@ class CPrintTest : public QObject {
         QCOMPARE(view->m_nCurrentFrame, 2);
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
         QVERIFY(!view->IsBusy());
+    }
+
+    // The print dialog's page range starts as the whole listing ("1 to 3"),
+    // not as its first page.
+    void printDialogsPageRangeIsTheWholeListing() {
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        QVERIFY(OpenListing(app, 130) != nullptr);
+        frame->UpdateCommands();
+        QList<int> range;
+        SetDialogHook([&](QDialog& dialog) {
+            if (dialog.objectName() != QStringLiteral("PrintDialog"))
+                return int(QDialog::Rejected);
+            dialog.show(); // the dialog fills its fields as it is shown
+            auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+            if (from != nullptr && to != nullptr)
+                range = {from->value(), to->value()};
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        frame->Action(ID_FILE_PRINT)->trigger();
+        QCOMPARE(range, (QList<int>{1, 3}));
     }
 
     void emptyListingPrintsAndPreviewsNothing() {

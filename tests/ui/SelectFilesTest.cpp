@@ -201,12 +201,18 @@ class CSelectFilesTest : public QObject {
             << QStringList{"All Files|*.*"} << 1 << 1 << AllFiles();
         QTest::newRow("the type chosen last")
             << QStringList{"Text|*.txt", "C sources|*.c;*.h"} << 2 << 2 << QStringList{"notes.c"};
-        QTest::newRow("patterns are case-sensitive")
-            << QStringList{"Upper|*.TXT"} << 1 << 1 << QStringList{};
+        // The directory walk's rule: letter case never matters.
+        QTest::newRow("patterns ignore case")
+            << QStringList{"Upper|*.TXT"} << 1 << 1
+            << QStringList{"-dash.txt",      ".hidden.txt", "a.txt",           "B.txt",
+                           "b.txt",          Latin1Name(),  "line\\nfeed.txt", "link.txt",
+                           "with blank.txt", "ünï.txt"};
         QTest::newRow("any pattern of the list admits")
-            << QStringList{"Mixed|*.h, b*;  *.c"} << 1 << 1 << QStringList{"b.txt", "notes.c"};
-        QTest::newRow("a star admits a leading dot")
-            << QStringList{"Dot|.*"} << 1 << 1 << QStringList{".hidden.txt"};
+            << QStringList{"Mixed|*.h, b*;  *.c"} << 1 << 1
+            << QStringList{"B.txt", "b.txt", "notes.c"};
+        // An empty base and an extension that is all star: every name.
+        QTest::newRow("a dot and a star admit every name")
+            << QStringList{"Dot|.*"} << 1 << 1 << AllFiles();
         QTest::newRow("index past the end: the first type")
             << QStringList{"C|*.c", "Text|*.txt"} << 5 << 1 << QStringList{"notes.c"};
         QTest::newRow("index 0: the first type")
@@ -231,6 +237,33 @@ class CSelectFilesTest : public QObject {
         if (filters.isEmpty())
             QCOMPARE(type->itemText(0), QStringLiteral("All Files"));
         QCOMPARE(dialog->FileTypeIndex(), chosen);
+    }
+
+    // Select Files lists what a directory search with the same filter
+    // would search: "[" and "\\" are ordinary characters, case is ignored,
+    // a "*" ends its part of the name.
+    void fileTypesFollowTheDirectoryWalksRule_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("brackets are characters") << "[ab].txt" << QStringList{"[ab].txt"};
+        QTest::newRow("a backslash is a character") << "x\\y.c" << QStringList{"x\\y.c"};
+        QTest::newRow("case is ignored")
+            << "*.txt" << QStringList{"[ab].txt", "a.txt", "abc.txt", "NOTES.TXT"};
+        QTest::newRow("the base goes on past the pattern")
+            << "a.txt" << QStringList{"a.txt", "abc.txt"};
+        QTest::newRow("an extension is no longer than the pattern's")
+            << "*.htm" << QStringList{"page.HTM"};
+    }
+    void fileTypesFollowTheDirectoryWalksRule() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, files);
+        const QString folder = m_pSandbox->Path() + "/rule";
+        for (const char* name : {"[ab].txt", "a.txt", "abc.txt", "NOTES.TXT", "x\\y.c", "xy.c",
+                                 "page.HTM", "page.html"})
+            WriteTestFile(folder + "/" + QString::fromUtf8(name), "needle\n");
+        auto doc = m_pSandbox->NewDoc();
+        auto dialog = Open(*doc, folder, {"Type|" + pattern});
+        QCOMPARE(Texts(Child<QListWidget>(*dialog, "IDC_FILE_LIST")), files);
     }
 
     void choosingAnotherTypeListsItsFiles() {
@@ -670,7 +703,7 @@ class CSelectFilesTest : public QObject {
         QCOMPARE(m_pSandbox->m_arrMessages.size(), 2);
         name->setText("b*");
         Child<QPushButton>(*dialog, "IDOK")->click();
-        QCOMPARE(Texts(fileList), QStringList{"b.txt"});
+        QCOMPARE(Texts(fileList), (QStringList{"B.txt", "b.txt"}));
         QVERIFY(dialog->ChangeDirectory("sub"));
         QCOMPARE(Texts(fileList), QStringList{});
         auto* type = Child<QComboBox>(*dialog, "IDC_FILE_TYPE");
