@@ -3,6 +3,7 @@
 #include "match/ByteHelpers.h"
 #include "match/Simd.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -91,9 +92,11 @@ inline bool Agrees(const SNeedle& n, const char* p, std::size_t& compared) {
 
 // What the fast search may spend on comparisons: four bytes for each
 // position passed, plus twice the needle and a fixed allowance, counted over
-// every search of one finder. A text that needs more (a periodic text and a
-// long needle) goes over to the linear search at the candidate where the
-// budget ran out.
+// every search of one finder, with no more than that allowance saved up from
+// earlier searches (a long stretch without candidates must not let the next
+// search compare for milliseconds before the scan reads its stop flag). A
+// text that needs more (a periodic text and a long needle) goes over to the
+// linear search at the candidate where the budget ran out.
 struct SBudget {
     std::size_t& nCompared;
     std::size_t nAllowedAtFrom;
@@ -331,7 +334,8 @@ const char* CLiteralFinder::Find(const char* from, const char* lastStart, const 
         m_nOffset2,
         MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset1]), m_bMatchCase),
         MakeProbe(static_cast<unsigned char>(m_strNeedle[m_nOffset2]), m_bMatchCase)};
-    SBudget budget{m_nCompared, 4 * m_nPassed + 2 * n + kFixedAllowance, from};
+    const std::size_t nFresh = 2 * n + kFixedAllowance;
+    SBudget budget{m_nCompared, std::min(4 * m_nPassed + nFresh, m_nCompared + nFresh), from};
     EStop stop = EStop::Exhausted;
     const char* at = m_bMatchCase ? FindAll<true>(needle, from, lastStart, budget, pCount, &stop)
                                   : FindAll<false>(needle, from, lastStart, budget, pCount, &stop);

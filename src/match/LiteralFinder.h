@@ -81,6 +81,11 @@ class CLiteralFinder {
 
     std::size_t Length() const { return m_strNeedle.size(); }
 
+    // The text bytes the searches have compared with the needle or read
+    // beyond scanning for its two probe bytes, over all calls: what
+    // candidates cost, however long the needle.
+    std::size_t Work() const { return m_nCompared + (m_linear ? m_linear->BytesRead() : 0); }
+
     // Whether the searches have gone over to the linear search (for tests).
     bool SearchesLinearly() const { return m_linear.has_value(); }
 
@@ -91,7 +96,9 @@ class CLiteralFinder {
     std::size_t m_nOffset2 = 0; // position of the next rarest byte
     // The fast search's account: bytes compared at candidates against
     // positions passed. Once the comparisons cost too much, every later
-    // search of this finder goes to m_linear.
+    // search of this finder goes to m_linear. What a search leaves unspent
+    // is kept only up to the allowance a new finder starts with, so no one
+    // search spends much more than that and four bytes a position.
     mutable std::size_t m_nCompared = 0;
     mutable std::size_t m_nPassed = 0;
     mutable std::optional<CPrefixSearch> m_linear;

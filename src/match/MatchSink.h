@@ -30,6 +30,11 @@ struct SMatchInput {
     std::size_t nLength = 0;      // the file's length as measured before reading
     bool bMatchCase = false;
     int nExpandTab = 4;
+    // A measuring aid: when set, the scan adds here every unit of work it
+    // counts (a position passed, a candidate tested, what its matcher
+    // reports: a byte compared or read, an item tried), each time before it
+    // looks at the stop flag again.
+    std::size_t* pnWork = nullptr;
 };
 
 inline constexpr std::size_t kMaxListedLine = 2047; // bytes of one stored matched line

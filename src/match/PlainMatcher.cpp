@@ -30,9 +30,16 @@ class CPlainCandidates {
     bool HitAt(const char*, const char*) const { return true; }
     const char* AfterFailure(const char* p) const { return p + 1; }
     void AfterHit(const char*) const {}
+    // The bytes the finder compared or read since the last call.
+    std::size_t TakeWork() {
+        const std::size_t nWork = m_finder.Work() - m_nWorkTaken;
+        m_nWorkTaken += nWork;
+        return nWork;
+    }
 
   private:
     CLiteralFinder m_finder;
+    std::size_t m_nWorkTaken = 0;
     const char* m_pEnd;
     bool m_bCountLineFeeds;
 };

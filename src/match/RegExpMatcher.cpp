@@ -15,7 +15,11 @@ namespace {
 // Finds the hits for the scan. Every candidate is tested here, with the
 // candidate's line end found only when an item could pass it, so the scan
 // is handed hits only; the positions skipped on the way are those the
-// item-by-item test would turn down as well.
+// item-by-item test would turn down as well. A candidate costs up to the
+// pattern's length in items, so the tests stop once a block's worth of work
+// is done: the next position to test is handed over untested (HitAt tests
+// it), and the scan reads its stop flag soon after, however long the
+// pattern.
 class CRegExpCandidates {
   public:
     CRegExpCandidates(const SMatchInput& input, const SRegExpPattern& pattern)
@@ -49,6 +53,7 @@ class CRegExpCandidates {
     }
 
     const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count) {
+        m_nPauseAt = m_nWorkTaken + kScanBlockBytes;
         switch (m_eSearch) {
         case ESearch::EveryPosition:
             return NextAtEveryPosition(from, blockEnd);
@@ -63,21 +68,34 @@ class CRegExpCandidates {
     }
 
     // Every candidate handed out was tested by the program already (which
-    // finds the same line end as the scan's by itself).
-    bool HitAt(const char* /*p*/, const char* /*lineEnd*/) const { return true; }
+    // finds the same line end as the scan's by itself), except the one
+    // handed over untested: it is tested here.
+    bool HitAt(const char* p, const char* /*lineEnd*/) {
+        if (p != m_pUntested)
+            return true;
+        m_pUntested = nullptr;
+        const char* firstEnd = nullptr;
+        if (m_program.HitAt(p, &firstEnd))
+            return true;
+        m_pResume = m_pUntestedResume != nullptr ? m_pUntestedResume : AfterFailed(p, firstEnd);
+        return false;
+    }
 
     const char* AfterFailure(const char* p) {
-        m_pNextStepStart = p + 1;
-        return p + 1;
+        const char* next = m_pResume != nullptr ? m_pResume : p + 1;
+        m_pResume = nullptr;
+        m_pNextStepStart = next;
+        return next;
     }
     void AfterHit(const char* next) { m_pNextStepStart = next; }
 
-    // The steps the program took since the last call (items tried, bytes
-    // its runs and line-end searches walked), for the scan's count of work.
+    // The work since the last call: the steps the program took (items
+    // tried, bytes its runs and line-end searches walked) and what the
+    // literal head's finder compared or read, for the scan's count of work.
     std::size_t TakeWork() {
-        const std::size_t nSteps = m_program.Steps() - m_nStepsTaken;
-        m_nStepsTaken += nSteps;
-        return nSteps;
+        const std::size_t nWork = Work() - m_nWorkTaken;
+        m_nWorkTaken += nWork;
+        return nWork;
     }
 
   private:
@@ -126,6 +144,27 @@ class CRegExpCandidates {
             m_afterEdge.emplace(after);
     }
 
+    std::size_t Work() const { return m_program.Steps() + (m_finder ? m_finder->Work() : 0); }
+
+    // Whether a block's worth of work is done since the scan last took it:
+    // the next position is then handed over untested.
+    bool WorkSpent() const { return Work() >= m_nPauseAt; }
+    // `resume`, when set, is where the scan goes on if p fails (else as
+    // AfterFailed says).
+    const char* HandOverUntested(const char* p, const char* resume = nullptr) {
+        m_pUntested = p;
+        m_pUntestedResume = resume;
+        return p;
+    }
+
+    // Where the scan goes on after a candidate at p failed, its first item
+    // having left the text at firstEnd: a repeated set takes the same run
+    // from every position inside it, so the rest of the run fails the same
+    // way.
+    const char* AfterFailed(const char* p, const char* firstEnd) const {
+        return (m_bSkipRun && firstEnd != nullptr && firstEnd > p + 1) ? firstEnd : p + 1;
+    }
+
     bool AtLineStart(const char* p) const { return p == m_input.pStart || p[-1] == '\n'; }
     const char* NextLineStart(const char* p) const {
         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(m_input.pEnd - p));
@@ -140,10 +179,12 @@ class CRegExpCandidates {
                 ++p;
             if (p >= blockEnd)
                 return nullptr;
+            if (WorkSpent())
+                return HandOverUntested(p);
             const char* firstEnd = nullptr;
             if (m_program.HitAt(p, &firstEnd))
                 return p;
-            p = (m_bSkipRun && firstEnd != nullptr && firstEnd > p + 1) ? firstEnd : p + 1;
+            p = AfterFailed(p, firstEnd);
             m_pNextStepStart = p;
         }
     }
@@ -156,6 +197,8 @@ class CRegExpCandidates {
             pCount = nullptr; // the count holds for the first search only
             if (q == nullptr)
                 return nullptr;
+            if (WorkSpent())
+                return HandOverUntested(q);
             const char* firstEnd = nullptr;
             if (m_program.HitAt(q, &firstEnd))
                 return q;
@@ -173,10 +216,12 @@ class CRegExpCandidates {
             const char* q = m_first.Find(p, blockEnd - 1);
             if (q == nullptr)
                 return nullptr;
+            if (WorkSpent())
+                return HandOverUntested(q);
             const char* firstEnd = nullptr;
             if (m_program.HitAt(q, &firstEnd))
                 return q;
-            p = (m_bSkipRun && firstEnd != nullptr && firstEnd > q + 1) ? firstEnd : q + 1;
+            p = AfterFailed(q, firstEnd);
         }
         return nullptr;
     }
@@ -186,9 +231,13 @@ class CRegExpCandidates {
         if (!AtLineStart(p))
             p = NextLineStart(p);
         while (p < blockEnd) {
-            const char* firstEnd = nullptr;
-            if (m_first.Has(*p) && m_program.HitAt(p, &firstEnd))
-                return p;
+            if (m_first.Has(*p)) {
+                if (WorkSpent())
+                    return HandOverUntested(p);
+                const char* firstEnd = nullptr;
+                if (m_program.HitAt(p, &firstEnd))
+                    return p;
+            }
             p = NextLineStart(p);
         }
         return nullptr;
@@ -208,6 +257,9 @@ class CRegExpCandidates {
             const char* r = q - 1;
             while (r > from && run.Has(r[-1]))
                 --r;
+            // After a failure the search goes on after this edge, as here.
+            if (WorkSpent())
+                return HandOverUntested(r, q);
             // An edge byte that E takes alone is matched already.
             if ((!m_pattern.bAnchorLineStart || AtLineStart(r)) &&
                 (m_bEdgeOneByte ? m_program.RestFits(r, q + 1, 2) : m_program.RestFits(r, q, 1)))
@@ -220,6 +272,8 @@ class CRegExpCandidates {
             const char* r = blockEnd - 1;
             while (r > from && run.Has(r[-1]))
                 --r;
+            if (WorkSpent())
+                return HandOverUntested(r, blockEnd);
             const char* firstEnd = nullptr;
             if (m_program.HitAt(r, &firstEnd))
                 return r;
@@ -238,7 +292,11 @@ class CRegExpCandidates {
     std::optional<CByteClass> m_afterEdge; // RunEdge: the bytes the item after that can start with
     bool m_bEdgeOneByte = false;           // RunEdge: the item after the run takes one byte
 
-    std::size_t m_nStepsTaken = 0;
+    std::size_t m_nWorkTaken = 0;
+    std::size_t m_nPauseAt = 0;              // the work at which the tests stop
+    const char* m_pUntested = nullptr;       // handed over untested
+    const char* m_pUntestedResume = nullptr; // where to go on if it fails (or nullptr)
+    const char* m_pResume = nullptr;         // where to go on after it failed
     const char* m_pNextStepStart = m_input.pStart;
 };
 

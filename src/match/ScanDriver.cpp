@@ -26,6 +26,8 @@ const char* CScanDriver::LineEndFor(const char* p) {
 }
 
 void CScanDriver::CountWork(const char* p, std::size_t nWork) {
+    if (m_input.pnWork != nullptr)
+        *m_input.pnWork += nWork;
     m_nWorkSinceProgress += nWork;
     if (m_nWorkSinceProgress >= kProgressWork && p < m_input.pEnd) {
         m_nWorkSinceProgress = 0;

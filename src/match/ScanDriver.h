@@ -17,7 +17,10 @@
 //   const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count)
 //       the first position in [from, blockEnd) that may start a hit, or
 //       nullptr; it may skip only positions that cannot start one. It may
-//       count the line feeds it passed into `count`.
+//       count the line feeds it passed into `count`. A matcher that tests
+//       candidates itself on the way hands over the next one untested once
+//       a block's worth of work (kScanBlockBytes) is done since it last gave
+//       its work away, so one call never runs long.
 //   bool HitAt(const char* p, const char* lineEnd)
 //       whether p starts a hit whose comparison may look up to lineEnd.
 //   const char* AfterFailure(const char* p)
@@ -28,9 +31,10 @@
 // and, optionally,
 //   std::size_t TakeWork()
 //       the work the matcher did since the last call beyond the positions
-//       the scan passed (bytes it read ahead, items it tried), so that the
-//       scan looks at the stop flag and reports progress after a bounded
-//       amount of work however a long line makes a matcher work.
+//       the scan passed (bytes it compared or read ahead, items it tried),
+//       so that the scan looks at the stop flag and reports progress after a
+//       bounded amount of work however a long line or a long Find String
+//       makes a matcher work.
 class CScanDriver {
   public:
     CScanDriver(IMatchSink& sink, const SMatchInput& input, std::string_view findForLineEnds);
@@ -103,6 +107,7 @@ template <class TMatcher> void CScanDriver::Run(TMatcher& matcher) {
                 m_pCounted = count.pCountedTo;
             }
             if (cand == nullptr) {
+                nTestWork += scan_detail::TakeWork(matcher);
                 p = blockEnd;
                 break;
             }

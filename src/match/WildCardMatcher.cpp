@@ -254,12 +254,23 @@ class CWildCardCandidates {
         return p + 1;
     }
     void AfterHit(const char* next) { m_pNextStepStart = next; }
-    std::size_t TakeWork() { return m_comparison.TakeWork(); }
+    // The comparisons' work and what the head's finder compared or read
+    // since the last call.
+    std::size_t TakeWork() {
+        std::size_t nWork = m_comparison.TakeWork();
+        if (m_finder) {
+            const std::size_t nFound = m_finder->Work() - m_nFinderWorkTaken;
+            m_nFinderWorkTaken += nFound;
+            nWork += nFound;
+        }
+        return nWork;
+    }
 
   private:
     const SMatchInput& m_input;
     CWildCardComparison m_comparison;
     std::unique_ptr<CLiteralFinder> m_finder;
+    std::size_t m_nFinderWorkTaken = 0;
     const char* m_pNextStepStart = m_input.pStart;
 };
 

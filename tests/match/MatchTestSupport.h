@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -127,4 +129,95 @@ inline void ExpectAbortEndsTheLongLinePromptly(FMatcher match, const std::string
     const std::vector<int>& reports = stopped.Progress();
     ASSERT_LT(reports.size(), whole.Progress().size());
     EXPECT_TRUE(std::equal(reports.begin(), reports.end(), whole.Progress().begin()));
+}
+
+// Records like CRecordingMatchSink and notes, at each look at the stop flag,
+// the work measured at *pnWork by then; the flag is on from look number
+// `nStopAtLook` (counted from 1) on.
+class CWorkAtLookSink : public CRecordingMatchSink {
+  public:
+    CWorkAtLookSink(const std::size_t* pnWork, std::size_t nStopAtLook)
+        : m_pnWork(pnWork), m_nStopAtLook(nStopAtLook) {}
+
+    bool ShouldStop() const override {
+        m_arrWorkAtLook.push_back(*m_pnWork);
+        return m_arrWorkAtLook.size() >= m_nStopAtLook;
+    }
+    const std::vector<std::size_t>& WorkAtLook() const { return m_arrWorkAtLook; }
+
+    // The most work done before the first look, between two looks, or after
+    // the last one up to now.
+    std::size_t LongestGap() const {
+        std::size_t nLongest = 0;
+        std::size_t nBefore = 0;
+        for (std::size_t nWork : m_arrWorkAtLook) {
+            nLongest = std::max(nLongest, nWork - nBefore);
+            nBefore = nWork;
+        }
+        return std::max(nLongest, *m_pnWork - nBefore);
+    }
+
+  private:
+    const std::size_t* m_pnWork;
+    std::size_t m_nStopAtLook;
+    mutable std::vector<std::size_t> m_arrWorkAtLook;
+};
+
+// The most work a scan may do between two looks at its stop flag with a Find
+// String (or compiled pattern) of `nFindLength` bytes: a block's positions
+// and candidates, up to four bytes compared for each position, what a literal
+// search may have saved up from earlier blocks (twice the Find String and a
+// block's worth), and the one candidate the look waits for, which may cost
+// about the Find String's length. It does not grow with the text.
+inline std::size_t WorkBetweenLooksBound(std::size_t nFindLength) {
+    return 8 * kScanBlockBytes + 4 * nFindLength;
+}
+
+// A matched line as the listing holds it: "%05u  " and the line's first bytes.
+inline std::string ListedLine(unsigned nLine, const std::string& text) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%05u  ", nLine);
+    return (number + text).substr(0, kMaxListedLine);
+}
+
+// Scans a text with a long Find String, adding the work measured to *pnWork.
+using FMeasuredScan = std::function<void(IMatchSink&, const SMatchInput&, std::size_t* pnWork)>;
+
+// An abort must be seen promptly however long the Find String `find` (the
+// prepared one, as the matcher is given it): the text is
+// two lines that hold a hit (`hitLine`), one long line that makes the matcher
+// work hard (`longLine`, without a hit) and two more hit lines. Scans that
+// stop at the looks `arrStopAtLooks` (each inside the long line) do at most
+// WorkBetweenLooksBound between two looks, and list the first two lines and
+// nothing else; with `bWhole` the whole scan does too, and lists all four.
+inline void ExpectLooksAfterBoundedWork(const FMeasuredScan& scan, const std::string& find,
+                                        bool bMatchCase, const std::string& hitLine,
+                                        const std::string& longLine,
+                                        const std::vector<std::size_t>& arrStopAtLooks,
+                                        bool bWhole) {
+    const std::string content =
+        hitLine + "\n" + hitLine + "\n" + longLine + "\n" + hitLine + "\n" + hitLine + "\n";
+    CTextBuffer text(content);
+    const SMatchInput input = text.Input(find, bMatchCase);
+    const std::size_t nBound = WorkBetweenLooksBound(find.size());
+    const std::vector<std::string> before = {ListedLine(1, hitLine), ListedLine(2, hitLine), " "};
+    for (std::size_t nStopAt : arrStopAtLooks) {
+        SCOPED_TRACE("stop at look " + std::to_string(nStopAt));
+        std::size_t nWork = 0;
+        CWorkAtLookSink sink(&nWork, nStopAt);
+        scan(sink, input, &nWork);
+        EXPECT_EQ(sink.WorkAtLook().size(), nStopAt);
+        EXPECT_LE(sink.LongestGap(), nBound);
+        EXPECT_EQ(sink.Transcript(), before);
+    }
+    if (!bWhole)
+        return;
+    std::size_t nWork = 0;
+    CWorkAtLookSink sink(&nWork, std::numeric_limits<std::size_t>::max());
+    scan(sink, input, &nWork);
+    EXPECT_LE(sink.LongestGap(), nBound);
+    EXPECT_GE(sink.WorkAtLook().size(), nWork / nBound);
+    const std::vector<std::string> whole = {ListedLine(1, hitLine), ListedLine(2, hitLine),
+                                            ListedLine(4, hitLine), ListedLine(5, hitLine), " "};
+    EXPECT_EQ(sink.Transcript(), whole);
 }

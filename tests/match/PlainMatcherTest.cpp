@@ -291,13 +291,14 @@ TEST(MatchPlain, ReportsProgressAsAGrowingPercentage) {
         CRecordingMatchSink sink;
         MatchPlain(sink, text.Input("abc", true));
         // One report for each kProgressWork units of work: a byte passed is
-        // one, a hit one more. None at the end of the file.
+        // one, a hit one more, and each byte compared with the Find String
+        // one more. None at the end of the file.
         const std::size_t nHits = bHits ? 300000 : 0;
         if (nHits == 0) {
             EXPECT_EQ(sink.Progress().size(), (content.size() - 1) / kProgressWork);
         } else {
             EXPECT_GE(sink.Progress().size(), (content.size() - 1) / kProgressWork);
-            EXPECT_LE(sink.Progress().size(), (content.size() + nHits) / kProgressWork);
+            EXPECT_LE(sink.Progress().size(), (content.size() + 4 * nHits) / kProgressWork);
         }
         EXPECT_EQ(sink.ProgressFile(), "file.txt");
         int previous = 0;
@@ -516,6 +517,28 @@ TEST(MatchPlain, AbortEndsTheScanOfALongPeriodicLinePromptly) {
     {
         SCOPED_TRACE("either case");
         ExpectAbortEndsTheLongLinePromptly(MatchPlain, upperFind, false, line);
+    }
+}
+
+// A long Find String let the stop flag wait: a long stretch without
+// candidates saved up comparisons that the next block spent at once, none
+// of them counted as work.
+TEST(MatchPlain, AbortWithALongFindStringIsSeenPromptly) {
+    const std::size_t kFind = 4000;
+    const std::string find = std::string(kFind - 1, 'a') + "b";
+    // Each of the last kFind positions of the run of "a" is a candidate whose
+    // comparison runs up to the "c".
+    const std::string longLine = std::string(4 << 20, 'x') + std::string(kFind + 1000, 'a') + "c" +
+                                 std::string(kFind + 1000, 'b') + std::string(4 << 20, 'x');
+    const auto scan = [](IMatchSink& sink, const SMatchInput& input, std::size_t* pnWork) {
+        SMatchInput measured = input;
+        measured.pnWork = pnWork;
+        MatchPlain(sink, measured);
+    };
+    for (bool bMatchCase : {true, false}) {
+        SCOPED_TRACE(bMatchCase ? "match case" : "either case");
+        ExpectLooksAfterBoundedWork(scan, find, bMatchCase, "one " + find, longLine, {10, 100},
+                                    true);
     }
 }
 

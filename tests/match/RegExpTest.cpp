@@ -1108,4 +1108,93 @@ TEST(MatchRegExp, AbortEndsTheScanOfPathologicalLinesPromptly) {
     }
 }
 
+// A long pattern kept the stop flag waiting: every candidate of a scan block
+// was tested, each trying up to the whole pattern, before the flag was read
+// (seconds for a pattern of 10,000 bytes over a line of a megabyte). Each
+// way of finding candidates is tried: any position, a first byte, a literal
+// head, a run and its edge.
+TEST(MatchRegExp, AbortWithALongPatternIsSeenPromptly) {
+    const std::string a999(999, 'a');
+    std::string abs;
+    for (int i = 0; i < 499; ++i)
+        abs += "ab";
+    std::string dotbs;
+    for (int i = 0; i < 499; ++i)
+        dotbs += ".b";
+    std::string abLine;
+    while (abLine.size() < (1u << 20))
+        abLine += "ab";
+    const std::string aLine(1 << 20, 'a');
+    const struct {
+        std::string typed;
+        std::string hitLine;
+        const std::string& longLine;
+    } cases[] = {
+        {"." + a999 + "b", "one " + a999 + "b", aLine},
+        {"[a]" + a999 + "b", "one a" + a999 + "b", aLine},
+        {"[b]*" + a999 + "c", "one " + a999 + "c", aLine},
+        {"[a]+b" + abs + "c", "one ab" + abs + "c", abLine},
+        {"ab" + dotbs + "c", "one ab" + abs + "c", abLine},
+    };
+    for (const auto& c : cases) {
+        for (bool bMatchCase : {true, false}) {
+            SCOPED_TRACE(c.typed.substr(0, 8) + "... match case " + std::to_string(bMatchCase));
+            CCompiled compiled(c.typed, true, bMatchCase);
+            ASSERT_TRUE(compiled.Compiled());
+            // The matcher's own count of its steps is the measure.
+            const auto scan = [&compiled](IMatchSink& sink, const SMatchInput& input,
+                                          std::size_t* pnSteps) {
+                MatchRegExp(sink, input, compiled.Expression(pnSteps));
+            };
+            ExpectLooksAfterBoundedWork(scan, compiled.Prepared(), bMatchCase, c.hitLine,
+                                        c.longLine, {5, 20}, false);
+        }
+    }
+}
+
+// The tests stop after a block's worth of work and hand the next position
+// over untested; that must not change what is listed. Long patterns over
+// lines that hold hits, near misses and line starts where the work runs out
+// over and over: the listing is the reference's.
+TEST(MatchRegExp, CandidatesHandedOverUntestedListWhatTheReferenceLists) {
+    const std::string a149(149, 'a');
+    std::string abs;
+    for (int i = 0; i < 74; ++i)
+        abs += "ab";
+    std::string dotbs;
+    for (int i = 0; i < 74; ++i)
+        dotbs += ".b";
+    const struct {
+        std::string typed;
+        std::string hit;  // a text the pattern finds
+        std::string unit; // what the lines are made of
+    } cases[] = {
+        {"." + a149 + "b", " " + a149 + "b", "a"},    {"[a]" + a149 + "b", "a" + a149 + "b", "a"},
+        {"[b]*" + a149 + "c", a149 + "c", "a"},       {"[a]+b" + abs + "c", "ab" + abs + "c", "ab"},
+        {"ab" + dotbs + "c", "ab" + abs + "c", "ab"}, {"^." + a149 + "b", "a" + a149 + "b", "a"},
+    };
+    std::mt19937 rng(27182818);
+    for (const auto& c : cases) {
+        std::string content;
+        while (content.size() < 150000) {
+            std::string line;
+            const std::size_t nLength = 1 + Pick(rng, Chance(rng, 50) ? 300 : 6000);
+            while (line.size() < nLength)
+                line += c.unit;
+            // A hit, or a near miss that fails at its last byte.
+            if (Chance(rng, 40)) {
+                std::string inserted = c.hit;
+                if (Chance(rng, 50))
+                    inserted.back() = 'z';
+                line.insert(Chance(rng, 30) ? 0 : Pick(rng, line.size()), inserted);
+            }
+            content += line + (Chance(rng, 20) ? "\r\n" : "\n");
+        }
+        for (bool bMatchCase : {true, false}) {
+            SCOPED_TRACE(c.typed.substr(0, 8) + "...");
+            ExpectSameAsReference(content, c.typed, true, bMatchCase);
+        }
+    }
+}
+
 } // namespace

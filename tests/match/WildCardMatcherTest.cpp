@@ -398,4 +398,34 @@ TEST(MatchWildCards, AbortEndsTheScanOfALongRunPromptly) {
     }
 }
 
+// A long Find String let the stop flag wait: the literal search for its
+// head spent comparisons saved up over a long stretch without candidates at
+// once, none of them counted as work.
+TEST(MatchWildCards, AbortWithALongFindStringIsSeenPromptly) {
+    const std::size_t kFind = 4000;
+    const auto scan = [](IMatchSink& sink, const SMatchInput& input, std::size_t* pnWork) {
+        SMatchInput measured = input;
+        measured.pnWork = pnWork;
+        MatchWildCards(sink, measured);
+    };
+    // A literal head: each of the last positions of the run of "a" is a
+    // candidate whose comparison runs up to the "c".
+    const std::string head = std::string(kFind - 1, 'a') + "b";
+    const std::string headLine = std::string(4 << 20, 'x') + std::string(kFind + 1000, 'a') + "c" +
+                                 std::string(kFind + 1000, 'b') + std::string(4 << 20, 'x');
+    // Wild cards first: every position is a candidate of kFind steps.
+    std::string steps;
+    while (steps.size() < kFind)
+        steps += "a?";
+    steps += "b";
+    const std::string stepsLine(1 << 20, 'a');
+    for (bool bMatchCase : {true, false}) {
+        SCOPED_TRACE(bMatchCase ? "match case" : "either case");
+        ExpectLooksAfterBoundedWork(scan, Prepared(head + "?"), bMatchCase, "one " + head + "z",
+                                    headLine, {10, 100}, true);
+        ExpectLooksAfterBoundedWork(scan, Prepared(steps), bMatchCase, "one " + steps, stepsLine,
+                                    {10, 40}, false);
+    }
+}
+
 } // namespace
