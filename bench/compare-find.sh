@@ -7,7 +7,7 @@
 # Environment (all optional):
 #   CORPUS_MB     size of the tree in MiB                    (default 100)
 #   CORPUS_DIR    where the tree is built or reused          (default bench/corpus-$CORPUS_MB)
-#   MAKE_CORPUS   the tree generator                         (default /work/shared/bench/make-corpus.sh)
+#   MAKE_CORPUS   the tree generator                         (default bench/make-corpus)
 #   BUILD_DIR     CMake build directory for lorvane-find     (default build)
 #   LORVANE_FIND  a lorvane-find to use as is (no build)     (default $BUILD_DIR/src/cli/lorvane-find)
 #   NEEDLE        the literal searched for                   (default frobnicate_widget_overflow)
@@ -33,7 +33,7 @@ root=$(cd "$here/.." && pwd)
 
 CORPUS_MB=${CORPUS_MB:-100}
 CORPUS_DIR=${CORPUS_DIR:-$here/corpus-$CORPUS_MB}
-MAKE_CORPUS=${MAKE_CORPUS:-/work/shared/bench/make-corpus.sh}
+MAKE_CORPUS=${MAKE_CORPUS:-$here/make-corpus}
 BUILD_DIR=${BUILD_DIR:-$root/build}
 NEEDLE=${NEEDLE:-frobnicate_widget_overflow}
 read -r -a lorvane_opts <<<"${LORVANE_OPTS:-}"
@@ -76,9 +76,9 @@ else
     if [ -d "$CORPUS_DIR" ] && [ -n "$(ls -A "$CORPUS_DIR")" ]; then
         die "$CORPUS_DIR exists without $manifest (an interrupted build?); remove it and run again"
     fi
-    [ -f "$MAKE_CORPUS" ] || die "tree generator $MAKE_CORPUS not found"
+    [ -x "$MAKE_CORPUS" ] || die "tree generator $MAKE_CORPUS not found (or not executable)"
     echo "building a ${CORPUS_MB} MB tree in $CORPUS_DIR" >&2
-    bash "$MAKE_CORPUS" "$CORPUS_DIR" "$CORPUS_MB" >/dev/null
+    "$MAKE_CORPUS" "$CORPUS_DIR" "$CORPUS_MB" >/dev/null
 fi
 
 # --- the FILE list: relative paths, sorted bytewise, NUL-separated

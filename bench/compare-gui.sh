@@ -23,7 +23,7 @@
 #   MAKE_SMALL   its generator                                         (default bench/make-small-tree.sh)
 #   CORPUS_MB    size of the bench corpus in MiB, 100 for a quick run  (default 1000)
 #   CORPUS_DIR   where it is built or reused                           (default bench/corpus-$CORPUS_MB)
-#   MAKE_CORPUS  its generator                       (default /work/shared/bench/make-corpus.sh)
+#   MAKE_CORPUS  its generator                                         (default bench/make-corpus)
 #   CORPUS       0 leaves the corpus workloads out                     (default 1)
 #   RUNS         timed rounds per workload, one run of each program a round (default 7)
 #   WARMUP       untimed runs of each program first (for the window: in each
@@ -48,7 +48,7 @@ SMALL_DIR=${SMALL_DIR:-$here/corpus-small}
 MAKE_SMALL=${MAKE_SMALL:-$here/make-small-tree.sh}
 CORPUS_MB=${CORPUS_MB:-1000}
 CORPUS_DIR=${CORPUS_DIR:-$here/corpus-$CORPUS_MB}
-MAKE_CORPUS=${MAKE_CORPUS:-/work/shared/bench/make-corpus.sh}
+MAKE_CORPUS=${MAKE_CORPUS:-$here/make-corpus}
 CORPUS=${CORPUS:-1}
 RUNS=${RUNS:-7}
 WARMUP=${WARMUP:-1}
@@ -96,8 +96,8 @@ make_tree() { # make_tree DIR DESCRIPTION COMMAND...
 make_tree "$SMALL_DIR" "the small tree" bash "$MAKE_SMALL" "$SMALL_DIR"
 workloads=("small-rare $SMALL_DIR $RARE" "small-frequent $SMALL_DIR $FREQUENT")
 if [ "$CORPUS" != 0 ]; then
-    [ -f "$MAKE_CORPUS" ] || [ -f "$CORPUS_DIR.manifest.json" ] || die "corpus generator $MAKE_CORPUS not found"
-    make_tree "$CORPUS_DIR" "a ${CORPUS_MB} MB corpus" bash "$MAKE_CORPUS" "$CORPUS_DIR" "$CORPUS_MB"
+    [ -x "$MAKE_CORPUS" ] || [ -f "$CORPUS_DIR.manifest.json" ] || die "corpus generator $MAKE_CORPUS not found (or not executable)"
+    make_tree "$CORPUS_DIR" "a ${CORPUS_MB} MB corpus" "$MAKE_CORPUS" "$CORPUS_DIR" "$CORPUS_MB"
     workloads+=("corpus-rare $CORPUS_DIR $RARE" "corpus-frequent $CORPUS_DIR $FREQUENT")
 fi
 

@@ -8,7 +8,7 @@
 # usage: bench/compare-threads.sh
 #
 # Environment (all optional):
-#   CORPUS_DIR    the tree (from /work/shared/bench/make-corpus.sh)  (default bench/corpus-1000)
+#   CORPUS_DIR    the tree (from bench/make-corpus)                 (default bench/corpus-1000)
 #   BUILD_DIR     CMake build directory for lorvane-find            (default build)
 #   LORVANE_FIND  a lorvane-find to use as is (no build)
 #   RUNS          timed runs per program and search                 (default 5)
@@ -28,7 +28,7 @@ die() { echo "compare-threads: $*" >&2; exit 1; }
 for tool in rg hyperfine python3 /usr/bin/time; do
     command -v "$tool" >/dev/null 2>&1 || die "'$tool' not found; run scripts/setup bench"
 done
-[ -d "$CORPUS_DIR" ] || die "no tree at $CORPUS_DIR (make it with /work/shared/bench/make-corpus.sh DIR 1000)"
+[ -d "$CORPUS_DIR" ] || die "no tree at $CORPUS_DIR (make it with bench/make-corpus DIR 1000)"
 if [ -z "${LORVANE_FIND:-}" ]; then
     [ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S "$root" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$BUILD_DIR" -j2 --target lorvane-find >/dev/null

@@ -4,15 +4,16 @@
 #   a whole search:  lorvane-find -d DIR -s NEEDLE                        vs  rg -n -uuu -j1 NEEDLE DIR
 #
 # Environment (all optional): CORPUS_MB (default 1000), CORPUS_DIR (default bench/corpus-$CORPUS_MB),
-# MAKE_CORPUS, BUILD_DIR (default build), NEEDLE (default frobnicate_widget_overflow),
-# RUNS (default 5), WARMUP (default 1). Needs hyperfine, rg and find; installs nothing.
+# MAKE_CORPUS (default bench/make-corpus), BUILD_DIR (default build),
+# NEEDLE (default frobnicate_widget_overflow), RUNS (default 5), WARMUP (default 1).
+# Needs hyperfine, rg and find; installs nothing.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 CORPUS_MB=${CORPUS_MB:-1000}
 CORPUS_DIR=${CORPUS_DIR:-$here/corpus-$CORPUS_MB}
-MAKE_CORPUS=${MAKE_CORPUS:-/work/shared/bench/make-corpus.sh}
+MAKE_CORPUS=${MAKE_CORPUS:-$here/make-corpus}
 BUILD_DIR=${BUILD_DIR:-$root/build}
 NEEDLE=${NEEDLE:-frobnicate_widget_overflow}
 RUNS=${RUNS:-5}
@@ -25,7 +26,7 @@ cmake --build "$BUILD_DIR" -j2 --target lorvane-find >/dev/null
 lf=$BUILD_DIR/src/cli/lorvane-find
 if [ ! -f "$CORPUS_DIR.manifest.json" ]; then
     echo "building a ${CORPUS_MB} MB tree in $CORPUS_DIR" >&2
-    bash "$MAKE_CORPUS" "$CORPUS_DIR" "$CORPUS_MB" >/dev/null
+    "$MAKE_CORPUS" "$CORPUS_DIR" "$CORPUS_MB" >/dev/null
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
