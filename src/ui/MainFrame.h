@@ -8,8 +8,8 @@
 #include <string>
 
 class CDocManager;
-class CStatusPane;
 class CLorvaneView;
+class CStatusPane;
 class QAction;
 class QLabel;
 class QMdiArea;

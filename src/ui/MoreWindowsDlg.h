@@ -18,7 +18,7 @@ class CMoreWindowsDlg : public QDialog {
                     QWidget* parent = nullptr);
 
     // The window chosen when the dialog was accepted; nullptr when it has
-    // closed meanwhile or nothing is selected.
+    // closed meanwhile or nothing is selected. Does not pump events.
     QMdiSubWindow* ChosenWindow() const;
 
   private:

@@ -15,9 +15,10 @@ class CStatusPane : public QLabel {
     void SetUsualTexts(const QStringList& texts);
 
     // The width the current text needs, with the frame, margin and indent
-    // the pane draws around it.
+    // the pane draws around it. Never fails; does not pump events.
     int NeededWidth() const;
     // The wider of NeededWidth and what the longest usual text needs.
+    // Never fails; does not pump events.
     int UsualWidth() const;
 
   private:
