@@ -62,3 +62,9 @@ read_window() {
 cpu_ticks() {
     awk '{print $14 + $15}' "/proc/$1/stat"
 }
+
+# Whether window $1 has the keyboard focus (after a box it opened closed, the
+# program gives it back: no window manager would).
+has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]
+}
