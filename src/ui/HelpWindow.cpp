@@ -1,8 +1,12 @@
 #include "ui/HelpWindow.h"
 
+#include "ui/FocusReturn.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -79,6 +83,8 @@ void CHelpWindow::ShowTopic(int nTopic) {
 void CHelpWindow::Show(int nTopic) {
     m_pBrowser->setSource(QUrl(QStringLiteral("qrc:/help/%1.html").arg(nTopic)));
     m_nTopic = nTopic;
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != this)
+        m_pOpener = active;
     show();
     raise();
     activateWindow();
@@ -90,6 +96,12 @@ void CHelpWindow::OnSourceChanged(const QUrl& source) {
     const int nTopic = QFileInfo(source.path()).completeBaseName().toInt(&bNumber);
     if (bNumber)
         m_nTopic = nTopic;
+}
+
+void CHelpWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        GiveFocusBack(m_pOpener.data());
 }
 
 void CHelpWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 // The help window: one page of ours for each help topic number.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QPushButton;
@@ -12,7 +13,8 @@ class CHelpWindow : public QWidget {
     // Shows the help window (creating it once) at topic `nTopic`. The window
     // is a top-level window of its own, not modal and owned by no other
     // window, so it stays usable while a dialog is open; the caller goes on.
-    // The pages shown before stay in its history.
+    // The pages shown before stay in its history. When it is closed, the
+    // window that was active when it was shown gets the focus back.
     static void ShowTopic(int nTopic);
     // The window, or nullptr before the first topic was shown (or after the
     // window was deleted).
@@ -31,6 +33,7 @@ class CHelpWindow : public QWidget {
   protected:
     // Escape closes the window; Alt+Left and Alt+Right go back and forward.
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     CHelpWindow();
@@ -41,4 +44,5 @@ class CHelpWindow : public QWidget {
     QPushButton* m_pBack;
     QPushButton* m_pForward;
     int m_nTopic = 0;
+    QPointer<QWidget> m_pOpener; // the window active when help was shown
 };

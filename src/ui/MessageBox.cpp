@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include "ui/AltLetterFilter.h"
+#include "ui/FocusReturn.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -106,36 +107,6 @@ class COwnLoop {
     bool m_bBefore;
 };
 
-// The window a box or dialog belongs to: its parent's window, else the
-// window that was active when it was asked for.
-QWidget* OwnerWindow(const QWidget* parent) {
-    return parent != nullptr ? parent->window() : QApplication::activeWindow();
-}
-
-// Gives the focus back to `owner` when the box that closed left no window
-// active. Without a window manager the system gives it to no window at all
-// (keys then reach nothing until a click); a window the user went to
-// meanwhile keeps it.
-void GiveFocusBack(QWidget* owner) {
-    if (owner == nullptr || !owner->isVisible() || owner->isMinimized())
-        return;
-    const QWidget* active = QApplication::activeWindow();
-    if (active == nullptr || !active->isVisible())
-        owner->activateWindow();
-}
-
-// Gives the focus back to the owner window when it goes.
-class CFocusReturn {
-  public:
-    explicit CFocusReturn(const QWidget* parent) : m_pOwner(OwnerWindow(parent)) {}
-    ~CFocusReturn() { GiveFocusBack(m_pOwner.data()); }
-    CFocusReturn(const CFocusReturn&) = delete;
-    CFocusReturn& operator=(const CFocusReturn&) = delete;
-
-  private:
-    QPointer<QWidget> m_pOwner;
-};
-
 // Shows `dialog` (deleted when it closes) and returns at once; the focus goes
 // back to its owner window when it closes.
 void ShowWithoutWaiting(QDialog* dialog) {
@@ -145,7 +116,7 @@ void ShowWithoutWaiting(QDialog* dialog) {
     new CAltLetterFilter(dialog);
     ++g_nOpenWithoutWaiting;
     QObject::connect(dialog, &QObject::destroyed, [] { --g_nOpenWithoutWaiting; });
-    QPointer<QWidget> owner = OwnerWindow(dialog->parentWidget());
+    QPointer<QWidget> owner = CFocusReturn::OwnerWindow(dialog->parentWidget());
     QObject::connect(dialog, &QDialog::finished, dialog, [owner] { GiveFocusBack(owner.data()); });
     dialog->show();
 }

@@ -1,12 +1,14 @@
-// The focus after a dialog or message box closes. Without a window manager
-// nobody gave it back: no window was active, and Ctrl+N or Ctrl+S did
-// nothing until a click. It goes back to the window that opened the box.
+// The focus after a dialog, a message box or the help window closes. Without
+// a window manager nobody gave it back: no window was active, and Ctrl+N or
+// Ctrl+S did nothing until a click. It goes back to the window that opened
+// the box.
 #include "UiTests.h"
 
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/DocManager.h"
 #include "ui/GoToPageDlg.h"
+#include "ui/HelpWindow.h"
 #include "ui/LorvaneApp.h"
 #include "ui/MainFrame.h"
 #include "ui/PreferencesDlg.h"
@@ -60,6 +62,7 @@ class CFocusReturnTest : public QObject {
         QCOMPARE(m_pApp->MainFrame()->Docs().Count(), 1);
     }
     void cleanup() {
+        delete CHelpWindow::Instance();
         m_pApp.reset();
         m_pSandbox.reset();
     }
@@ -71,6 +74,7 @@ class CFocusReturnTest : public QObject {
         QTest::newRow("a message box") << "message box";
         QTest::newRow("the About box") << "about";
         QTest::newRow("a message box of a dialog") << "message box of a dialog";
+        QTest::newRow("the help window, Escape") << "help";
     }
     void focusGoesBackToTheWindowThatOpenedTheBox() {
         QFETCH(QString, box);
@@ -92,6 +96,12 @@ class CFocusReturnTest : public QObject {
             SetDialogHook(nullptr); // shown as the program shows it
             QTimer::singleShot(0, [] { CloseShownBoxWith(Qt::Key_Return); });
             frame->Action(ID_APP_ABOUT)->trigger();
+        } else if (box == "help") {
+            frame->Action(ID_HELP_CONTENTS)->trigger();
+            CHelpWindow* help = CHelpWindow::Instance();
+            QTRY_VERIFY(help->isActiveWindow());
+            QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+            QVERIFY(!help->isVisible());
         } else {
             // A bad tab value in Preferences: the box goes back to the dialog,
             // the dialog to the main window.
