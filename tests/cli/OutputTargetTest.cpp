@@ -88,6 +88,10 @@ struct SOutputCase {
 
 const std::string kOld = "old content\r\n";
 
+void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
 // A descriptor the test holds open for a case (-1: none).
 int g_nHeldFd = -1;
 int g_arrPipe[2] = {-1, -1};
@@ -113,13 +117,30 @@ std::string LongFolder(const std::string& root, std::size_t nLength) {
     return path;
 }
 
+// An old listing at "t.lst" in the output folder: the target of most cases.
+std::string OldListing(const SFolders& f, const std::string& content) {
+    Write(f.Out("t.lst"), content);
+    return f.Out("t.lst");
+}
+
+// An old listing "t.lst" in a folder whose path is so long that no
+// temporary name fits beside it ("" when the machine cannot make it).
+std::string OldListingNearPathMax(const SFolders& f, bool bExists) {
+    const std::string folder = LongFolder(f.Out("deep"), PATH_MAX - 12);
+    if (folder.empty())
+        return folder;
+    if (bExists)
+        Write(folder + "/t.lst", kOld);
+    return folder + "/t.lst";
+}
+
+void HoldsTheListing(const SFolders& f, const std::string& listing) {
+    EXPECT_EQ(ReadFile(f.Out("t.lst")), listing);
+}
+
 int RenameRefused(const char*, const char*) {
     errno = EPERM;
     return -1;
-}
-
-void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
 }
 
 const SOutputCase kOutputCases[] = {
@@ -356,64 +377,39 @@ const SOutputCase kOutputCases[] = {
     // A sticky folder lets only a file's owners rename over it, though the
     // file itself may be written: the listing is copied into it.
     {"RenameRefusedRewritesTheFileInPlace",
-     [](const SFolders& f) {
-         Write(f.Out("t.lst"), kOld + kOld);
-         return f.Out("t.lst");
-     },
+     [](const SFolders& f) { return OldListing(f, kOld + kOld); },
      [] { SysCalls().Rename = RenameRefused; },
      0,
      "was rewritten in place (its folder lets only the file's owner replace it)",
-     [](const SFolders& f, const std::string& listing) {
-         EXPECT_EQ(ReadFile(f.Out("t.lst")), listing);
-     },
+     HoldsTheListing,
      {}},
     {"RenameRefusedWithoutUnnamedTemporary",
-     [](const SFolders& f) {
-         Write(f.Out("t.lst"), kOld + kOld);
-         return f.Out("t.lst");
-     },
+     [](const SFolders& f) { return OldListing(f, kOld + kOld); },
      [] {
          SysCalls().Rename = RenameRefused;
          SysCalls().Open = NoUnnamedTemporary;
      },
      0,
      "was rewritten in place (its folder lets only the file's owner replace it)",
-     [](const SFolders& f, const std::string& listing) {
-         EXPECT_EQ(ReadFile(f.Out("t.lst")), listing);
-     },
+     HoldsTheListing,
      {}},
     // A folder path so long that no temporary name fits beside the target.
     {"FolderNearPathMaxRewritesTheFileInPlace",
-     [](const SFolders& f) {
-         const std::string folder = LongFolder(f.Out("deep"), PATH_MAX - 12);
-         if (folder.empty())
-             return std::string();
-         Write(folder + "/t.lst", kOld);
-         return folder + "/t.lst";
-     },
+     [](const SFolders& f) { return OldListingNearPathMax(f, true); },
      nullptr,
      0,
      "was rewritten in place (a temporary name beside it would be too long)",
      nullptr,
      {"deep"}},
     {"FolderNearPathMaxWithoutUnnamedTemporary",
-     [](const SFolders& f) {
-         const std::string folder = LongFolder(f.Out("deep"), PATH_MAX - 12);
-         if (folder.empty())
-             return std::string();
-         Write(folder + "/t.lst", kOld);
-         return folder + "/t.lst";
-     },
+     [](const SFolders& f) { return OldListingNearPathMax(f, true); },
      [] { SysCalls().Open = NoUnnamedTemporary; },
      0,
      "was rewritten in place (a temporary name beside it would be too long)",
      nullptr,
      {"deep"}},
     {"FolderNearPathMaxGetsANewFile",
-     [](const SFolders& f) {
-         const std::string folder = LongFolder(f.Out("deep"), PATH_MAX - 12);
-         return folder.empty() ? folder : folder + "/t.lst";
-     },
+     [](const SFolders& f) { return OldListingNearPathMax(f, false); },
      nullptr,
      0,
      "",

@@ -161,22 +161,33 @@ TEST_F(SignalsTest, SigtermWhileTheListingGoesToStdoutStopsTheWriting) {
 
 // ------------------------------------------------------------ closed pipe
 
-TEST(ClosedPipe, InProcessRunReportsTheBrokenPipeWithoutAMessage) {
-    CTempDir dir;
-    const std::string input = WriteManyHits(dir);
+// Runs lorvane-find in-process with SIGPIPE ignored and a pipe as its
+// output whose reader has gone.
+SFindRun RunIntoClosedPipeInProcess(const std::vector<std::string>& args,
+                                    const std::string& strCurrentDir) {
+    SFindRun run;
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0)
+        return run;
     ::close(fds[0]);
     auto previous = std::signal(SIGPIPE, SIG_IGN);
     std::FILE* out = ::fdopen(fds[1], "w");
     std::FILE* err = std::tmpfile();
-    const int nExit =
-        RunFindCommand({"--ini=" + dir.Path() + "/none.ini", "abc", input}, dir.Path(), out, err);
+    run.nExit = RunFindCommand(args, strCurrentDir, out, err);
     std::fclose(out);
     std::signal(SIGPIPE, previous);
-    EXPECT_EQ(nExit, kExitBrokenPipe);
-    EXPECT_EQ(ReadWholeStream(err), "");
+    run.err = ReadWholeStream(err);
     std::fclose(err);
+    return run;
+}
+
+TEST(ClosedPipe, InProcessRunReportsTheBrokenPipeWithoutAMessage) {
+    CTempDir dir;
+    const std::string input = WriteManyHits(dir);
+    const SFindRun run =
+        RunIntoClosedPipeInProcess({"--ini=" + dir.Path() + "/none.ini", "abc", input}, dir.Path());
+    EXPECT_EQ(run.nExit, kExitBrokenPipe);
+    EXPECT_EQ(run.err, "");
 }
 
 // ------------------------------------------------------------ a pipe as output
@@ -248,24 +259,15 @@ TEST(PipeOutput, ClosedPipeEndsTheRunEarly) {
     std::vector<std::string> args = {"--ini=" + dir.Path() + "/none.ini", "-q", "-j", "1", "abc"};
     for (int i = 0; i < 50; ++i)
         args.push_back(dir.Write("f" + std::to_string(i) + ".txt", "abc\n"));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    ::close(fds[0]);
-    auto previous = std::signal(SIGPIPE, SIG_IGN);
-    std::FILE* out = ::fdopen(fds[1], "w");
-    std::FILE* err = std::tmpfile();
     g_nOpens = 0;
-    int nExit = -1;
+    SFindRun run;
     {
         CSysCallsOverride seam;
         WatchOpens();
-        nExit = RunFindCommand(args, dir.Path(), out, err);
+        run = RunIntoClosedPipeInProcess(args, dir.Path());
     }
-    std::fclose(out);
-    std::signal(SIGPIPE, previous);
-    EXPECT_EQ(nExit, kExitBrokenPipe);
-    EXPECT_EQ(ReadWholeStream(err), "");
-    std::fclose(err);
+    EXPECT_EQ(run.nExit, kExitBrokenPipe);
+    EXPECT_EQ(run.err, "");
     EXPECT_LT(g_nOpens, 5);
 }
 

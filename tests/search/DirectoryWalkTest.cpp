@@ -165,18 +165,21 @@ TEST_F(DirectoryWalkTest, FollowsLinksToFilesOnlyAndSkipsSpecialFilesUncounted) 
     EXPECT_EQ(m_walk.DirsExamined(), 1);
 }
 
+// Folders named "locked" cannot be listed: EACCES, as without permission.
+DIR* OpenDirRefusingLocked(const char* path) {
+    if (std::string(path).ends_with("/locked")) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return ::opendir(path);
+}
+
 TEST_F(DirectoryWalkTest, UnlistableSubDirectoryIsAFailureLineAndTheWalkGoesOn) {
     m_dir.Write("a/locked/secret.txt", "x\n");
     m_dir.Write("a/open.txt", "x\n");
     m_dir.Write("b/fine.txt", "x\n");
     CSysCallsOverride guard;
-    SysCalls().OpenDir = [](const char* path) -> DIR* {
-        if (std::string(path).ends_with("/locked")) {
-            errno = EACCES;
-            return nullptr;
-        }
-        return ::opendir(path);
-    };
+    SysCalls().OpenDir = OpenDirRefusingLocked;
     Walk();
     EXPECT_EQ(Found(), (std::vector<std::string>{"a/open.txt", "b/fine.txt"}));
     EXPECT_EQ(m_doc.m_arrFailures,
@@ -315,13 +318,7 @@ TEST_F(DirectoryWalkTest, WalkThatFindsNothingKeepsItsFailureLines) {
     m_dir.Write("locked/secret.txt", "x\n");
     m_dir.Write("other.c", "x\n");
     CSysCallsOverride guard;
-    SysCalls().OpenDir = [](const char* path) -> DIR* {
-        if (std::string(path).ends_with("/locked")) {
-            errno = EACCES;
-            return nullptr;
-        }
-        return ::opendir(path);
-    };
+    SysCalls().OpenDir = OpenDirRefusingLocked;
     m_doc.m_bSelectFiles = false;
     m_doc.m_strFindString = "x";
     m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.txt", true, {}};
