@@ -43,18 +43,20 @@ constexpr qsizetype kContextChars = 16;
 qsizetype FirstPastRoom(const QFontMetricsF& metrics, const QString& text, qreal room,
                         qsizetype nGuess) {
     qsizetype lo = 0;  // fits
+    qreal wLo = 0;     // its width
     qsizetype hi = -1; // passes; -1 while no length is known to pass
+    qreal wHi = 0;
     const auto test = [&](qsizetype n) {
-        if (metrics.horizontalAdvance(text, static_cast<int>(n)) > room)
+        const qreal w = metrics.horizontalAdvance(text, static_cast<int>(n));
+        if (w > room) {
             hi = n;
-        else
+            wHi = w;
+        } else {
             lo = n;
+            wLo = w;
+        }
     };
     test(std::clamp<qsizetype>(nGuess, 1, text.size()));
-    // Most lines are one cell a character: the guess is right, and its
-    // neighbour below shows it.
-    if (hi > 1)
-        test(hi - 1);
     if (hi < 0) {
         if (lo == text.size())
             return -1;
@@ -62,9 +64,21 @@ qsizetype FirstPastRoom(const QFontMetricsF& metrics, const QString& text, qreal
         if (hi < 0)
             return -1;
     }
+    // Widths grow about evenly with the length: the next length tried is
+    // where the widths on either side put the edge (on a line of one-cell
+    // characters the guess was right, and this tries its neighbour below),
+    // and halving takes over for a step when that did not halve the range.
+    bool bHalve = false;
     while (hi - lo > 1) {
-        const qsizetype mid = lo + (hi - lo) / 2;
+        const qsizetype nBefore = hi - lo;
+        qsizetype mid = lo + nBefore / 2;
+        if (!bHalve && wHi > wLo) {
+            const qreal share = (room - wLo) / (wHi - wLo);
+            mid = std::clamp<qsizetype>(lo + static_cast<qsizetype>(share * nBefore) + 1, lo + 1,
+                                        hi - 1);
+        }
         test(mid);
+        bHalve = !bHalve && (hi - lo) * 2 > nBefore;
     }
     return hi;
 }
