@@ -89,7 +89,8 @@ qsizetype FirstPastRoom(const QFontMetricsF& metrics, const QString& text, qreal
 // can reach the edge is laid out, however long the line: with `cell` the
 // width of one character cell, the line is first cut to as many characters
 // as fit at one cell each, and some more; only when that part does not
-// reach the edge (characters that take no room) is it taken further.
+// reach the edge with room to spare (characters that take no room) is it
+// taken further.
 QString CutAtWidth(const QFontMetricsF& metrics, qreal cell, const QString& text, qreal room) {
     if (room <= 0 || text.isEmpty())
         return QString();
@@ -102,11 +103,11 @@ QString CutAtWidth(const QFontMetricsF& metrics, qreal cell, const QString& text
             ++nKept;
         const QString part = text.left(nKept);
         qsizetype hi = FirstPastRoom(metrics, part, room, nCells);
-        if (hi < 0) {
-            if (nKept == text.size())
-                return text;
+        if (hi < 0 && nKept == text.size())
+            return text;
+        // The characters after the cut stay in the part laid out.
+        if (hi < 0 || (hi > nKept - kContextChars && nKept < text.size()))
             continue;
-        }
         // Never half a surrogate pair.
         if (hi < text.size() && text[hi - 1].isHighSurrogate())
             ++hi;
