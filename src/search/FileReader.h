@@ -21,6 +21,8 @@ enum class EFileRead {
     ReadFailed, // the read reported an error
     NotText,    // read, but it is not a text file (IsTextFile); no text kept
     NoMatch,    // read, and a plain Find String does not occur in it; no text kept
+    ForTheRun,  // opened by a reader, but too large for its share of the read-ahead
+                // memory: the run reads it itself; nothing was read
 };
 
 struct SFileRead {

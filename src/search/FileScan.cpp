@@ -49,6 +49,11 @@ int CFileScan::ScanFile(const std::string& strDir, const std::string& strName,
                         const SPreparedFindString& prepared) {
     if (!BeginFile(strDir, strName))
         return 0;
+    return ReadAndScan(strDir, strName, prepared);
+}
+
+int CFileScan::ReadAndScan(const std::string& strDir, const std::string& strName,
+                           const SPreparedFindString& prepared) {
     SFileRead read;
     CFileHandle file = m_reader.Open(strDir, strName, kMaxFileSize, read);
     char* text = nullptr;
@@ -74,6 +79,8 @@ int CFileScan::ScanFile(CReadAhead& ahead, std::size_t nIndex, const std::string
         if (ShouldStop())
             return 0;
     }
+    if (pRead->eResult == EFileRead::ForTheRun)
+        return ReadAndScan(strDir, strName, prepared);
     if (!CheckOpened(*pRead))
         return 0;
     ShowProgress(strName, 0);

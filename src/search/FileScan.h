@@ -45,8 +45,10 @@ class CFileScan : public IMatchSink {
                  const SPreparedFindString& prepared);
     // The same for list entry `nIndex`, whose file `ahead` reads: waits for
     // its outcome, letting events through every kReadAheadWait meanwhile,
-    // and gives exactly the lines and status texts ScanFile gives. Returns 0
-    // without a failure line when the run stops while it waits. Pumps events.
+    // and gives exactly the lines and status texts ScanFile gives (a file
+    // the readers left to the run is read here, as ScanFile reads it).
+    // Returns 0 without a failure line when the run stops while it waits.
+    // Pumps events.
     int ScanFile(CReadAhead& ahead, std::size_t nIndex, const std::string& strDir,
                  const std::string& strName, const SPreparedFindString& prepared);
 
@@ -74,6 +76,10 @@ class CFileScan : public IMatchSink {
     // Makes strDir/strName the current file; false (with its failure line)
     // when its name is refused.
     bool BeginFile(const std::string& strDir, const std::string& strName);
+    // The scan of the current file read in this thread: open, read, check
+    // and match. Returns what ScanFile returns. Pumps events.
+    int ReadAndScan(const std::string& strDir, const std::string& strName,
+                    const SPreparedFindString& prepared);
     // Gives the failure line of a file that could not be opened, was too
     // large or found no memory; returns false then.
     bool CheckOpened(const SFileRead& read);

@@ -47,6 +47,8 @@ class CTextRing {
         m_nRing = nBytes;
         return true;
     }
+    // Whether a text of `nSize` bytes fits in the ring at all.
+    bool Holds(std::size_t nSize) const { return nSize <= m_nRing; }
     // Room for `nSize` bytes after the texts in use, for entry `nIndex`;
     // nullptr when there is none yet.
     char* Place(std::size_t nIndex, std::size_t nSize) {
@@ -180,11 +182,10 @@ CReadAhead::CReadAhead(const std::vector<std::string>& arrFiles, int nThreads, s
     if (nThreads < 1 || arrFiles.empty())
         return;
     auto pShared = std::make_shared<SShared>();
-    // The budget is shared out; every ring holds at least one largest file.
-    // Pages of a ring that no text reaches are never touched.
+    // The budget is shared out, so many readers never hold more than one
+    // would. Pages of a ring that no text reaches are never touched.
     const std::size_t nReaderCount = static_cast<std::size_t>(nThreads);
-    const std::size_t nRing =
-        std::max(nBudget / nReaderCount, static_cast<std::size_t>(nMaxFileSize) + 2);
+    const std::size_t nRing = std::max<std::size_t>(nBudget / nReaderCount, 2);
     pShared->arrReaders = std::vector<SShared::SReader>(nReaderCount);
     for (SShared::SReader& reader : pShared->arrReaders) {
         if (!reader.ring.Allocate(nRing))
@@ -269,8 +270,14 @@ void CReadAhead::ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThrea
             CFileHandle file = reader.Open(split.strDir, split.strName, s.nMaxFileSize, read);
             if (!leaveCall())
                 break;
+            const std::size_t nSize = static_cast<std::size_t>(read.nLength) + 2;
+            // A file larger than this reader's share of the budget is read by
+            // the run, into its own buffer.
+            if (read.eResult == EFileRead::Read && !ring.Holds(nSize)) {
+                read.eResult = EFileRead::ForTheRun;
+                file.Close();
+            }
             if (read.eResult == EFileRead::Read) {
-                const std::size_t nSize = static_cast<std::size_t>(read.nLength) + 2;
                 char* text = nullptr;
                 for (;;) {
                     ring.ReleaseBefore(s.Taken());

@@ -1,7 +1,9 @@
 // Reader threads that open, check and read the next files of a Search File
-// list ahead of the run, in list order, into one ring of memory of a fixed
-// budget. The run takes each file's outcome in order (WaitFor) and matches it
-// in its own thread; the texts of the files before it go back to the ring.
+// list ahead of the run, in list order, each into a ring of memory of its
+// own, the rings together within a fixed budget. The run takes each file's
+// outcome in order (WaitFor) and matches it in its own thread; the texts of
+// the files before it go back to the rings. A file too large for its
+// reader's ring is left to the run, which reads it itself.
 #pragma once
 
 #include "search/FileReader.h"
@@ -21,9 +23,12 @@ int DefaultReaderThreads();
 class CReadAhead {
   public:
     // Starts `nThreads` threads reading the files `arrFiles` (full paths) in
-    // order, at most `nBudget` bytes ahead of the run (but always enough
-    // for one file of `nMaxFileSize` bytes), each text checked by `probe`.
-    // IsRunning() tells whether the threads could be started.
+    // order, each text checked by `probe`; files above `nMaxFileSize` bytes
+    // are TooLarge. The readers' rings share `nBudget` bytes equally, so
+    // however many readers there are, they hold at most that much; a file
+    // whose text (and its two NUL bytes) does not fit in a ring is given
+    // the outcome ForTheRun without being read. IsRunning() tells whether
+    // the threads could be started.
     CReadAhead(const std::vector<std::string>& arrFiles, int nThreads,
                std::size_t nBudget = kReadAheadBudget, long nMaxFileSize = kMaxFileSize,
                const SReadProbe& probe = {});

@@ -32,29 +32,87 @@ QString PrintedText(std::string_view line) {
     return text;
 }
 
+// Characters kept past the place where a line of one-cell characters is
+// cut: what the layout around the cut may depend on.
+constexpr qsizetype kContextChars = 16;
+
+// The length of the shortest beginning of `text` whose width passes `room`,
+// or -1 when the whole text fits; the search begins at `nGuess`. Prefix
+// widths grow with their length, so the answer is the one length at which
+// the width first passes `room`.
+qsizetype FirstPastRoom(const QFontMetricsF& metrics, const QString& text, qreal room,
+                        qsizetype nGuess) {
+    qsizetype lo = 0;  // fits
+    qreal wLo = 0;     // its width
+    qsizetype hi = -1; // passes; -1 while no length is known to pass
+    qreal wHi = 0;
+    const auto test = [&](qsizetype n) {
+        const qreal w = metrics.horizontalAdvance(text, static_cast<int>(n));
+        if (w > room) {
+            hi = n;
+            wHi = w;
+        } else {
+            lo = n;
+            wLo = w;
+        }
+    };
+    test(std::clamp<qsizetype>(nGuess, 1, text.size()));
+    if (hi < 0) {
+        if (lo == text.size())
+            return -1;
+        test(text.size());
+        if (hi < 0)
+            return -1;
+    }
+    // Widths grow about evenly with the length: the next length tried is
+    // where the widths on either side put the edge (on a line of one-cell
+    // characters the guess was right, and this tries its neighbour below),
+    // and halving takes over for a step when that did not halve the range.
+    bool bHalve = false;
+    while (hi - lo > 1) {
+        const qsizetype nBefore = hi - lo;
+        qsizetype mid = lo + nBefore / 2;
+        if (!bHalve && wHi > wLo) {
+            const qreal share = (room - wLo) / (wHi - wLo);
+            mid = std::clamp<qsizetype>(lo + static_cast<qsizetype>(share * nBefore) + 1, lo + 1,
+                                        hi - 1);
+        }
+        test(mid);
+        bHalve = !bHalve && (hi - lo) * 2 > nBefore;
+    }
+    return hi;
+}
+
 // The beginning of `text` that reaches `room`: every character that starts
 // inside it (the last one is cut by the clip), nothing of what lies beyond,
-// so the printed page holds no text that cannot be seen.
-QString CutAtWidth(const QFontMetricsF& metrics, const QString& text, qreal room) {
-    if (room <= 0)
+// so the printed page holds no text that cannot be seen. Only the part that
+// can reach the edge is laid out, however long the line: with `cell` the
+// width of one character cell, the line is first cut to as many characters
+// as fit at one cell each, and some more; only when that part does not
+// reach the edge with room to spare (characters that take no room) is it
+// taken further.
+QString CutAtWidth(const QFontMetricsF& metrics, qreal cell, const QString& text, qreal room) {
+    if (room <= 0 || text.isEmpty())
         return QString();
-    if (metrics.horizontalAdvance(text) <= room)
-        return text;
-    // Prefix widths grow with their length: find the shortest that passes
-    // `room` (lo fits, hi does not).
-    int lo = 0;
-    int hi = static_cast<int>(text.size());
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        if (metrics.horizontalAdvance(text, mid) > room)
-            hi = mid;
-        else
-            lo = mid;
+    const qsizetype nCells = cell > 0 ? static_cast<qsizetype>(room / cell) + 1 : text.size();
+    for (qsizetype nKept = nCells + kContextChars;; nKept *= 2) {
+        if (nKept >= text.size())
+            nKept = text.size();
+        // Never half a surrogate pair.
+        else if (text[nKept - 1].isHighSurrogate())
+            ++nKept;
+        const QString part = text.left(nKept);
+        qsizetype hi = FirstPastRoom(metrics, part, room, nCells);
+        if (hi < 0 && nKept == text.size())
+            return text;
+        // The characters after the cut stay in the part laid out.
+        if (hi < 0 || (hi > nKept - kContextChars && nKept < text.size()))
+            continue;
+        // Never half a surrogate pair.
+        if (hi < text.size() && text[hi - 1].isHighSurrogate())
+            ++hi;
+        return text.left(hi);
     }
-    // Never half a surrogate pair.
-    if (hi < text.size() && text[hi - 1].isHighSurrogate())
-        ++hi;
-    return text.left(hi);
 }
 
 } // namespace
@@ -89,12 +147,13 @@ void CListingPrinter::OnPrint(QPainter& painter, int nPage) const {
     const qreal step = metrics.height() + metrics.leading();
     const qreal x = kLeftTwips * device->logicalDpiX() / kTwipsPerInch;
     const qreal width = device->width();
+    const qreal cell = metrics.horizontalAdvance(QLatin1Char('0'));
     painter.setClipRect(QRectF(0, 0, width, device->height()));
     painter.setPen(Qt::black);
     qreal y = 0;
     for (int i = page.nFirst; i < page.nEnd; ++i) {
-        const QString text =
-            CutAtWidth(metrics, PrintedText(m_store.Line(static_cast<std::size_t>(i))), width - x);
+        const QString text = CutAtWidth(
+            metrics, cell, PrintedText(m_store.Line(static_cast<std::size_t>(i))), width - x);
         if (!text.isEmpty())
             painter.drawText(QPointF(x, y + metrics.ascent()), text);
         y += step;

@@ -1,5 +1,6 @@
 #include "platform/HeapTuning.h"
 #include "ui/CommandLinePrint.h"
+#include "ui/FontFallbackNotes.h"
 #include "ui/LorvaneApp.h"
 #include "ui/MainFrame.h"
 #include "ui/Resources.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     TuneHeapForSearching();
+    DropFontFallbackNotes();
     // A print switch shows no window: from a shell without a display it
     // needs none, so it runs without one unless a platform was chosen.
     if (HasPrintSwitch(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&

@@ -2,11 +2,13 @@
 
 #include "RecordingHost.h"
 #include "TempDir.h"
+#include "platform/LargeBuffer.h"
 #include "platform/SysCalls.h"
 #include "search/SearchRun.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -158,15 +160,17 @@ TEST_F(ReadAheadTree, ReaderThreadsGiveTheSameRunAsReadingInTheRunsThread) {
 }
 
 TEST_F(ReadAheadTree, ReadersGiveEveryOutcomeInListOrderThroughASmallRing) {
-    // A ring of a few files' room makes the readers wait for the run and
-    // wrap around many times.
+    // Rings of a few files' room make the readers wait for the run and wrap
+    // around many times; a file larger than a reader's share of the budget
+    // is left to the run.
     constexpr long kSmallLimit = 3000;
+    constexpr std::size_t kBudget = 4096;
     CSysCallsOverride guard;
     g_real = SysCalls();
     SysCalls().OpenAt = OpenAtRefusingLocked;
     SysCalls().Read = ReadFailingBroken;
     for (int nReaders : {1, 2, 3}) {
-        CReadAhead ahead(m_arrFiles, nReaders, 4096, kSmallLimit);
+        CReadAhead ahead(m_arrFiles, nReaders, kBudget, kSmallLimit);
         ASSERT_TRUE(ahead.IsRunning());
         for (std::size_t n = 0; n < m_arrFiles.size(); ++n) {
             const std::string& path = m_arrFiles[n];
@@ -186,6 +190,8 @@ TEST_F(ReadAheadTree, ReadersGiveEveryOutcomeInListOrderThroughASmallRing) {
                 eExpected = EFileRead::CannotOpen;
             else if (size > static_cast<std::uintmax_t>(kSmallLimit))
                 eExpected = EFileRead::TooLarge;
+            else if (size + 2 > kBudget / static_cast<std::size_t>(nReaders))
+                eExpected = EFileRead::ForTheRun;
             std::string content;
             if (eExpected == EFileRead::Read && ReadWholeFile(path, content) &&
                 !IsTextFile(content.data(), content.size()))
@@ -228,6 +234,73 @@ TEST(ReadAheadRefusedNames, TheRunMayPassThemBeforeTheirReaderDoes) {
                 ASSERT_EQ(std::string(pRead->pText, pRead->nRead), text) << "entry " << n;
             }
         }
+    }
+    CReadAhead::WaitForAllReaders();
+}
+
+// Bytes mapped since the test began counting.
+std::atomic<std::size_t> g_nMapped{0};
+decltype(SSysCalls::Mmap) g_pRealMmap = nullptr;
+void* MmapCounted(void* addr, size_t length, int prot, int flags, int fd, off_t offset) {
+    g_nMapped += length;
+    return g_pRealMmap(addr, length, prot, flags, fd, offset);
+}
+
+// -j 64 held a largest file (22.5 MB) in every ring: 253 MB for 14 files of
+// 21 MB. The rings share the budget, however many readers there are: what
+// they map is the budget and, for each ring, no more than two large pages
+// more (its end rounded up to whole large pages, and the page its start is
+// moved to), where no text is ever placed.
+TEST(ReadAheadBudget, RingsTogetherStayWithinTheBudget) {
+    CTempDir dir;
+    const std::vector<std::string> arrFiles{dir.Write("a.txt", "needle\n")};
+    CSysCallsOverride guard;
+    g_pRealMmap = SysCalls().Mmap;
+    SysCalls().Mmap = MmapCounted;
+    for (int nReaders : {2, 3, 4, 16, 64}) {
+        g_nMapped = 0;
+        {
+            CReadAhead ahead(arrFiles, nReaders);
+            ASSERT_TRUE(ahead.IsRunning());
+        }
+        EXPECT_LE(g_nMapped.load(),
+                  kReadAheadBudget + static_cast<std::size_t>(nReaders) * 2 * kLargePageBytes)
+            << nReaders << " readers";
+    }
+    CReadAhead::WaitForAllReaders();
+}
+
+// Files larger than a reader's share of the budget (1 MiB with 64 readers)
+// are read by the run: the same listing and status texts as reading every
+// file in the run's thread, and no ring maps room for them.
+TEST(ReadAheadBudget, FilesTooLargeForAReadersShareGiveTheSameRun) {
+    CTempDir dir;
+    std::vector<std::string> arrFiles;
+    for (int n = 0; n < 14; ++n) {
+        std::string text;
+        while (text.size() < (3u << 20))
+            text += "a line of a large file " + std::to_string(text.size()) + "\n";
+        text += "the needle of large file " + std::to_string(n) + "\n";
+        arrFiles.push_back(dir.Write("large" + std::to_string(n) + ".txt", text));
+        arrFiles.push_back(dir.Write("small" + std::to_string(n) + ".txt",
+                                     n % 2 == 0 ? "a needle\n" : "nothing\n"));
+    }
+    CSysCallsOverride guard;
+    g_pRealMmap = SysCalls().Mmap;
+    SysCalls().Mmap = MmapCounted;
+    for (const SSearch& search :
+         {SSearch{"needle", false, false, true}, SSearch{"NEEDLE of large", true, false, true},
+          SSearch{"ne+dle of [a-z]+", false, true, true}}) {
+        SCOPED_TRACE(search.find);
+        const SRunResult alone = RunWith(search, arrFiles, dir.Path(), 1);
+        ASSERT_GT(alone.arrListing.size(), 14u);
+        g_nMapped = 0;
+        const SRunResult ahead = RunWith(search, arrFiles, dir.Path(), 64);
+        EXPECT_EQ(ahead.arrListing, alone.arrListing);
+        EXPECT_EQ(ahead.strTranscript, alone.strTranscript);
+        EXPECT_EQ(ahead.eEnd, alone.eEnd);
+        // The rings, and the run's own buffer for one large file.
+        EXPECT_LE(g_nMapped.load(), kReadAheadBudget + 64 * 2 * kLargePageBytes + (6u << 20));
     }
     CReadAhead::WaitForAllReaders();
 }

@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cmath>
 
 namespace {
 
@@ -258,6 +259,61 @@ class CPrintTest : public QObject {
         const double step = words[3].yMin - words[2].yMin;
         QVERIFY2(step > 10 && step < 14, qPrintable(QString::number(step)));
         QVERIFY2(qAbs((words[2].yMin - cut.yMin) - step) < 0.01, qPrintable(QString::number(step)));
+    }
+
+    // Lines are cut to what fits before they are laid out (a long line no
+    // longer costs its length): what is printed is still the beginning of
+    // the line up to the right edge, the last character starting inside it,
+    // however long the line, and also when many characters take no room.
+    void longLinesAreStillCutAtTheRightEdge_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("nBlankCells"); // leading cells that print blank
+        QTest::addColumn<int>("nCharsPerCell");
+        QTest::newRow("2,047 bytes") << (QByteArray(2040, 'x') + "END") << 0 << 1;
+        QTest::newRow("8,000 bytes") << QByteArray(8000, 'y') << 0 << 1;
+        QTest::newRow("tabs first") << (QByteArray(12, '\t') + QByteArray(3000, 'z')) << 12 << 1;
+        // "e" and a combining acute accent: two characters in one cell, so
+        // the part first cut off reaches only half way.
+        QByteArray accented;
+        for (int i = 0; i < 1000; ++i)
+            accented += "e\xcc\x81";
+        QTest::newRow("combining marks") << accented << 0 << 2;
+    }
+    void longLinesAreStillCutAtTheRightEdge() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, nBlankCells);
+        QFETCH(int, nCharsPerCell);
+        CLineStore store;
+        store.Append("0123456789");
+        store.Append(line.toStdString());
+        store.Append("next line");
+        const QString pdf = m_pSandbox->Path() + "/long.pdf";
+        QPrinter printer(QPrinter::HighResolution);
+        MakePdfPrinter(printer, pdf);
+        QString error;
+        QVERIFY(CListingPrinter(store, 60).Print(printer, error));
+
+        const CPageLines printed = PdfPageLines(pdf);
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed[0].size(), 3);
+        QCOMPARE(printed[0][2], QStringLiteral("next line"));
+        const QList<SWord> words = PdfWords(pdf);
+        QCOMPARE(words.size(), 4);
+        const double cell = (words[0].xMax - words[0].xMin) / 10;
+        const SWord cut = words[1];
+        // Cells from the left edge (10.5 points) up to the right edge (585
+        // points): every cell that starts inside, the last one cut by it.
+        const int nCells = static_cast<int>(std::ceil((585 - 10.5) / cell));
+        QVERIFY2(qAbs(cut.xMin - (10.5 + nBlankCells * cell)) < 0.2,
+                 qPrintable(QString::number(cut.xMin)));
+        QVERIFY2(cut.xMax - cell < 585 && cut.xMax > 585, qPrintable(QString::number(cut.xMax)));
+        const QString text =
+            QString::fromUtf8(line).replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
+        const QString shown = cut.strText.normalized(QString::NormalizationForm_D);
+        // The line ends with the character whose width first passes the
+        // edge: the last cell's mark is dropped, as it always was.
+        QCOMPARE(shown.size(), (nCells - nBlankCells) * nCharsPerCell - (nCharsPerCell - 1));
+        QVERIFY(text.startsWith(shown));
     }
 
     void printCommandPrintsTheWholeListingFromAnyFrame() {

@@ -39,6 +39,20 @@ for page in 1 2 3; do
     [ "$got" = "$expected" ] || fail "page $page holds: $got"
 done
 
+# Lines in scripts that the mono font (and maybe no installed font) shapes:
+# printed without a word about fonts on standard error.
+{
+    printf 'Syriac \334\243\334\230\334\252\334\235\334\235\334\220\r\n'
+    printf 'Thaana \336\213\336\250\336\210\336\254\336\200\336\250\r\n'
+    printf 'NKo \337\222\337\236\337\217\r\n'
+    printf 'Devanagari \340\244\250\340\244\256\340\244\270\340\245\215\340\244\244\340\245\207\r\n'
+    printf 'Khmer \341\236\201\341\237\222\341\236\230\341\237\202\341\236\232\r\n'
+} >"$work/scripts.lst"
+"$lorvane" -pt "$work/scripts.pdf" "$work/scripts.lst" 2>"$work/err" ||
+    fail "-pt of other scripts exited with status $?: $(cat "$work/err")"
+! grep -q "OpenType support missing" "$work/err" || fail "font notes on standard error: $(head -3 "$work/err")"
+pdftotext -layout "$work/scripts.pdf" - | grep -q "^Khmer" || fail "the lines in other scripts were not printed"
+
 # expect_failure TEXT ARGS...: status 1, TEXT on standard error, no PDF.
 expect_failure() {
     text=$1
