@@ -344,7 +344,12 @@ TEST_F(SearchRunTest, MemoryRunningOutAnywhereEndsTheRunInOrder) {
 TEST_F(SearchRunTest, WaitCursorIsBackOnAfterEveryPump) {
     std::string a = m_dir.Write("a.txt", "x\n");
     bool bLiftedDuringPump = true;
-    m_host.m_onPump = [&] { bLiftedDuringPump = bLiftedDuringPump && !m_host.m_bWaitCursor; };
+    // Only the ordinary pumps lift it: waiting for a file that a reader
+    // thread is still reading keeps the wait cursor on.
+    m_host.m_onPump = [&] {
+        if (m_host.m_arrCalls.back() == "pump")
+            bLiftedDuringPump = bLiftedDuringPump && !m_host.m_bWaitCursor;
+    };
     Run("x", {a});
     EXPECT_GT(m_host.m_nPumps, 0);
     EXPECT_TRUE(bLiftedDuringPump);
