@@ -13,8 +13,8 @@
 
 namespace {
 
-// The template's words: blanks separate, double quotes group and are
-// removed, "" is an empty word.
+// The template's words: blanks and tabs separate, double quotes group and
+// are removed, "" is an empty word.
 std::vector<std::string> TemplateWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
@@ -23,7 +23,7 @@ std::vector<std::string> TemplateWords(const std::string& text) {
         if (c == '"') {
             bQuoted = !bQuoted;
             bWord = true;
-        } else if (c == ' ' && !bQuoted) {
+        } else if ((c == ' ' || c == '\t') && !bQuoted) {
             if (bWord)
                 words.push_back(word);
             word.clear();
