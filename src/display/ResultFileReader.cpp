@@ -60,6 +60,10 @@ class CResultReader {
     std::string m_carried; // a line begun in an earlier piece
 };
 
+std::string NotTextMessage(const std::string& path) {
+    return "File " + EscapeName(path) + ":\nis NOT a text file!\n";
+}
+
 std::string LongLineMessage(const std::string& path, bool bFirst) {
     return "File " + EscapeName(path) + (bFirst ? ":\n contains" : ":\ncontains") +
            " lines longer than " + std::to_string(kMaxResultLineBytes) +
@@ -145,13 +149,12 @@ bool CResultReader::Open(CFileHandle& file, std::string& reason) {
 
 CResultReader::EPiece CResultReader::CheckPiece(const char* p, std::size_t got, bool bEnd) {
     const char* const end = p + got;
-    const std::string notText = "File " + EscapeName(m_strPath) + ":\nis NOT a text file!\n";
     // No listing holds a NUL byte; a picture or a program often has one near
     // its start, whatever line feeds it holds too.
     const auto offset = static_cast<std::size_t>(m_nOffset);
     if (offset < kResultNulCheckBytes &&
         std::memchr(p, '\0', std::min(got, kResultNulCheckBytes - offset)) != nullptr)
-        return Refused(notText);
+        return Refused(NotTextMessage(m_strPath));
     if (m_bFirstLineFeedSeen)
         return EPiece::Lines;
     // A text file has a line feed within its first chunk and no NUL byte
@@ -159,7 +162,7 @@ CResultReader::EPiece CResultReader::CheckPiece(const char* p, std::size_t got, 
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', got));
     if (std::memchr(p, '\0', static_cast<std::size_t>((lf != nullptr ? lf : end) - p)) != nullptr ||
         (lf == nullptr && (bEnd || m_nOffset + static_cast<long long>(got) >= kFirstChunkBytes)))
-        return Refused(notText);
+        return Refused(NotTextMessage(m_strPath));
     if (lf == nullptr) {
         // The first line goes on in the next piece: keep its start (no more
         // than the limit needs to see).

@@ -29,15 +29,21 @@ char* CLineStore::Allocate(std::size_t nBytes) {
     return mem;
 }
 
-bool CLineStore::Append(std::string_view text) {
-    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-        text = text.substr(0, static_cast<const char*>(nul) - text.data());
+bool CLineStore::MakeRoomForALine() {
     try {
         if (m_arrLines.size() == m_arrLines.capacity())
             m_arrLines.reserve(m_arrLines.empty() ? 1024 : m_arrLines.size() * 2);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    return true;
+}
+
+bool CLineStore::Append(std::string_view text) {
+    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+        text = text.substr(0, static_cast<const char*>(nul) - text.data());
+    if (!MakeRoomForALine())
+        return false;
     char* mem = Allocate(text.size() + 1);
     if (mem == nullptr)
         return false;
@@ -48,12 +54,8 @@ bool CLineStore::Append(std::string_view text) {
 }
 
 bool CLineStore::AppendKept(std::string_view text) {
-    try {
-        if (m_arrLines.size() == m_arrLines.capacity())
-            m_arrLines.reserve(m_arrLines.empty() ? 1024 : m_arrLines.size() * 2);
-    } catch (const std::bad_alloc&) {
+    if (!MakeRoomForALine())
         return false;
-    }
     m_arrLines.push_back({text.data(), text.size()});
     return true;
 }

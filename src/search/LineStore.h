@@ -50,6 +50,8 @@ class CLineStore {
     static constexpr std::size_t kBlockBytes = 256 * 1024;
 
     char* Allocate(std::size_t nBytes);
+    // Grows the line table ahead of an append; false when memory ran out.
+    bool MakeRoomForALine();
 
     std::vector<std::unique_ptr<char[]>> m_arrBlocks;
     std::vector<SLineRef> m_arrLines;

@@ -23,34 +23,30 @@ void AppendEscaped(std::string& out, unsigned char byte) {
     }
 }
 
+bool IsEscapedCharacter(char32_t cp) {
+    return (cp >= 0x80 && cp <= 0x9f) || cp == 0x061c || cp == 0x200e || cp == 0x200f ||
+           (cp >= 0x2028 && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
 // The code point of a character that EscapeName shows as "\uHHHH" when one
-// begins at `text[i]`, with its length in bytes; 0 when none does.
+// begins at `text[i]`, with its length in bytes; 0 when none does. Every such
+// character takes two or three bytes in UTF-8.
 char32_t ControlCharacterAt(std::string_view text, std::size_t i, std::size_t& nBytes) {
     const auto byte = [&](std::size_t k) {
         return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
     };
-    if (byte(0) == 0xc2 && byte(1) >= 0x80 && byte(1) <= 0x9f) {
+    const auto continues = [&](std::size_t k) { return (byte(k) & 0xc0) == 0x80; };
+    char32_t cp = 0;
+    if (byte(0) >= 0xc2 && byte(0) <= 0xdf && continues(1)) {
+        cp = ((byte(0) & 0x1fu) << 6) | (byte(1) & 0x3fu);
         nBytes = 2;
-        return byte(1);
-    }
-    if (byte(0) == 0xd8 && byte(1) == 0x9c) {
-        nBytes = 2;
-        return 0x061c;
-    }
-    if (byte(0) != 0xe2 || (byte(1) != 0x80 && byte(1) != 0x81) || byte(2) < 0x80 || byte(2) > 0xbf)
-        return 0;
-    const char32_t cp = 0x2000 + ((byte(1) & 0x3f) << 6) + (byte(2) & 0x3f);
-    if (cp == 0x200e || cp == 0x200f || (cp >= 0x2028 && cp <= 0x202e) ||
-        (cp >= 0x2066 && cp <= 0x2069)) {
+    } else if ((byte(0) & 0xf0) == 0xe0 && continues(1) && continues(2)) {
+        cp = ((byte(0) & 0x0fu) << 12) | ((byte(1) & 0x3fu) << 6) | (byte(2) & 0x3fu);
         nBytes = 3;
-        return cp;
+        if (cp < 0x800)
+            cp = 0; // an overlong form stands for itself, so it maps back
     }
-    return 0;
-}
-
-bool IsEscapedCharacter(char32_t cp) {
-    return (cp >= 0x80 && cp <= 0x9f) || cp == 0x061c || cp == 0x200e || cp == 0x200f ||
-           (cp >= 0x2028 && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069);
+    return IsEscapedCharacter(cp) ? cp : 0;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -24,7 +24,7 @@ void CRunListing::StopForOutOfMemory() {
 bool CRunListing::StoreOneLine(std::string_view text, bool bAddToList, bool bKept) {
     // A line referred to must end where its text ends: a longer one, or
     // one holding a NUL byte, is copied (and so cut) as any other.
-    if (text.size() > kMaxListingLineBytes - 2 || text.find('\0') != std::string_view::npos)
+    if (bKept && (text.size() > kMaxListingLineBytes - 2 || text.find('\0') != text.npos))
         bKept = false;
     text = text.substr(0, kMaxListingLineBytes - 2);
     if (!(bKept ? m_doc.m_pLines->AppendKept(text) : m_doc.m_pLines->Append(text))) {

@@ -130,6 +130,15 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Prints `store` (60 lines a page) to the PDF file `path`; false when the
+// printer refused.
+bool PrintToPdf(const CLineStore& store, const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    MakePdfPrinter(printer, path);
+    QString error;
+    return CListingPrinter(store, 60).Print(printer, error);
+}
+
 } // namespace
 
 class CPrintTest : public QObject {
@@ -225,10 +234,7 @@ class CPrintTest : public QObject {
         store.Append("gr\xc3\xbc\xc3\x9f"
                      "e \xce\xa9mega"); // UTF-8 text
         const QString pdf = m_pSandbox->Path() + "/long.pdf";
-        QPrinter printer(QPrinter::HighResolution);
-        MakePdfPrinter(printer, pdf);
-        QString error;
-        QVERIFY(CListingPrinter(store, 60).Print(printer, error));
+        QVERIFY(PrintToPdf(store, pdf));
 
         // Cut, not wrapped: the line after it is the next store line.
         const CPageLines printed = PdfPageLines(pdf);
@@ -288,10 +294,7 @@ class CPrintTest : public QObject {
         store.Append(line.toStdString());
         store.Append("next line");
         const QString pdf = m_pSandbox->Path() + "/long.pdf";
-        QPrinter printer(QPrinter::HighResolution);
-        MakePdfPrinter(printer, pdf);
-        QString error;
-        QVERIFY(CListingPrinter(store, 60).Print(printer, error));
+        QVERIFY(PrintToPdf(store, pdf));
 
         const CPageLines printed = PdfPageLines(pdf);
         QCOMPARE(printed.size(), 1);
