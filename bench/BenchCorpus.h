@@ -226,10 +226,8 @@ inline SMatchInput WholeTextInput(const SCorpus& corpus, std::string_view find, 
 // Counts the matched lines it is given; stores nothing.
 class CCountingSink final : public IMatchSink {
   public:
-    void AddLine(std::string_view text) override {
-        if (!text.empty() && text[0] >= '0' && text[0] <= '9')
-            ++m_nLines;
-    }
+    void AddHit(const SHit& hit) override { m_nLines += static_cast<long long>(HitLineCount(hit)); }
+    void EndFile(bool) override {}
     void AddFailure(std::string_view) override {}
     void ShowProgress(std::string_view, int) override {}
     bool ShouldStop() const override { return false; }

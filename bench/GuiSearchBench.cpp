@@ -213,7 +213,7 @@ std::optional<SRunResult> RunOnce(const SBenchOptions& o) {
         return std::nullopt;
     SRunResult result;
     result.dSeconds = std::chrono::duration<double>(end - begin).count();
-    result.nLines = document->Doc().m_pLines->Count();
+    result.nLines = document->Doc().m_listing.Lines().Count();
     app.reset();
     QCoreApplication::processEvents(); // deferred deletes of the closed window
     return result;

@@ -40,7 +40,7 @@ void BM_ReadFullListing(benchmark::State& state) {
         std::string reason;
         if (ReadResultFile(doc, path, host, reason) != EReadOutcome::Read)
             state.SkipWithError("the listing was not read");
-        benchmark::DoNotOptimize(doc.m_nLineCount);
+        benchmark::DoNotOptimize(doc.m_listing.LineCount());
     }
     std::remove(path.c_str());
 }

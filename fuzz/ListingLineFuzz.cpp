@@ -7,7 +7,7 @@
 // a line to recognise, a path (a "/" is put in front when it has none), a
 // hit line's text; the last byte picks one of the run's failure reasons.
 #include "FuzzInput.h"
-#include "display/ListingLine.h"
+#include "search/ListingLine.h"
 #include "search/ListingText.h"
 
 #include <cstdio>

@@ -26,9 +26,10 @@ namespace {
 
 // Records what a matcher stores and reports; asks it to stop once
 // `nStopAfter` lines were stored.
-class CTranscriptSink : public IMatchSink {
+class CTranscriptSink : public reference::CListingSink {
   public:
-    explicit CTranscriptSink(std::size_t nStopAfter) : m_nStopAfter(nStopAfter) {}
+    CTranscriptSink(std::size_t nStopAfter, int nExpandTab)
+        : CListingSink(nExpandTab), m_nStopAfter(nStopAfter) {}
     void AddLine(std::string_view text) override {
         m_arrLines.emplace_back(text);
         ++m_nStored;
@@ -106,10 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.strFind = prepared.strBytes;
     input.nLength = text.size();
     input.bMatchCase = o.bMatchCase;
-    input.nExpandTab = o.nExpandTab;
 
-    CTranscriptSink fast(o.nStopAfter);
-    CTranscriptSink reference(o.nStopAfter);
+    CTranscriptSink fast(o.nStopAfter, o.nExpandTab);
+    CTranscriptSink reference(o.nStopAfter, o.nExpandTab);
     switch (o.eKind) {
     case EKind::Plain:
         if (prepared.strBytes.empty())

@@ -127,19 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each read starts as on an empty store, and its lines follow the last
     // read's.
     static CLorvaneDoc doc;
-    if (doc.m_pLines->Count() > 20000)
+    if (doc.m_listing.Lines().Count() > 20000)
         doc.DeleteLines();
-    const std::size_t base = doc.m_pLines->Count();
-    doc.m_nLineCount = 0;
-    doc.m_nMaxLineLength = 0;
+    const std::size_t base = doc.m_listing.Lines().Count();
     CFuzzHost host;
     std::string reason;
     const EReadOutcome outcome = ReadResultFile(doc, path, host, reason);
     const SModel model = Expected(bytes, path);
     std::vector<std::string> stored;
-    for (std::size_t i = base; i < doc.m_pLines->Count(); ++i)
-        stored.emplace_back(doc.m_pLines->Line(i));
-    if (outcome != EReadOutcome::Read && doc.m_pLines->Count() != 0)
+    for (std::size_t i = base; i < doc.m_listing.Lines().Count(); ++i)
+        stored.emplace_back(doc.m_listing.Line(i));
+    if (outcome != EReadOutcome::Read && doc.m_listing.Lines().Count() != 0)
         Finding("a read that failed left lines in the store");
     if (outcome != model.eOutcome)
         Finding("outcome " + std::to_string(static_cast<int>(outcome)) + " where " +
@@ -147,8 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stored != model.arrLines)
         Finding("stored lines differ from the model:\n" + Shown(stored) + "model:\n" +
                 Shown(model.arrLines));
-    if (static_cast<std::size_t>(doc.m_nLineCount) != stored.size())
-        Finding("line count " + std::to_string(doc.m_nLineCount) + " for " +
+    if (static_cast<std::size_t>(doc.m_listing.LineCount()) != stored.size())
+        Finding("line count " + std::to_string(doc.m_listing.LineCount()) + " for " +
                 std::to_string(stored.size()) + " stored lines");
     const std::vector<std::string> messages = model.strMessage.empty()
                                                   ? std::vector<std::string>{}

@@ -162,7 +162,7 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     ApplyOptions(o, doc, host);
 
     // Without -o the listing goes to standard output as the run stores it.
-    const CLineStore& store = *doc.m_pLines;
+    const CLineStore& store = doc.m_listing.Lines();
     std::optional<CListingStream> stream;
     if (!o.strOutput) {
         stream.emplace(store, out);

@@ -28,7 +28,7 @@ SPageRange ClampPageRange(int nFrom, int nTo, int nPages) {
 }
 
 int PreparePrintPages(CLorvaneDoc& doc) {
-    const std::size_t nCount = doc.m_pLines ? doc.m_pLines->Count() : 0;
+    const std::size_t nCount = doc.m_listing.Lines().Count();
     const int nLines = static_cast<int>(std::min<std::size_t>(nCount, INT_MAX));
     doc.m_nPrintPages = PrintPageCount(nLines, doc.m_nPrintPageLines);
     return doc.m_nPrintPages;

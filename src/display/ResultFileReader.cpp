@@ -106,19 +106,18 @@ CResultReader::EStep CResultReader::TakeLine(const char* text, std::size_t nWith
     if (const void* nul = std::memchr(text, '\0', n))
         n = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
     m_nDone += static_cast<long long>(n);
-    if (static_cast<int>(n) > m_doc.m_nMaxLineLength)
-        m_doc.m_nMaxLineLength = static_cast<int>(n);
+    CListing& listing = m_doc.m_listing;
+    listing.WidenTo(static_cast<int>(n));
     // A listing the line limit cut ends with the limit's note, which lies
     // past the limit: it is kept, so the listing reads back as it was.
     const std::string_view line(text, n);
     if (n > 0 &&
-        (m_doc.m_nLineCount < kLineLimit || (line == kLineLimitNote && !m_bLimitNoteKept))) {
-        if (!m_doc.m_pLines->Append(line))
+        (listing.LineCount() < kLineLimit || (line == kLineLimitNote && !m_bLimitNoteKept))) {
+        if (!listing.Append(line, false))
             throw std::bad_alloc();
-        ++m_doc.m_nLineCount;
-        m_bLimitNoteKept = m_bLimitNoteKept || m_doc.m_nLineCount > kLineLimit;
+        m_bLimitNoteKept = m_bLimitNoteKept || listing.LineCount() > kLineLimit;
     }
-    if (m_doc.m_nLineCount % 300 == 0) {
+    if (listing.LineCount() % 300 == 0) {
         ShowReadProgress(false, static_cast<int>(m_nLength > 0 ? m_nDone * 100 / m_nLength : 0));
         if (m_doc.m_bClosing)
             return EStep::Stop;

@@ -13,7 +13,8 @@ constexpr std::ptrdiff_t kCountFromStartBytes = 1 << 20;
 class CPlainCandidates {
   public:
     CPlainCandidates(const SMatchInput& input)
-        : m_finder(input.strFind, input.bMatchCase), m_pEnd(input.pEnd),
+        : m_finder(input.strFind, input.bMatchCase), m_nFindLength(input.strFind.size()),
+          m_pEnd(input.pEnd),
           m_bCountLineFeeds(input.pEnd - input.pStart > kCountFromStartBytes) {}
 
     const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count) {
@@ -28,6 +29,7 @@ class CPlainCandidates {
         return hit;
     }
     bool HitAt(const char*, const char*) const { return true; }
+    const char* MatchEnd(const char* p) const { return p + m_nFindLength; }
     const char* AfterFailure(const char* p) const { return p + 1; }
     void AfterHit(const char*) const {}
     // The bytes the finder compared or read since the last call.
@@ -40,6 +42,7 @@ class CPlainCandidates {
   private:
     CLiteralFinder m_finder;
     std::size_t m_nWorkTaken = 0;
+    std::size_t m_nFindLength;
     const char* m_pEnd;
     bool m_bCountLineFeeds;
 };

@@ -81,6 +81,8 @@ class CRegExpCandidates {
         return false;
     }
 
+    const char* MatchEnd(const char*) const { return m_program.MatchEnd(); }
+
     const char* AfterFailure(const char* p) {
         const char* next = m_pResume != nullptr ? m_pResume : p + 1;
         m_pResume = nullptr;

@@ -287,6 +287,7 @@ bool CRegExpProgram::RestFits(const char* p, const char* t, std::size_t k) {
         if (t == nullptr)
             return Failed(kFirst, k + 1);
     }
+    m_pMatchEnd = t;
     return true;
 }
 

@@ -71,6 +71,9 @@ class CRegExpProgram {
     // candidate p that passed the anchor.
     bool RestFits(const char* p, const char* t, std::size_t k = 1);
 
+    // Where the bytes of the latest hit (HitAt or RestFits said yes) end.
+    const char* MatchEnd() const { return m_pMatchEnd; }
+
     // Which bytes can start item k when it must take at least one byte
     // (true), or false when it may take nothing (or is a group).
     bool StartBytes(std::size_t k, std::array<bool, 256>* pBytes) const;
@@ -131,6 +134,7 @@ class CRegExpProgram {
     const char* m_pLineFrom = nullptr;
     const char* m_pLineFirstFeed = nullptr;
     const char* m_pLineEnd = nullptr;
+    const char* m_pMatchEnd = nullptr;
 
     const char* m_pCandidate = nullptr;     // the candidate being tested
     std::vector<const char*> m_arrFailedAt; // item k fails at this position

@@ -35,11 +35,11 @@ void CScanDriver::CountWork(const char* p, std::size_t nWork) {
     }
 }
 
-void CScanDriver::ListHit(const char* p, const char* lineEnd) {
+void CScanDriver::ListHit(const char* p, const char* matchEnd, const char* lineEnd) {
     const char* end = m_input.pEnd;
     m_nLine += static_cast<unsigned>(CountLineFeeds(m_pCounted, p));
     const char* lineStart = FindLineStart(m_input.pStart, p);
-    m_nHitLines += m_lister.ListSpan(lineStart, lineEnd, m_nLine);
+    m_nHitLines += m_lister.ListSpan(lineStart, lineEnd, m_nLine, p, matchEnd);
     const char* next = lineEnd < end ? lineEnd + 1 : end;
     m_nLine += static_cast<unsigned>(CountLineFeeds(p, next));
     m_pCounted = next;

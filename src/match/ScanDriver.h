@@ -26,6 +26,8 @@
 //   const char* AfterFailure(const char* p)
 //       where to look next after p failed (p + 1, or further when every
 //       position in between fails for the same reason).
+//   const char* MatchEnd(const char* p)
+//       after HitAt(p, ...) said yes: the end of the bytes the hit matched.
 //   void AfterHit(const char* next)
 //       the scan goes on at `next`, the byte after the hit's line end.
 // and, optionally,
@@ -49,7 +51,7 @@ class CScanDriver {
     // gathered, reports progress at `p` (nothing at the end of the file),
     // which pumps events.
     void CountWork(const char* p, std::size_t nWork);
-    void ListHit(const char* p, const char* lineEnd);
+    void ListHit(const char* p, const char* matchEnd, const char* lineEnd);
 
     IMatchSink& m_sink;
     const SMatchInput& m_input;
@@ -121,7 +123,7 @@ template <class TMatcher> void CScanDriver::Run(TMatcher& matcher) {
                     break;
                 continue;
             }
-            ListHit(cand, lineEnd);
+            ListHit(cand, matcher.MatchEnd(cand), lineEnd);
             // The rest of the hit's last line is not searched.
             p = lineEnd < end ? lineEnd + 1 : end;
             matcher.AfterHit(p);

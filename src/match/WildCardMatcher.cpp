@@ -142,11 +142,17 @@ class CWildCardComparison {
                 break;
             }
             case EKind::Rest:
+                // A "*" at the end takes the rest of the hit's line.
+                m_pMatchEnd = limit;
                 return t <= limit;
             }
         }
+        m_pMatchEnd = t;
         return true;
     }
+
+    // Where the bytes of the latest hit end.
+    const char* MatchEnd() const { return m_pMatchEnd; }
 
     // Work done since the last call: steps begun and text bytes read.
     std::size_t TakeWork() {
@@ -222,6 +228,7 @@ class CWildCardComparison {
     std::vector<CPrefixSearch> m_arrLiterals;
     std::vector<SStarRun> m_arrStars;
     std::size_t m_nWork = 0;
+    const char* m_pMatchEnd = nullptr;
 };
 
 class CWildCardCandidates {
@@ -253,6 +260,7 @@ class CWildCardCandidates {
         m_pNextStepStart = p + 1;
         return p + 1;
     }
+    const char* MatchEnd(const char*) const { return m_comparison.MatchEnd(); }
     void AfterHit(const char* next) { m_pNextStepStart = next; }
     // The comparisons' work and what the head's finder compared or read
     // since the last call.

@@ -17,7 +17,7 @@ int CompareExact(const std::string& a, const std::string& b) {
 
 } // namespace
 
-CDirectoryWalk::CDirectoryWalk(CRunListing& listing, CRunReporter& reporter)
+CDirectoryWalk::CDirectoryWalk(CListingWriter& listing, CRunReporter& reporter)
     : m_listing(listing), m_reporter(reporter) {}
 
 int CDirectoryWalk::CompareFoundFiles(const CFoundFile& a, const CFoundFile& b) {

@@ -7,7 +7,7 @@
 
 #include "search/FileFilter.h"
 #include "search/FoundFiles.h"
-#include "search/RunListing.h"
+#include "search/ListingWriter.h"
 #include "search/RunReporter.h"
 
 #include <memory>
@@ -17,7 +17,7 @@ class CDirectoryWalk {
   public:
     // Failures (a sub-directory that cannot be listed) go to `listing`,
     // counters and pumps to `reporter`.
-    CDirectoryWalk(CRunListing& listing, CRunReporter& reporter);
+    CDirectoryWalk(CListingWriter& listing, CRunReporter& reporter);
     CDirectoryWalk(const CDirectoryWalk&) = delete;
     CDirectoryWalk& operator=(const CDirectoryWalk&) = delete;
 
@@ -49,7 +49,7 @@ class CDirectoryWalk {
     void SortFoundFilesByRank();
     void ShowCounters();
 
-    CRunListing& m_listing;
+    CListingWriter& m_listing;
     CRunReporter& m_reporter;
     std::unique_ptr<CMyDirList> m_pDirList = std::make_unique<CMyDirList>();
     std::unique_ptr<CMyFileList> m_pFileList = std::make_unique<CMyFileList>();

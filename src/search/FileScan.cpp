@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-CFileScan::CFileScan(const CLorvaneDoc& doc, CRunListing& listing, CRunReporter& reporter,
+CFileScan::CFileScan(const CLorvaneDoc& doc, CListingWriter& listing, CRunReporter& reporter,
                      const CRegExpList* pRegExpList)
     : m_doc(doc), m_listing(listing), m_reporter(reporter), m_pRegExpList(pRegExpList) {}
 
@@ -21,7 +21,7 @@ bool CFileScan::IsSearchableFile(std::string_view strName) {
 
 bool CFileScan::BeginFile(const std::string& strDir, const std::string& strName) {
     m_szCurrentFile = strDir + "/" + strName;
-    m_listing.SetPendingFile(m_szCurrentFile);
+    m_listing.BeginFile(m_szCurrentFile);
     if (!IsSearchableFile(strName)) {
         AddFailure("Couldn't Search file");
         return false;
@@ -100,7 +100,7 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         return 0;
     }
     if (read.eResult == EFileRead::NoMatch) {
-        AddFailure("No match Found!");
+        AddFailure(kNoMatchReason);
         return 1;
     }
     return MatchText(strName, read.pText, read.pText + read.nRead, read.nLength, prepared);
@@ -116,13 +116,12 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     input.strFind = find;
     input.nLength = static_cast<std::size_t>(length);
     input.bMatchCase = m_doc.m_bMatchCase;
-    input.nExpandTab = m_doc.m_nExpandTab;
 
     // A plain search skips the matcher when the Find String does not occur
     // at all.
     if (IsPlainSearch(m_doc) && !find.empty() &&
         !FindStringOccurs(find, m_doc.m_bMatchCase, text, end)) {
-        AddFailure("No match Found!");
+        AddFailure(kNoMatchReason);
         return 1;
     }
     if (m_doc.m_bWildCards) {
@@ -132,7 +131,7 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     } else if (!find.empty()) {
         MatchPlain(*this, input);
     } else {
-        AddFailure("No match Found!");
+        AddFailure(kNoMatchReason);
     }
     return 1;
 }

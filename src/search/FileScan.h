@@ -11,7 +11,7 @@
 #include "search/FileReader.h"
 #include "search/LorvaneDoc.h"
 #include "search/ReadAhead.h"
-#include "search/RunListing.h"
+#include "search/ListingWriter.h"
 #include "search/RunReporter.h"
 #include "search/TextBuffer.h"
 
@@ -32,7 +32,7 @@ class CFileScan : public IMatchSink {
   public:
     // Scans with the options of `doc`; under Regular Expression the matcher
     // is given `pRegExpList`, the compiled pattern (which must then be set).
-    CFileScan(const CLorvaneDoc& doc, CRunListing& listing, CRunReporter& reporter,
+    CFileScan(const CLorvaneDoc& doc, CListingWriter& listing, CRunReporter& reporter,
               const CRegExpList* pRegExpList = nullptr);
     CFileScan(const CFileScan&) = delete;
     CFileScan& operator=(const CFileScan&) = delete;
@@ -59,11 +59,11 @@ class CFileScan : public IMatchSink {
     // The path of the file scanned last, as its file and failure lines name it.
     const std::string& CurrentFile() const { return m_szCurrentFile; }
 
-    // IMatchSink: lines go to the listing (the file line ahead of the first),
+    // IMatchSink: hits go to the listing (the file line ahead of the first),
     // failures are the current file's, progress goes to the reporter (and
     // pumps); the scan stops when the run is aborted or the listing stopped it.
-    void AddLine(std::string_view text) override { m_listing.AddLine(text); }
-    void AddMatchedLine(std::string_view text) override { m_listing.AddMatchedLine(text); }
+    void AddHit(const SHit& hit) override { m_listing.WriteHit(hit); }
+    void EndFile(bool bAnyHit) override { m_listing.EndFile(bAnyHit); }
     void AddFailure(std::string_view reason) override {
         m_listing.AddFailure(m_szCurrentFile, reason);
     }
@@ -92,7 +92,7 @@ class CFileScan : public IMatchSink {
                   const SPreparedFindString& prepared);
 
     const CLorvaneDoc& m_doc;
-    CRunListing& m_listing;
+    CListingWriter& m_listing;
     CRunReporter& m_reporter;
     const CRegExpList* m_pRegExpList;
     std::string m_szCurrentFile;

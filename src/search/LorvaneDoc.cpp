@@ -11,7 +11,7 @@ constexpr int kMaxFilters = 100;
 
 } // namespace
 
-CLorvaneDoc::CLorvaneDoc() : m_pLines(std::make_unique<CLineStore>()) {}
+CLorvaneDoc::CLorvaneDoc() = default;
 
 bool CLorvaneDoc::OnNewDocument(const std::string& strSettingsFile,
                                 const std::string& strCurrentDir) {
@@ -68,6 +68,5 @@ bool CLorvaneDoc::OnNewDocument(const CProfileReader& settings, const std::strin
 }
 
 void CLorvaneDoc::DeleteLines() {
-    m_pLines->Clear();
-    m_nLineCount = 0;
+    m_listing.Clear();
 }

@@ -2,7 +2,7 @@
 // user's preferences taken when it was created.
 #pragma once
 
-#include "search/LineStore.h"
+#include "search/Listing.h"
 
 #include <memory>
 #include <string>
@@ -78,14 +78,12 @@ class CLorvaneDoc {
     // a run has stored them.
     CStringArray m_arrFailures;
     CStringArray m_arrSearchFiles;
-    std::unique_ptr<CLineStore> m_pLines;
+    CListing m_listing; // the lines, their count and the widest
     int m_nLastFilterIndex = 1;
     int m_nBorder = 3;
     int m_nExpandTab = 4;
-    int m_nLineCount = 0;
     int m_nPrintPages = 0;      // pages of the last print or preview
     int m_nPrintPageLines = 60; // store lines a printed page holds
-    int m_nMaxLineLength = 0;
     int m_nMaxSaveStrings = 20;
 
   private:

@@ -46,7 +46,7 @@ void CRunReporter::ShowCounters(int nFilesMatched, int nFilesExamined, int nDirs
     m_host.SetStatusText(0, std::to_string(nFilesMatched) + "/" + std::to_string(nFilesExamined) +
                                 " Files Matched/Examined");
     m_host.SetStatusText(1, std::to_string(nDirsExamined) + " Directory's Examined");
-    m_host.SetStatusText(2, std::to_string(m_doc.m_nLineCount) + " Lines");
+    m_host.SetStatusText(2, std::to_string(m_doc.m_listing.LineCount()) + " Lines");
 }
 
 void CRunReporter::ShowMessage(std::string_view text) {

@@ -13,33 +13,11 @@ CSearchRun::CSearchRun(CLorvaneDoc& doc, ISearchHost& host)
     : m_doc(doc), m_host(host), m_reporter(doc, host), m_listing(doc, host),
       m_walk(m_listing, m_reporter) {}
 
-void CSearchRun::StoreHeader() {
-    const std::string indent(20, ' ');
-    auto selected = [](bool b) { return b ? "Selected" : "NOT Selected"; };
-    m_doc.m_nMaxLineLength = 90;
-    m_listing.AddLine(std::string(40, ' ') + "** Lorvane for Linux **");
-    // The Lorvane line shows at most 259 characters, indent included; a
-    // control byte in the Lorvane is shown escaped, never as itself.
-    m_listing.AddLine(
-        (indent + "Lorvane -> " + EscapeLorvane(m_doc.m_strFindString)).substr(0, 259));
-    m_listing.AddLine(indent + "Whole Word Option -> " + selected(m_doc.m_bWholeWord));
-    m_listing.AddLine(indent + "Match Case Option -> " + selected(m_doc.m_bMatchCase));
-    if (m_doc.m_bWildCards) {
-        m_listing.AddLine(indent + "* and ? are Wild Cards -> Selected");
-        ++m_nHeaderLines;
-    }
-    if (m_doc.m_bRegExp) {
-        m_listing.AddLine(indent + "Regular Expression -> Selected");
-        ++m_nHeaderLines;
-    }
-    m_listing.AddLine(" ");
-}
-
 void CSearchRun::EndRunEarly(const char* message, ERunEnd eEnd) {
     m_doc.m_bSearching = false;
     m_doc.SetModifiedFlag(false);
     m_eEnd = eEnd;
-    m_listing.AddLine(message);
+    m_listing.WriteLine(message);
 }
 
 bool CSearchRun::AskStartDirectory() {
@@ -66,7 +44,7 @@ bool CSearchRun::CompilePattern(const SPreparedFindString& prepared) {
     if (CompileRegExp(prepared.strBytes, m_doc.m_bMatchCase, *m_pRegExpList))
         return true;
     m_reporter.ShowMessage("Maximum of 55 Group/Set expressions reached.\nCan't continue!!");
-    m_listing.AddLine(kElementLimitLine);
+    m_listing.WriteLine(kElementLimitLine);
     return false;
 }
 
@@ -86,11 +64,11 @@ SRunSummary CSearchRun::RunSearch() {
 
 SRunSummary CSearchRun::Summary() const {
     SRunSummary summary;
-    summary.nLinesListed = m_doc.m_nLineCount;
+    summary.nLinesListed = m_doc.m_listing.LineCount();
     summary.nHeaderLines = m_nHeaderLines;
-    summary.nMatchedLines = m_listing.MatchedLines();
-    summary.nFilesWithHits = m_listing.FilesWithHits();
-    summary.nFailures = m_listing.Failures();
+    summary.nMatchedLines = m_listing.Counts().nMatchedLines;
+    summary.nFilesWithHits = m_listing.Counts().nFilesWithHits;
+    summary.nFailures = m_listing.Counts().nFailures;
     if (m_listing.RanOutOfMemory())
         summary.eEnd = ERunEnd::OutOfMemory;
     else if (m_eEnd != ERunEnd::Done)
@@ -103,7 +81,7 @@ SRunSummary CSearchRun::Summary() const {
 }
 
 void CSearchRun::RunSearchSteps() {
-    StoreHeader();
+    m_nHeaderLines = m_listing.WriteHeader();
     m_reporter.PumpMessages();
     m_doc.m_bSearching = true;
     m_doc.SetModifiedFlag(true);
@@ -134,7 +112,7 @@ void CSearchRun::RunSearchSteps() {
     if (m_nSearchFiles == 0) {
         // The folders the walk could not list say why nothing was found.
         EndRunEarly("No Files on List!!", ERunEnd::Done);
-        StoreFailureList();
+        m_listing.WriteFailureBlock();
         return;
     }
     CFileScan scan(m_doc, m_listing, m_reporter, m_pRegExpList.get());
@@ -185,21 +163,8 @@ void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& pre
 
 void CSearchRun::StoreClosingLines() {
     if (m_reporter.IsAborted()) {
-        m_listing.AddLine("     *** Find Operation Aborted by customer! ***");
+        m_listing.WriteLine(kAbortedByUserLine);
         return;
     }
-    StoreFailureList();
-}
-
-void CSearchRun::StoreFailureList() {
-    if (m_listing.Failures() == 0)
-        return;
-    m_listing.DropPendingFile();
-    m_listing.AddLine(" ");
-    m_listing.AddLine("Didn't find a match or had a problem with the following files:");
-    // The listing refers to the failure lines the document keeps: a run of
-    // many failing files holds each of their paths once less.
-    for (const std::string& failure : m_doc.m_arrFailures)
-        m_listing.AddFailureLine(failure);
-    m_listing.AddLine(" ");
+    m_listing.WriteFailureBlock();
 }

@@ -1,7 +1,7 @@
 // The running search of one view: it takes a search from its header block to
 // its closing lines and says how it went. The window the run belongs to is
 // reached only through the host. The jobs of a run each have a class of
-// their own: the listing (RunListing), the status texts and pumps
+// their own: the listing's text (ListingWriter), the status texts and pumps
 // (RunReporter), the directory walk and its filter (DirectoryWalk,
 // FileFilter) and the scan of one file (FileScan).
 #pragma once
@@ -12,7 +12,7 @@
 #include "search/FileScan.h"
 #include "search/LorvaneDoc.h"
 #include "search/ReadAhead.h"
-#include "search/RunListing.h"
+#include "search/ListingWriter.h"
 #include "search/RunReporter.h"
 
 #include <memory>
@@ -72,19 +72,17 @@ class CSearchRun {
 
   private:
     void RunSearchSteps();
-    void StoreHeader();
     bool CompilePattern(const SPreparedFindString& prepared);
     bool AskStartDirectory();
     void ScanSearchFiles(CFileScan& scan, const SPreparedFindString& prepared);
     void StoreClosingLines();
-    void StoreFailureList();
     void EndRunEarly(const char* message, ERunEnd eEnd);
     SRunSummary Summary() const;
 
     CLorvaneDoc& m_doc;
     ISearchHost& m_host;
     CRunReporter m_reporter;
-    CRunListing m_listing;
+    CListingWriter m_listing;
     CDirectoryWalk m_walk;
     std::unique_ptr<CRegExpList> m_pRegExpList = std::make_unique<CRegExpList>();
     SStartDirChoice m_startDir;

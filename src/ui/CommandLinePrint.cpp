@@ -158,7 +158,7 @@ int RunCommandLinePrint(const SPrintRequest& request, const std::string& strSett
     printer->setDocName(request.strFile.mid(slash + 1));
     printer->setCreator(QStringLiteral("Lorvane"));
     QString error;
-    if (!CListingPrinter(*doc.m_pLines, doc.m_nPrintPageLines).Print(*printer, error))
+    if (!CListingPrinter(doc.m_listing.Lines(), doc.m_nPrintPageLines).Print(*printer, error))
         return fail(error);
     return 0;
 }

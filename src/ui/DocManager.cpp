@@ -150,7 +150,7 @@ CLorvaneDocument* CDocManager::OpenDocument(const std::string& path) {
 
 bool CDocManager::SaveDocument(CLorvaneDocument& document, const std::string& path) {
     std::string reason;
-    if (!SaveResultFile(*document.Doc().m_pLines, path, reason)) {
+    if (!SaveResultFile(document.Doc().m_listing.Lines(), path, reason)) {
         ShowMessageBox(m_area.window(), Report("Failed to save document.", path, reason));
         return false;
     }

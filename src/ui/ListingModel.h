@@ -2,7 +2,7 @@
 // row reads its line from the document's line store when it is drawn.
 #pragma once
 
-#include "display/ListingLine.h"
+#include "search/ListingLine.h"
 
 #include <QAbstractListModel>
 #include <optional>

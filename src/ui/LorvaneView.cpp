@@ -31,7 +31,7 @@
 
 CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent)
     : QWidget(parent), m_document(document), m_manager(manager), m_run(document.Doc(), *this),
-      m_pModel(new CListingModel(*document.Doc().m_pLines, this)),
+      m_pModel(new CListingModel(document.Doc().m_listing.Lines(), this)),
       m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
       m_nFrameSize(manager.DisplayFrameSize()), m_pacer([this](int nPane, const QString& text) {
           if (auto* frame = qobject_cast<CMainFrame*>(window()))
@@ -93,16 +93,16 @@ void CLorvaneView::OnFirstDraw() {
     if (doc.m_bClosing)
         return;
     LayoutList();
-    if (doc.m_nLineCount == 0) {
+    if (doc.m_listing.LineCount() == 0) {
         StartSearch();
         return;
     }
     // A listing read from a file (or another window on a finished listing)
     // shows its first frame.
     if (!doc.IsSearching() && !m_bFrameBuilt && !m_document.IsBusy()) {
-        m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
+        m_nFrameCount = FrameCount(doc.m_listing.LineCount(), m_nFrameSize);
         m_bBuildingFrame = true;
-        BuildFrame(0, std::min(doc.m_nLineCount, m_nFrameSize));
+        BuildFrame(0, std::min(doc.m_listing.LineCount(), m_nFrameSize));
         if (doc.m_bClosing)
             return;
         doc.m_bFramePending = false;
@@ -190,7 +190,7 @@ void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
         m_nWidestAscii =
             *std::max_element(std::begin(m_arrAsciiWidths), std::end(m_arrAsciiWidths));
     }
-    const CLineStore& store = *m_document.Doc().m_pLines;
+    const CLineStore& store = m_document.Doc().m_listing.Lines();
     const int nFirstLine = m_pModel->FirstLine();
     int nWidest = m_nMaxLinePixels;
     for (int row = nFirstRow; row < nEndRow; ++row) {
@@ -267,7 +267,7 @@ void CLorvaneView::PumpWithCursorLifted() {
 }
 
 void CLorvaneView::ShowFrameStatus() {
-    const int nLines = m_document.Doc().m_nLineCount;
+    const int nLines = m_document.Doc().m_listing.LineCount();
     SetStatusText(1, FrameLinesText(m_nCurrentFrame, m_nFrameCount, nLines, m_nFrameSize));
     SetStatusText(2, FrameNumberText(m_nCurrentFrame, m_nFrameCount));
 }
@@ -288,7 +288,7 @@ bool CLorvaneView::CanGoToFrame() const {
 
 void CLorvaneView::ShowFrame(int nFrame, bool bSelectLast) {
     m_nCurrentFrame = nFrame;
-    const SFrameRange range = FrameRange(nFrame, m_document.Doc().m_nLineCount, m_nFrameSize);
+    const SFrameRange range = FrameRange(nFrame, m_document.Doc().m_listing.LineCount(), m_nFrameSize);
     m_bBuildingFrame = true;
     BuildFrame(range.nFirst, range.nEnd);
     if (m_document.Doc().m_bClosing)

@@ -24,7 +24,7 @@ QString CMainFrame::ChooseFile(bool bSave, const QString& strStart) {
 
 void CMainFrame::OnFileSave() {
     CLorvaneView* view = ActiveView();
-    if (view == nullptr || view->Document().Doc().m_pLines->Count() == 0)
+    if (view == nullptr || view->Document().Doc().m_listing.Lines().Count() == 0)
         return;
     CLorvaneDocument& document = view->Document();
     if (document.PathName().empty()) {
@@ -36,7 +36,7 @@ void CMainFrame::OnFileSave() {
 
 void CMainFrame::OnFileSaveAs() {
     CLorvaneView* view = ActiveView();
-    if (view == nullptr || view->Document().Doc().m_pLines->Count() == 0)
+    if (view == nullptr || view->Document().Doc().m_listing.Lines().Count() == 0)
         return;
     CLorvaneDocument& document = view->Document();
     // A listing never saved starts in the current folder, under its title.

@@ -84,7 +84,7 @@ void CMainFrame::UpdateCommands() {
     if (view != nullptr && !AnyDocumentBusy() && view->HasFrameStatus())
         view->ShowFrameStatus();
     // A listing can be saved once its store holds a line.
-    const bool bCanSave = view != nullptr && view->Document().Doc().m_pLines->Count() > 0;
+    const bool bCanSave = view != nullptr && view->Document().Doc().m_listing.Lines().Count() > 0;
     Action(ID_FILE_SAVE)->setEnabled(bCanSave);
     Action(ID_FILE_SAVE_AS)->setEnabled(bCanSave);
     // Print once the store holds a line; Print Preview whenever a view is active.

@@ -44,7 +44,7 @@ void CLorvaneView::OnFilePrint(QPrinter& printer) {
         QString error;
         SetWaitCursor(true);
         const bool bPrinted =
-            CListingPrinter(*doc.m_pLines, doc.m_nPrintPageLines).Print(printer, error);
+            CListingPrinter(doc.m_listing.Lines(), doc.m_nPrintPageLines).Print(printer, error);
         SetWaitCursor(false);
         if (!bPrinted)
             ShowMessageBox(this, error, EMessageIcon::Stop);
@@ -58,7 +58,7 @@ void CLorvaneView::OnFilePrintPreview(QPrinter& printer, int& nPreviewPages) {
     EnterBusy();
     {
         const CLorvaneDoc& doc = m_document.Doc();
-        const CListingPrinter pages(*doc.m_pLines, doc.m_nPrintPageLines);
+        const CListingPrinter pages(doc.m_listing.Lines(), doc.m_nPrintPageLines);
         QPrintPreviewDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
         // The preview asks for every page; a print from its own Print button

@@ -93,12 +93,12 @@ TEST(PrintPages, PreparationCountsTheDocumentsStore) {
     EXPECT_EQ(PreparePrintPages(doc), 0);
     EXPECT_EQ(doc.m_nPrintPages, 0);
     for (int i = 0; i < 61; ++i)
-        ASSERT_TRUE(doc.m_pLines->Append("line " + std::to_string(i)));
+        ASSERT_TRUE(doc.m_listing.Append("line " + std::to_string(i)));
     EXPECT_EQ(PreparePrintPages(doc), 2);
     EXPECT_EQ(doc.m_nPrintPages, 2);
     // Worked out afresh each time: the store may have grown since.
     for (int i = 0; i < 60; ++i)
-        ASSERT_TRUE(doc.m_pLines->Append("more"));
+        ASSERT_TRUE(doc.m_listing.Append("more"));
     EXPECT_EQ(PreparePrintPages(doc), 3);
     doc.DeleteLines();
     EXPECT_EQ(PreparePrintPages(doc), 0);

@@ -30,8 +30,8 @@ SRead ReadBack(const std::string& path) {
     CRecordingHost host;
     SRead read;
     read.eOutcome = ReadResultFile(doc, path, host, read.reason);
-    for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
-        read.lines.emplace_back(doc.m_pLines->Line(i));
+    for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)
+        read.lines.emplace_back(doc.m_listing.Line(i));
     read.messages = host.m_arrMessages;
     read.bWaitCursor = host.m_bWaitCursor;
     return read;

@@ -19,8 +19,8 @@ class ResultFileReaderTest : public ::testing::Test {
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (std::size_t i = 0; i < m_doc.m_pLines->Count(); ++i)
-            lines.emplace_back(m_doc.m_pLines->Line(i));
+        for (std::size_t i = 0; i < m_doc.m_listing.Lines().Count(); ++i)
+            lines.emplace_back(m_doc.m_listing.Line(i));
         return lines;
     }
     std::string Path() const { return m_dir.Path() + "/listing.txt"; }
@@ -43,7 +43,7 @@ class ReadLinesTest : public ResultFileReaderTest,
 TEST_P(ReadLinesTest, StoresEachNonEmptyLineWithoutItsLineEnd) {
     ASSERT_EQ(ReadText(GetParam().strContent), EReadOutcome::Read);
     EXPECT_EQ(Lines(), GetParam().arrLines);
-    EXPECT_EQ(m_doc.m_nLineCount, static_cast<int>(GetParam().arrLines.size()));
+    EXPECT_EQ(m_doc.m_listing.LineCount(), static_cast<int>(GetParam().arrLines.size()));
     EXPECT_TRUE(m_doc.m_bFramePending);
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_TRUE(m_host.m_arrMessages.empty());
@@ -77,7 +77,7 @@ TEST_F(ResultFileReaderTest, RefusesWhatIsNotTextWithTheStopMessage) {
         m_doc.DeleteLines();
         EXPECT_EQ(ReadText(content), EReadOutcome::Refused);
         EXPECT_EQ(m_host.m_arrMessages, std::vector<std::string>{notText});
-        EXPECT_EQ(m_doc.m_pLines->Count(), 0u);
+        EXPECT_EQ(m_doc.m_listing.Lines().Count(), 0u);
         EXPECT_FALSE(m_doc.m_bFramePending);
         EXPECT_FALSE(m_host.m_bWaitCursor);
     }
@@ -89,7 +89,7 @@ TEST_F(ResultFileReaderTest, LinesUpToTheLimitWithTheirEndReadBack) {
     ASSERT_EQ(ReadText("h\r\n" + longest + "\r\n" + std::string(nMax - 1, 'y') + "\n"),
               EReadOutcome::Read);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"h", longest, std::string(nMax - 1, 'y')}));
-    EXPECT_EQ(m_doc.m_nMaxLineLength, static_cast<int>(nMax - 1));
+    EXPECT_EQ(m_doc.m_listing.MaxLineLength(), static_cast<int>(nMax - 1));
 
     const std::string tail = " lines longer than " + std::to_string(nMax) +
                              " characters\nwhich is this application's max!\n";
@@ -106,7 +106,7 @@ TEST_F(ResultFileReaderTest, LinesUpToTheLimitWithTheirEndReadBack) {
                                         "File " + Path() + ":\ncontains" + tail,
                                         "File " + Path() + ":\ncontains" + tail,
                                         "File " + Path() + ":\ncontains" + tail}));
-    EXPECT_EQ(m_doc.m_pLines->Count(), 0u);
+    EXPECT_EQ(m_doc.m_listing.Lines().Count(), 0u);
 }
 
 // No listing holds a NUL byte: a picture whose header holds line feeds is
@@ -142,12 +142,12 @@ TEST_F(ResultFileReaderTest, LineLimitNoteReadsBackPastTheLimit) {
         text += "00001  line\r\n";
     text += std::string(kLineLimitNote) + "\r\n";
     ASSERT_EQ(ReadText(text), EReadOutcome::Read);
-    ASSERT_EQ(m_doc.m_nLineCount, kLineLimit + 1);
-    EXPECT_EQ(m_doc.m_pLines->Line(kLineLimit), kLineLimitNote);
+    ASSERT_EQ(m_doc.m_listing.LineCount(), kLineLimit + 1);
+    EXPECT_EQ(m_doc.m_listing.Line(kLineLimit), kLineLimitNote);
     // Other lines past the limit are still dropped, and the note is kept once.
     m_doc.DeleteLines();
     ASSERT_EQ(ReadText(text + "more\r\n" + kLineLimitNote + "\r\n"), EReadOutcome::Read);
-    EXPECT_EQ(m_doc.m_nLineCount, kLineLimit + 1);
+    EXPECT_EQ(m_doc.m_listing.LineCount(), kLineLimit + 1);
 }
 
 TEST_F(ResultFileReaderTest, LinesAcrossReadsAndPastTheLimit) {
@@ -160,7 +160,7 @@ TEST_F(ResultFileReaderTest, LinesAcrossReadsAndPastTheLimit) {
         content += line + "\r\n";
     }
     ASSERT_EQ(ReadText(content), EReadOutcome::Read);
-    ASSERT_EQ(m_doc.m_nLineCount, kLineLimit);
+    ASSERT_EQ(m_doc.m_listing.LineCount(), kLineLimit);
     const auto lines = Lines();
     for (int i : {0, 1, 1047, 2999, 3000, 127999}) {
         std::string expected = std::to_string(i);
@@ -203,11 +203,11 @@ TEST_F(ResultFileReaderTest, ClosingTheDocumentDuringTheReadAbandonsIt) {
     for (int i = 0; i < 1000; ++i)
         content += "line\n";
     m_host.m_onPump = [this] {
-        if (m_doc.m_nLineCount >= 300)
+        if (m_doc.m_listing.LineCount() >= 300)
             m_doc.m_bClosing = true;
     };
     EXPECT_EQ(ReadText(content), EReadOutcome::Abandoned);
-    EXPECT_EQ(m_doc.m_pLines->Count(), 0u);
+    EXPECT_EQ(m_doc.m_listing.Lines().Count(), 0u);
     EXPECT_FALSE(m_doc.m_bFramePending);
     EXPECT_FALSE(m_host.m_bWaitCursor);
 }

@@ -78,19 +78,19 @@ TEST(SaveResultFile, ListingOfAPathFullOfControlBytesReadsBack) {
     doc.m_arrSearchFiles = {folder + "/hit.txt", folder + "/none.txt"};
     CSearchRun(doc, host).RunSearch();
     std::size_t nLongest = 0;
-    for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
-        nLongest = std::max(nLongest, doc.m_pLines->Line(i).size());
+    for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)
+        nLongest = std::max(nLongest, doc.m_listing.Line(i).size());
     ASSERT_GT(nLongest, 4 * 2048u);
 
     std::string reason;
-    ASSERT_TRUE(SaveResultFile(*doc.m_pLines, dir.Path() + "/r.lst", reason)) << reason;
+    ASSERT_TRUE(SaveResultFile(doc.m_listing.Lines(), dir.Path() + "/r.lst", reason)) << reason;
     CLorvaneDoc back;
     CRecordingHost readHost;
     ASSERT_EQ(ReadResultFile(back, dir.Path() + "/r.lst", readHost, reason), EReadOutcome::Read)
         << (readHost.m_arrMessages.empty() ? reason : readHost.m_arrMessages[0]);
-    ASSERT_EQ(back.m_pLines->Count(), doc.m_pLines->Count());
-    for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
-        EXPECT_EQ(back.m_pLines->Line(i), doc.m_pLines->Line(i)) << i;
+    ASSERT_EQ(back.m_listing.Lines().Count(), doc.m_listing.Lines().Count());
+    for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)
+        EXPECT_EQ(back.m_listing.Line(i), doc.m_listing.Line(i)) << i;
 }
 
 TEST(SaveResultFile, EmptyStoreGivesAnEmptyFile) {

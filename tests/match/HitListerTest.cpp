@@ -59,8 +59,51 @@ TEST(HitLister, ListsASpanLineByLine) {
         CRecordingMatchSink sink;
         CHitLister lister(sink, input);
         const char* to = c.nTo == std::string::npos ? text.End() : text.Start() + c.nTo;
-        EXPECT_EQ(lister.ListSpan(text.Start() + c.nFrom, to, c.nLine), c.expected.size());
+        const char* from = text.Start() + c.nFrom;
+        EXPECT_EQ(lister.ListSpan(from, to, c.nLine, from, from), c.expected.size());
         EXPECT_EQ(sink.Transcript(), c.expected);
+    }
+}
+
+// Keeps the hits as values.
+class CHitRecorder : public CRecordingMatchSink {
+  public:
+    void AddHit(const SHit& hit) override {
+        m_arrHits.push_back(hit);
+        CRecordingMatchSink::AddHit(hit);
+    }
+    std::vector<SHit> m_arrHits;
+};
+
+TEST(HitLister, GivesTheMatchAsASpanOfTheHitsLines) {
+    struct SCase {
+        const char* name;
+        std::string text;
+        std::size_t nLineStart, nLineEnd, nMatchStart, nMatchEnd;
+        std::string lines;
+        std::size_t nStart, nEnd; // expected span in `lines`
+    } cases[] = {
+        {"InsideOneLine", "xx abc yy\nz\n", 0, 9, 3, 6, "xx abc yy", 3, 6},
+        {"OverTwoLines", "a\nbc\r\nde\n", 2, 8, 3, 7, "bc\r\nde", 1, 5},
+        // A match that takes the dropped CR or runs past the last line ends
+        // at the lines' end.
+        {"PastTheDroppedCr", "ab\r\n", 0, 3, 1, 3, "ab", 1, 2},
+        {"PastTheBuffersLastLineFeed", "ab\n", 0, 3, 0, 3, "ab", 0, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextBuffer text(c.text);
+        SMatchInput input = text.Input("x", true);
+        CHitRecorder sink;
+        CHitLister lister(sink, input);
+        const char* s = text.Start();
+        lister.ListSpan(s + c.nLineStart, s + c.nLineEnd, 4, s + c.nMatchStart, s + c.nMatchEnd);
+        ASSERT_EQ(sink.m_arrHits.size(), 1u);
+        const SHit& hit = sink.m_arrHits[0];
+        EXPECT_EQ(hit.nLine, 4u);
+        EXPECT_EQ(hit.strLines, c.lines);
+        EXPECT_EQ(hit.nMatchStart, c.nStart);
+        EXPECT_EQ(hit.nMatchEnd, c.nEnd);
     }
 }
 

@@ -2,6 +2,7 @@
 // file scan hands it over, and a sink that records what a matcher reports.
 #pragma once
 
+#include "ReferenceListing.h"
 #include "match/MatchSink.h"
 #include "match/ScanDriver.h"
 
@@ -31,7 +32,7 @@ class CTextBuffer {
     const char* Start() const { return m_pBytes.get(); }
     const char* End() const { return m_pBytes.get() + m_nLength; }
 
-    SMatchInput Input(std::string_view find, bool bMatchCase, int nExpandTab = 4) const {
+    SMatchInput Input(std::string_view find, bool bMatchCase) const {
         SMatchInput input;
         input.strFileName = "file.txt";
         input.pStart = Start();
@@ -39,7 +40,6 @@ class CTextBuffer {
         input.strFind = find;
         input.nLength = m_nLength;
         input.bMatchCase = bMatchCase;
-        input.nExpandTab = nExpandTab;
         return input;
     }
 
@@ -52,11 +52,11 @@ class CTextBuffer {
 // "FAILURE <reason>". ShouldStop turns true once `nStopAfterLines` lines were
 // stored (the lines handed over after that are still recorded, so a test sees
 // what the matcher passed on).
-class CRecordingMatchSink : public IMatchSink {
+class CRecordingMatchSink : public reference::CListingSink {
   public:
     explicit CRecordingMatchSink(
-        std::size_t nStopAfterLines = std::numeric_limits<std::size_t>::max())
-        : m_nStopAfterLines(nStopAfterLines) {}
+        std::size_t nStopAfterLines = std::numeric_limits<std::size_t>::max(), int nExpandTab = 4)
+        : CListingSink(nExpandTab), m_nStopAfterLines(nStopAfterLines) {}
 
     void AddLine(std::string_view text) override {
         m_arrTranscript.emplace_back(text);

@@ -31,16 +31,16 @@ struct SFind {
 
 std::vector<std::string> RunFast(const CTextBuffer& text, const std::string& find, bool bMatchCase,
                                  int nExpandTab = 4, std::size_t nStopAfterLines = SIZE_MAX) {
-    CRecordingMatchSink sink(nStopAfterLines);
-    EXPECT_TRUE(MatchPlain(sink, text.Input(find, bMatchCase, nExpandTab)));
+    CRecordingMatchSink sink(nStopAfterLines, nExpandTab);
+    EXPECT_TRUE(MatchPlain(sink, text.Input(find, bMatchCase)));
     return sink.Transcript();
 }
 
 std::vector<std::string> RunReference(const CTextBuffer& text, const SFind& find, bool bMatchCase,
                                       int nExpandTab = 4, std::size_t nStopAfterLines = SIZE_MAX) {
     const std::string prepared = find.Prepared();
-    CRecordingMatchSink sink(nStopAfterLines);
-    EXPECT_TRUE(ReferenceMatchPlain(sink, text.Input(prepared, bMatchCase, nExpandTab),
+    CRecordingMatchSink sink(nStopAfterLines, nExpandTab);
+    EXPECT_TRUE(ReferenceMatchPlain(sink, text.Input(prepared, bMatchCase),
                                     find.EndsWithLineEnd()));
     return sink.Transcript();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "match/MatchSink.h"
+#include "search/ListingWriter.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -48,6 +49,34 @@ inline std::string FormatLine(unsigned nLine, std::string_view text, int nExpand
     return line;
 }
 
+// A sink whose transcript is listing lines: the hits a matcher reports
+// become "%05u  " lines as above, and the end of a file its blank line or its
+// failure, so a matcher's transcript and a reference's (which writes the
+// lines itself) compare line by line.
+class CListingSink : public IMatchSink {
+  public:
+    explicit CListingSink(int nExpandTab = 4) : m_nExpandTab(nExpandTab) {}
+
+    // Records one listing line.
+    virtual void AddLine(std::string_view text) = 0;
+
+    void AddHit(const SHit& hit) override {
+        ForEachHitLine(hit, [this](unsigned nLine, std::string_view text) {
+            AddLine(FormatLine(nLine, text, m_nExpandTab));
+        });
+    }
+    void EndFile(bool bAnyHit) override {
+        if (bAnyHit)
+            AddLine(" ");
+        else
+            AddFailure("No match Found!");
+    }
+    int ExpandTab() const { return m_nExpandTab; }
+
+  private:
+    int m_nExpandTab;
+};
+
 // The state a scan keeps while it walks the text.
 struct SScanState {
     const char* p = nullptr;         // scan position
@@ -83,7 +112,7 @@ inline const char* CandidateLineEnd(const char* p, const char* end, std::size_t 
 
 // Lists the hit at p whose lines run from the state's line start up to (not
 // including) lineEnd, then moves the scan on past lineEnd.
-inline void ListHitAndMoveOn(IMatchSink& sink, const SMatchInput& input, SScanState& state,
+inline void ListHitAndMoveOn(CListingSink& sink, const SMatchInput& input, SScanState& state,
                              const char* lineEnd) {
     std::string_view span(state.lineStart, static_cast<std::size_t>(lineEnd - state.lineStart));
     // The file's last line feed ends its last line; no line follows it.
@@ -97,7 +126,7 @@ inline void ListHitAndMoveOn(IMatchSink& sink, const SMatchInput& input, SScanSt
         if (i == span.size() || span[i] == '\n') {
             if (i < span.size() && !piece.empty() && piece.back() == '\r')
                 piece.pop_back();
-            sink.AddLine(FormatLine(nNumber++, piece, input.nExpandTab));
+            sink.AddLine(FormatLine(nNumber++, piece, sink.ExpandTab()));
             ++state.nHitLines;
             piece.clear();
         } else {
@@ -111,7 +140,7 @@ inline void ListHitAndMoveOn(IMatchSink& sink, const SMatchInput& input, SScanSt
 }
 
 // The end-of-file rule: a blank line after a file with hits, else the failure.
-inline void FinishFile(IMatchSink& sink, const SScanState& state) {
+inline void FinishFile(CListingSink& sink, const SScanState& state) {
     if (state.nHitLines > 0)
         sink.AddLine(" ");
     else

@@ -13,7 +13,7 @@ using reference::FormatLine;
 
 // Lists the bytes [lineStart, lineEnd), whose first line is nLine; returns the
 // number of lines stored.
-std::size_t ListHit(IMatchSink& sink, const SMatchInput& input, const char* lineStart,
+std::size_t ListHit(reference::CListingSink& sink, const SMatchInput& input, const char* lineStart,
                     const char* lineEnd, unsigned nLine) {
     std::string_view span(lineStart, static_cast<std::size_t>(lineEnd - lineStart));
     // The file's last line feed ends its last line; no line follows it.
@@ -28,7 +28,7 @@ std::size_t ListHit(IMatchSink& sink, const SMatchInput& input, const char* line
             if (i < span.size() && !piece.empty() && piece.back() == '\r')
                 piece.pop_back();
             sink.AddLine(
-                FormatLine(nLine + static_cast<unsigned>(stored), piece, input.nExpandTab));
+                FormatLine(nLine + static_cast<unsigned>(stored), piece, sink.ExpandTab()));
             ++stored;
             piece.clear();
         } else {
@@ -40,7 +40,7 @@ std::size_t ListHit(IMatchSink& sink, const SMatchInput& input, const char* line
 
 } // namespace
 
-bool ReferenceMatchPlain(IMatchSink& sink, const SMatchInput& input, bool bEndsWithLineEnd) {
+bool ReferenceMatchPlain(reference::CListingSink& sink, const SMatchInput& input, bool bEndsWithLineEnd) {
     const std::string_view find = input.strFind;
     const std::size_t n = find.size();
     const std::size_t nFindLineFeeds = reference::CountFindLineFeeds(find);

@@ -2,7 +2,7 @@
 // nothing fast in it. The tests hold MatchPlain against it.
 #pragma once
 
-#include "match/MatchSink.h"
+#include "ReferenceListing.h"
 
 // Scans `input` for its Find String exactly as the plain scan is laid out:
 // step over a line feed, try the byte as a candidate, fix the candidate's line
@@ -11,4 +11,4 @@
 // `bEndsWithLineEnd` is the flag preparation sets (the Find String ended with
 // a line feed before any whole-word spaces were added). Reports no progress.
 // Always returns true.
-bool ReferenceMatchPlain(IMatchSink& sink, const SMatchInput& input, bool bEndsWithLineEnd);
+bool ReferenceMatchPlain(reference::CListingSink& sink, const SMatchInput& input, bool bEndsWithLineEnd);

@@ -155,7 +155,7 @@ bool ReferenceMatchElement(const CRegExpList& list, bool bMatchCase, const char*
     return CReferenceItems(list, bMatchCase, end).MatchElement(code, t, nConsumed);
 }
 
-bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
+bool ReferenceMatchRegExp(reference::CListingSink& sink, const SMatchInput& input,
                           const SRegExpPattern& pattern) {
     const RegExpText& find = pattern.pList->Pattern();
     const char* const end = input.pEnd;

@@ -4,7 +4,7 @@
 // MatchRegExp against it.
 #pragma once
 
-#include "match/MatchSink.h"
+#include "ReferenceListing.h"
 #include "match/RegExpMatcher.h"
 
 // Scans `input` for the compiled pattern of pattern.pList (ordinary bytes,
@@ -15,7 +15,7 @@
 // at or before it, list a hit and move on past its last line; the blank line
 // or "No match Found!" at the end, also after a stop. An empty pattern
 // matches nothing. Reports no progress. Always returns true.
-bool ReferenceMatchRegExp(IMatchSink& sink, const SMatchInput& input,
+bool ReferenceMatchRegExp(reference::CListingSink& sink, const SMatchInput& input,
                           const SRegExpPattern& pattern);
 
 // What the element with code `code` of `list` takes at t (text up to `end`):

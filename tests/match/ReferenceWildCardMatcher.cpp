@@ -49,7 +49,7 @@ bool CompareRest(std::string_view find, bool bMatchCase, const char* p, const ch
 
 } // namespace
 
-bool ReferenceMatchWildCards(IMatchSink& sink, const SMatchInput& input) {
+bool ReferenceMatchWildCards(reference::CListingSink& sink, const SMatchInput& input) {
     const std::string_view find = input.strFind;
     const std::size_t nFindLineFeeds = reference::CountFindLineFeeds(find);
     const bool bLastByteLineFeed = find.back() == '\n';

@@ -2,7 +2,7 @@
 // with nothing fast in it. The tests hold MatchWildCards against it.
 #pragma once
 
-#include "match/MatchSink.h"
+#include "ReferenceListing.h"
 
 // Scans `input` for its wild-card Find String ("?" any one byte; "*" first
 // any one byte, last everything to the end, elsewhere a run up to the byte
@@ -12,4 +12,4 @@
 // to and including it, list a hit and move on past its last line; the blank
 // line or "No match Found!" at the end, also after a stop. Reports no
 // progress. Always returns true.
-bool ReferenceMatchWildCards(IMatchSink& sink, const SMatchInput& input);
+bool ReferenceMatchWildCards(reference::CListingSink& sink, const SMatchInput& input);

@@ -1043,7 +1043,7 @@ TEST(MatchRegExp, PathologicalLinesTakeStepsLinearInTheirLength) {
 
 // Stops the scan at its n-th look at the stop flag, noting at each look the
 // steps the matcher had taken by then.
-class CStopAtLookSink : public IMatchSink {
+class CStopAtLookSink : public reference::CListingSink {
   public:
     CStopAtLookSink(std::size_t nStopAtLook, const std::size_t* pnSteps)
         : m_nStopAtLook(nStopAtLook), m_pnSteps(pnSteps) {}

@@ -111,7 +111,7 @@ class DirectoryWalkTest : public ::testing::Test {
     CTempDir m_dir;
     CLorvaneDoc m_doc;
     CRecordingHost m_host;
-    CRunListing m_listing{m_doc, m_host};
+    CListingWriter m_listing{m_doc, m_host};
     CRunReporter m_reporter{m_doc, m_host};
     CDirectoryWalk m_walk{m_listing, m_reporter};
     CSearchRun m_run{m_doc, m_host};
@@ -265,7 +265,7 @@ TEST_F(DirectoryWalkTest, CountersReachTheStatusBarEveryHundredFilesAndAtTheEnd)
         big.Write("g" + std::to_string(i) + (i % 2 ? ".c" : ".h"), "");
     CLorvaneDoc doc;
     CRecordingHost host;
-    CRunListing listing(doc, host);
+    CListingWriter listing(doc, host);
     CRunReporter reporter(doc, host);
     CDirectoryWalk walk(listing, reporter);
     walk.WalkDirectories(big.Path(), CFileFilter("*.c"), true, doc.m_arrSearchFiles);
@@ -300,8 +300,8 @@ TEST_F(DirectoryWalkTest, StartDirectoryThatCannotBeListedSaysWhy) {
         host.m_startDirAnswer = SStartDirChoice{c.strStartDir, "*.*", true, {}};
         run.RunSearch();
         std::vector<std::string> tail;
-        for (std::size_t i = 5; i < doc.m_pLines->Count(); ++i)
-            tail.emplace_back(doc.m_pLines->Line(i));
+        for (std::size_t i = 5; i < doc.m_listing.Lines().Count(); ++i)
+            tail.emplace_back(doc.m_listing.Line(i));
         EXPECT_EQ(tail, (std::vector<std::string>{
                             "No Files on List!!", " ",
                             "Didn't find a match or had a problem with the following files:",
@@ -324,8 +324,8 @@ TEST_F(DirectoryWalkTest, WalkThatFindsNothingKeepsItsFailureLines) {
     m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.txt", true, {}};
     m_run.RunSearch();
     std::vector<std::string> tail;
-    for (std::size_t i = 5; i < m_doc.m_pLines->Count(); ++i)
-        tail.emplace_back(m_doc.m_pLines->Line(i));
+    for (std::size_t i = 5; i < m_doc.m_listing.Lines().Count(); ++i)
+        tail.emplace_back(m_doc.m_listing.Line(i));
     EXPECT_EQ(tail, (std::vector<std::string>{
                         "No Files on List!!", " ",
                         "Didn't find a match or had a problem with the following files:",
@@ -343,7 +343,7 @@ TEST_F(DirectoryWalkTest, AbortDuringTheWalkDiscardsWhatWasFound) {
     m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.*", true, {}};
     m_host.m_onPump = [&] { m_host.m_bStopAsked = m_doc.m_bSearching; };
     m_run.RunSearch();
-    EXPECT_EQ(m_doc.m_pLines->Line(m_doc.m_pLines->Count() - 1), "**** Lorvane Aborted! ****");
+    EXPECT_EQ(m_doc.m_listing.Line(m_doc.m_listing.Lines().Count() - 1), "**** Lorvane Aborted! ****");
     EXPECT_TRUE(m_doc.m_arrSearchFiles.empty());
     EXPECT_EQ(m_host.m_arrPanes[0], "100/100 Files Matched/Examined");
 }
@@ -357,8 +357,8 @@ TEST_F(DirectoryWalkTest, SearchFileListEntriesStayAheadOfTheWalksFiles) {
     m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path() + "/tree", "*.*", false, {}};
     m_run.RunSearch();
     EXPECT_EQ(m_doc.m_arrSearchFiles, (CStringArray{chosen, walked}));
-    EXPECT_EQ(m_doc.m_pLines->Line(5), "     File --- " + chosen);
-    EXPECT_EQ(m_doc.m_pLines->Line(8), "     File --- " + walked);
+    EXPECT_EQ(m_doc.m_listing.Line(5), "     File --- " + chosen);
+    EXPECT_EQ(m_doc.m_listing.Line(8), "     File --- " + walked);
 }
 
 } // namespace

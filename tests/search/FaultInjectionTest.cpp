@@ -5,7 +5,7 @@
 // through, and a file buffer that cannot be allocated. Each ends in its
 // failure line and the run goes on with the next file.
 #include "search/DirectoryWalk.h"
-#include "search/RunListing.h"
+#include "search/ListingWriter.h"
 #include "search/RunReporter.h"
 #include "search/SearchRun.h"
 
@@ -50,8 +50,8 @@ SRunResult RunOver(const std::vector<std::string>& files, const std::string& lor
     doc.m_arrSearchFiles = files;
     run.RunSearch();
     SRunResult result;
-    for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
-        result.listing.emplace_back(doc.m_pLines->Line(i));
+    for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)
+        result.listing.emplace_back(doc.m_listing.Line(i));
     result.failures = doc.m_arrFailures;
     result.bSearching = doc.m_bSearching;
     return result;
@@ -259,7 +259,7 @@ TEST_F(FaultInjectionTest, DirectoryListingThatFailsPartOfTheWayIsAFailureLineAn
         for (int nBefore : {0, 2, 3}) {
             CLorvaneDoc doc;
             CRecordingHost host;
-            CRunListing listing(doc, host);
+            CListingWriter listing(doc, host);
             CRunReporter reporter(doc, host);
             CDirectoryWalk walk(listing, reporter);
             CSysCallsOverride seam;

@@ -38,7 +38,7 @@ class FileScanTest : public ::testing::Test {
     CTempDir m_dir;
     CLorvaneDoc m_doc;
     CRecordingHost m_host;
-    CRunListing m_listing{m_doc, m_host};
+    CListingWriter m_listing{m_doc, m_host};
     CRunReporter m_reporter{m_doc, m_host};
     CFileScan m_scan{m_doc, m_listing, m_reporter};
 };
@@ -134,7 +134,7 @@ TEST_F(FileScanTest, InterruptedAndShortReadsStillReadTheWholeFile) {
         return ::read(fd, buf, count < 3 ? count : 3);
     };
     EXPECT_EQ(Scan(path), std::make_pair(1, std::string()));
-    EXPECT_EQ(m_doc.m_pLines->Line(m_doc.m_pLines->Count() - 2), "00002  second abc line");
+    EXPECT_EQ(m_doc.m_listing.Line(m_doc.m_listing.Lines().Count() - 2), "00002  second abc line");
 }
 
 TEST_F(FileScanTest, CaseSensitiveSearchFindsHitsAfterANulByte) {
@@ -143,7 +143,7 @@ TEST_F(FileScanTest, CaseSensitiveSearchFindsHitsAfterANulByte) {
     m_doc.m_bMatchCase = true;
     std::string path = m_dir.Write("mixed.txt", std::string("head\n\0tail\nabc here\n", 21));
     EXPECT_EQ(Scan(path), std::make_pair(1, std::string()));
-    EXPECT_EQ(m_doc.m_pLines->Line(m_doc.m_pLines->Count() - 2), "00003  abc here");
+    EXPECT_EQ(m_doc.m_listing.Line(m_doc.m_listing.Lines().Count() - 2), "00003  abc here");
 }
 
 TEST_F(FileScanTest, ReadProgressStartsAtZeroPercent) {

@@ -56,8 +56,8 @@ class HostileTreeTest : public ::testing::Test {
         }
         const SRunSummary summary = run.RunSearch();
         SRun result;
-        for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
-            result.listing.emplace_back(doc.m_pLines->Line(i));
+        for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)
+            result.listing.emplace_back(doc.m_listing.Line(i));
         result.failures = doc.m_arrFailures;
         result.nFilesExamined = FilesExamined(host);
         EXPECT_FALSE(doc.IsSearching());

@@ -135,8 +135,8 @@ SRunResult RunWith(const SSearch& search, const std::vector<std::string>& arrFil
         if (call != "pump while waiting")
             result.strTranscript += call + "\n";
     }
-    for (std::size_t n = 0; n < doc.m_pLines->Count(); ++n)
-        result.arrListing.emplace_back(doc.m_pLines->Line(n));
+    for (std::size_t n = 0; n < doc.m_listing.Lines().Count(); ++n)
+        result.arrListing.emplace_back(doc.m_listing.Line(n));
     return result;
 }
 
@@ -362,11 +362,11 @@ TEST(ReadAheadAbort, RunEndsWhileAReaderIsStillInItsRead) {
     EXPECT_TRUE(bEnded) << "the run waited for the blocked read";
     EXPECT_FALSE(bReadFinished);
     EXPECT_EQ(summary.eEnd, ERunEnd::Aborted);
-    EXPECT_EQ(doc.m_pLines->Line(doc.m_pLines->Count() - 1),
+    EXPECT_EQ(doc.m_listing.Line(doc.m_listing.Lines().Count() - 1),
               "     *** Find Operation Aborted by customer! ***");
     // The files after the slow one were never searched.
-    for (std::size_t n = 0; n < doc.m_pLines->Count(); ++n)
-        EXPECT_EQ(std::string(doc.m_pLines->Line(n)).find("after"), std::string::npos);
+    for (std::size_t n = 0; n < doc.m_listing.Lines().Count(); ++n)
+        EXPECT_EQ(std::string(doc.m_listing.Line(n)).find("after"), std::string::npos);
 }
 
 } // namespace

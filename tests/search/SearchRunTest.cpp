@@ -37,8 +37,8 @@ class SearchRunTest : public ::testing::Test {
     }
     std::vector<std::string> Listing() const {
         std::vector<std::string> lines;
-        for (std::size_t i = 0; i < m_doc.m_pLines->Count(); ++i)
-            lines.emplace_back(m_doc.m_pLines->Line(i));
+        for (std::size_t i = 0; i < m_doc.m_listing.Lines().Count(); ++i)
+            lines.emplace_back(m_doc.m_listing.Line(i));
         return lines;
     }
 
@@ -67,7 +67,7 @@ TEST_F(SearchRunTest, StoresFileSectionsThenNumberedFailures) {
                                  "     2) --- " + c + " ... Couldn't Search file",
                                  " "};
     EXPECT_EQ(listing, expected);
-    EXPECT_EQ(m_doc.m_nLineCount, static_cast<int>(expected.size()));
+    EXPECT_EQ(m_doc.m_listing.LineCount(), static_cast<int>(expected.size()));
     EXPECT_EQ(m_doc.m_strLastPath, m_dir.Path());
     EXPECT_EQ(m_host.m_arrSettingWrites,
               std::vector<std::string>{"Preferences/LastPath=" + m_dir.Path()});
@@ -109,8 +109,8 @@ TEST_F(SearchRunTest, HeaderShowsOptionsAndCountsItsLines) {
         expected.insert(expected.end() - 1, c.extra.begin(), c.extra.end());
         expected.push_back("No Files on List!!");
         std::vector<std::string> listing;
-        for (std::size_t i = 0; i < doc.m_pLines->Count(); ++i)
-            listing.emplace_back(doc.m_pLines->Line(i));
+        for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)
+            listing.emplace_back(doc.m_listing.Line(i));
         EXPECT_EQ(listing, expected);
         EXPECT_EQ(summary.nHeaderLines, c.nHeaderLines);
     }
@@ -257,7 +257,7 @@ TEST_F(SearchRunTest, OnlyTheFirstDisplayFrameReachesTheList) {
     m_host.m_nFrameSize = 8;
     std::string a = m_dir.Write("a.txt", std::string("x\nx\nx\nx\nx\nx\n"));
     Run("x", {a});
-    EXPECT_EQ(m_doc.m_nLineCount, 5 + 1 + 6 + 1);
+    EXPECT_EQ(m_doc.m_listing.LineCount(), 5 + 1 + 6 + 1);
     ASSERT_EQ(m_host.m_arrListed.size(), 8u);
     EXPECT_EQ(m_host.m_arrListed.back(), 7);
 }
@@ -265,13 +265,13 @@ TEST_F(SearchRunTest, OnlyTheFirstDisplayFrameReachesTheList) {
 TEST_F(SearchRunTest, MaxLineLengthCoversHeaderAndLongestLine) {
     std::string a = m_dir.Write("a.txt", "x" + std::string(150, 'y') + "\n");
     Run("x", {a});
-    EXPECT_EQ(m_doc.m_nMaxLineLength, 7 + 151);
+    EXPECT_EQ(m_doc.m_listing.MaxLineLength(), 7 + 151);
     CLorvaneDoc doc;
     CRecordingHost host;
     CSearchRun run(doc, host);
     doc.m_strFindString = "x";
     run.RunSearch();
-    EXPECT_EQ(doc.m_nMaxLineLength, 90);
+    EXPECT_EQ(doc.m_listing.MaxLineLength(), 90);
 }
 
 std::string ManyLines(int n, const std::string& line) {
@@ -290,7 +290,7 @@ TEST_F(SearchRunTest, LineLimitStoresTheNoteOnceAndDropsEverythingAfter) {
     EXPECT_EQ(listing[kLineLimit - 1], "127994  x");
     EXPECT_EQ(listing[kLineLimit], "**** Application line limit reached! ****");
     EXPECT_EQ(m_summary.eEnd, ERunEnd::LineLimit);
-    EXPECT_EQ(m_doc.m_nLineCount, kLineLimit + 1);
+    EXPECT_EQ(m_doc.m_listing.LineCount(), kLineLimit + 1);
 }
 
 // The limit's note is the last line of a long listing, where nobody looks:
@@ -320,7 +320,7 @@ TEST_F(SearchRunTest, FileLineMayTakeTheLastPlaceBeforeTheNote) {
 TEST_F(SearchRunTest, OutOfMemoryStopsTheRunWithAMessage) {
     std::string a = m_dir.Write("a.txt", ManyLines(50, "x"));
     std::string b = m_dir.Write("b.txt", "x\n");
-    m_doc.m_pLines->SetByteLimit(400);
+    m_doc.m_listing.SetByteLimit(400);
     auto listing = Run("x", {a, b});
     EXPECT_EQ(m_summary.eEnd, ERunEnd::OutOfMemory);
     ASSERT_FALSE(m_host.m_arrMessages.empty());
@@ -459,7 +459,7 @@ TEST(SearchRunRegExp, ElementLimitEndsTheRunBeforeAnyFile) {
     EXPECT_EQ(
         host.m_arrMessages,
         std::vector<std::string>{"Maximum of 55 Group/Set expressions reached.\nCan't continue!!"});
-    EXPECT_EQ(doc.m_pLines->Line(doc.m_pLines->Count() - 1), kElementLimitLine);
+    EXPECT_EQ(doc.m_listing.Line(doc.m_listing.Lines().Count() - 1), kElementLimitLine);
     EXPECT_EQ(summary.nHeaderLines, 6);
     EXPECT_EQ(summary.eEnd, ERunEnd::Refused);
     EXPECT_TRUE(host.m_arrStatusWrites.empty()); // no file was searched
@@ -480,8 +480,8 @@ TEST(SearchRunRegExp, FiftyFiveSetsCompileAndSearch) {
     doc.m_arrSearchFiles = {file};
     run.RunSearch();
     EXPECT_TRUE(host.m_arrMessages.empty());
-    EXPECT_EQ(doc.m_pLines->Line(6), "     File --- " + file);
-    EXPECT_EQ(doc.m_pLines->Line(7), "00001  " + std::string(55, 'x'));
+    EXPECT_EQ(doc.m_listing.Line(6), "     File --- " + file);
+    EXPECT_EQ(doc.m_listing.Line(7), "00001  " + std::string(55, 'x'));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ namespace {
 
 QStringList Listing(CLorvaneDocument& document) {
     QStringList lines;
-    const CLineStore& store = *document.Doc().m_pLines;
+    const CLineStore& store = document.Doc().m_listing.Lines();
     for (std::size_t i = 0; i < store.Count(); ++i)
         lines.append(QString::fromStdString(std::string(store.Line(i))));
     return lines;

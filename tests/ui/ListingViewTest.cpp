@@ -174,8 +174,7 @@ class CListingViewTest : public QObject {
         QTRY_VERIFY(document->Doc().m_bStarted); // its criteria dialog was cancelled
         CLorvaneDoc& doc = document->Doc();
         for (const char* line : {"one", "two", "three"})
-            doc.m_pLines->Append(line);
-        doc.m_nLineCount = 3;
+            doc.m_listing.Append(line);
         CLorvaneView* view = document->Frames().first()->View();
         view->BuildFrame(0, 3);
         QListView* list = view->List();

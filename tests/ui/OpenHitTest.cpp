@@ -171,8 +171,7 @@ class COpenHitTest : public QObject {
         CLorvaneDocument* document = m_pApp->MainFrame()->Docs().NewDocument();
         CLorvaneDoc& doc = document->Doc();
         for (const char* line : {"h", "h", "h", "h", " ", "     File --- ../etc/x", "00001  x"})
-            doc.m_pLines->Append(line);
-        doc.m_nLineCount = 7;
+            doc.m_listing.Append(line);
         doc.m_bStarted = true;
         CLorvaneView* view = document->Frames().first()->View();
         QTRY_VERIFY(view->m_bFrameBuilt);

@@ -399,7 +399,7 @@ class CPrintTest : public QObject {
         CMainFrame* frame = app.MainFrame();
         CLorvaneView* view = frame->ActiveView();
         QVERIFY(view != nullptr);
-        QCOMPARE(view->Document().Doc().m_pLines->Count(), std::size_t(0));
+        QCOMPARE(view->Document().Doc().m_listing.Lines().Count(), std::size_t(0));
         frame->UpdateCommands();
         QVERIFY(!frame->Action(ID_FILE_PRINT)->isEnabled());
         QVERIFY(frame->Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
@@ -413,7 +413,7 @@ class CPrintTest : public QObject {
         QCOMPARE(nDialogs, 0);
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
         // One line is enough to print.
-        view->Document().Doc().m_pLines->Append("one");
+        view->Document().Doc().m_listing.Append("one");
         frame->UpdateCommands();
         QVERIFY(frame->Action(ID_FILE_PRINT)->isEnabled());
     }

@@ -29,7 +29,7 @@ namespace {
 
 QStringList StoreLines(CLorvaneDocument& document) {
     QStringList lines;
-    const CLineStore& store = *document.Doc().m_pLines;
+    const CLineStore& store = document.Doc().m_listing.Lines();
     for (std::size_t i = 0; i < store.Count(); ++i)
         lines.append(QString::fromLocal8Bit(store.Line(i).data(),
                                             static_cast<qsizetype>(store.Line(i).size())));
@@ -95,7 +95,7 @@ class CResultFilesTest : public QObject {
         // What lorvane-find -o writes (the same writer).
         const QString first = m_pSandbox->Path() + "/first.lst";
         std::string reason;
-        QVERIFY(SaveResultFile(*searched->Doc().m_pLines, first.toStdString(), reason));
+        QVERIFY(SaveResultFile(searched->Doc().m_listing.Lines(), first.toStdString(), reason));
 
         CMainFrame* frame = app.MainFrame();
         QVERIFY(app.OpenResultFile(first));

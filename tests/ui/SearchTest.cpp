@@ -43,7 +43,7 @@ namespace {
 
 QStringList Listing(const CLorvaneDocument& document) {
     QStringList lines;
-    const CLineStore& store = *const_cast<CLorvaneDocument&>(document).Doc().m_pLines;
+    const CLineStore& store = const_cast<CLorvaneDocument&>(document).Doc().m_listing.Lines();
     for (std::size_t i = 0; i < store.Count(); ++i)
         lines.append(QString::fromStdString(std::string(store.Line(i))));
     return lines;
@@ -410,8 +410,7 @@ class CSearchTest : public QObject {
         }
         CLorvaneDoc& doc = document->Doc();
         for (int i = 0; i < 70000; ++i)
-            doc.m_pLines->Append(std::to_string(i));
-        doc.m_nLineCount = 70000;
+            doc.m_listing.Append(std::to_string(i));
         doc.m_bStarted = true;
         auto* view = document->Frames().first()->View();
         QTRY_VERIFY(view->m_bFrameBuilt);
@@ -468,8 +467,7 @@ class CSearchTest : public QObject {
         CLorvaneDoc& doc = document->Doc();
         QTRY_VERIFY(doc.m_bStarted); // its criteria dialog was cancelled
         for (int i = 0; i < 40000; ++i)
-            doc.m_pLines->Append("line");
-        doc.m_nLineCount = 40000;
+            doc.m_listing.Append("line");
         auto* view = document->Frames().first()->View();
         view->m_nFrameCount = 2;
         bool bClosed = false;

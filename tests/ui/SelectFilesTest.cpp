@@ -904,7 +904,7 @@ class CSelectFilesTest : public QObject {
         QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
         QVERIFY(bPicked);
         QStringList listing;
-        const CLineStore& store = *document->Doc().m_pLines;
+        const CLineStore& store = document->Doc().m_listing.Lines();
         for (std::size_t i = 0; i < store.Count(); ++i)
             listing.append(QString::fromLocal8Bit(store.Line(i).data(),
                                                   static_cast<qsizetype>(store.Line(i).size())));

@@ -41,8 +41,7 @@ CLorvaneDocument* FinishedDocument(CMainFrame& frame, int nLines) {
     CLorvaneDocument* document = frame.Docs().NewDocument();
     CLorvaneDoc& doc = document->Doc();
     for (int i = 0; i < nLines; ++i)
-        doc.m_pLines->Append(std::to_string(i));
-    doc.m_nLineCount = nLines;
+        doc.m_listing.Append(std::to_string(i));
     doc.m_bStarted = true;
     return document;
 }

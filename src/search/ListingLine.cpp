@@ -1,4 +1,4 @@
-#include "display/ListingLine.h"
+#include "search/ListingLine.h"
 
 #include "search/ListingText.h"
 

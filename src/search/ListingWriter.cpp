@@ -1,0 +1,149 @@
+#include "search/ListingWriter.h"
+
+#include "match/ByteHelpers.h"
+#include "search/ListingText.h"
+
+CListingWriter::CListingWriter(CLorvaneDoc& doc, ISearchHost& host) : m_doc(doc), m_host(host) {
+    m_strLine.reserve(kMaxListedLine + 16);
+}
+
+int CListingWriter::WriteHeader() {
+    const std::string indent(20, ' ');
+    auto selected = [](bool b) { return b ? "Selected" : "NOT Selected"; };
+    int nLines = 5;
+    m_doc.m_listing.WidenTo(90);
+    WriteLine(std::string(40, ' ') + "** Lorvane for Linux **");
+    // The Lorvane line shows at most 259 characters, indent included; a
+    // control byte in the Lorvane is shown escaped, never as itself.
+    WriteLine((indent + "Lorvane -> " + EscapeLorvane(m_doc.m_strFindString)).substr(0, 259));
+    WriteLine(indent + "Whole Word Option -> " + selected(m_doc.m_bWholeWord));
+    WriteLine(indent + "Match Case Option -> " + selected(m_doc.m_bMatchCase));
+    if (m_doc.m_bWildCards) {
+        WriteLine(indent + "* and ? are Wild Cards -> Selected");
+        ++nLines;
+    }
+    if (m_doc.m_bRegExp) {
+        WriteLine(indent + "Regular Expression -> Selected");
+        ++nLines;
+    }
+    WriteLine(" ");
+    return nLines;
+}
+
+void CListingWriter::BeginFile(const std::string& strPath) {
+    m_strPendingFile = strPath;
+    m_bFilePending = true;
+    m_bFileCounted = false;
+}
+
+void CListingWriter::OutOfMemory() {
+    m_bStop = true;
+    m_bOutOfMemory = true;
+    m_host.ShowMessage("Memory Limit Reached!", EMessageIcon::Exclamation);
+}
+
+void CListingWriter::StopForOutOfMemory() {
+    m_bStop = true;
+    m_bOutOfMemory = true;
+}
+
+bool CListingWriter::StoreOneLine(std::string_view text, bool bAddToList, bool bKept) {
+    // A line referred to must end where its text ends: a longer one, or
+    // one holding a NUL byte, is copied (and so cut) as any other.
+    if (bKept && (text.size() > kMaxListingLineBytes - 2 || text.find('\0') != text.npos))
+        bKept = false;
+    text = text.substr(0, kMaxListingLineBytes - 2);
+    CListing& listing = m_doc.m_listing;
+    if (!(bKept ? listing.AppendKept(text) : listing.Append(text, bAddToList))) {
+        OutOfMemory();
+        return false;
+    }
+    if (bAddToList && listing.LineCount() <= m_host.DisplayFrameSize())
+        m_host.AppendListLine(listing.LineCount() - 1);
+    return true;
+}
+
+bool CListingWriter::Add(std::string_view text, bool bKept) {
+    if (m_bFilePending) {
+        m_bFilePending = false;
+        // The file line goes in without the line-limit test.
+        if (!StoreOneLine("     File --- " + EscapeName(m_strPendingFile), true))
+            return false;
+    }
+    if (m_doc.m_listing.LineCount() < kLineLimit)
+        return StoreOneLine(text, true, bKept);
+    if (m_bLineLimitNote) {
+        if (StoreOneLine(kLineLimitNote, false)) {
+            m_bLineLimitNote = false;
+            m_bStop = true;
+        }
+    }
+    return false;
+}
+
+void CListingWriter::WriteLine(std::string_view text) {
+    Add(text);
+}
+
+void CListingWriter::WriteHit(const SHit& hit) {
+    ForEachHitLine(hit, [this](unsigned nLine, std::string_view text) {
+        // "%05u  ": the number zero-padded to five digits, then two spaces.
+        char number[16];
+        char* digit = number + sizeof number;
+        *--digit = ' ';
+        *--digit = ' ';
+        int nDigits = 0;
+        do {
+            *--digit = static_cast<char>('0' + nLine % 10);
+            nLine /= 10;
+            ++nDigits;
+        } while (nLine != 0);
+        while (nDigits++ < 5)
+            *--digit = '0';
+        m_strLine.assign(digit, static_cast<std::size_t>(number + sizeof number - digit));
+        ExpandTabs(text, m_doc.m_nExpandTab, m_strLine, kMaxListedLine);
+        if (!Add(m_strLine))
+            return;
+        ++m_counts.nMatchedLines;
+        if (!m_bFileCounted) {
+            m_bFileCounted = true;
+            ++m_counts.nFilesWithHits;
+        }
+    });
+}
+
+void CListingWriter::EndFile(bool bAnyHit) {
+    if (bAnyHit)
+        WriteLine(" ");
+    else
+        AddFailure(m_strPendingFile, kNoMatchReason);
+}
+
+void CListingWriter::AddFailure(const std::string& strPath, std::string_view reason) {
+    ++m_counts.nFailures;
+    // Built at its exact size: a run may keep hundreds of thousands.
+    const std::string number = std::to_string(m_counts.nFailures);
+    const std::string shown = EscapeName(strPath);
+    std::string line;
+    line.reserve(5 + number.size() + 6 + shown.size() + 5 + reason.size());
+    line += "     ";
+    line += number;
+    line += ") --- ";
+    line += shown;
+    line += " ... ";
+    line += reason;
+    m_doc.m_arrFailures.push_back(std::move(line));
+}
+
+void CListingWriter::WriteFailureBlock() {
+    if (m_counts.nFailures == 0)
+        return;
+    DropPendingFile();
+    WriteLine(" ");
+    WriteLine(kFailureBlockTitle);
+    // The listing refers to the failure lines the document keeps: a run of
+    // many failing files holds each of their paths once less.
+    for (const std::string& failure : m_doc.m_arrFailures)
+        Add(failure, true);
+    WriteLine(" ");
+}
