@@ -14,8 +14,7 @@ class CPlainCandidates {
   public:
     CPlainCandidates(const SMatchInput& input)
         : m_finder(input.strFind, input.bMatchCase), m_nFindLength(input.strFind.size()),
-          m_pEnd(input.pEnd),
-          m_bCountLineFeeds(input.pEnd - input.pStart > kCountFromStartBytes) {}
+          m_pEnd(input.pEnd), m_bCountLineFeeds(input.pEnd - input.pStart > kCountFromStartBytes) {}
 
     const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount& count) {
         // Most files hold no hit, and their line feeds are never needed: a

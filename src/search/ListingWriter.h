@@ -18,7 +18,8 @@ inline constexpr std::size_t kMaxListedLine = 2047; // bytes of one matched line
 inline constexpr const char* kNoMatchReason = "No match Found!";
 inline constexpr const char* kFailureBlockTitle =
     "Didn't find a match or had a problem with the following files:";
-inline constexpr const char* kAbortedByUserLine = "     *** Find Operation Aborted by customer! ***";
+inline constexpr const char* kAbortedByUserLine =
+    "     *** Find Operation Aborted by customer! ***";
 
 // What a listing holds, for the run's summary.
 struct SListingCounts {

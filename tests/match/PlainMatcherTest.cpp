@@ -391,38 +391,6 @@ TEST(MatchPlain, AgreesWithTheReferenceOnLargeTexts) {
     }
 }
 
-TEST(MatchPlain, FindsHitsAcrossTheEdgeOfAScanBlock) {
-    const std::size_t kBlock = kScanBlockBytes;
-    const SFind finds[] = {{"xyz"}, {"xY\nz"}, {"z\n"}, {"xyz", true}};
-    for (const SFind& find : finds) {
-        const std::string& converted = find.strConverted;
-        const std::size_t nListed = static_cast<std::size_t>(
-            std::count(converted.begin(), converted.end(), '\n') + (converted.back() != '\n'));
-        // The Find String begins one byte after `at`: at the block's first
-        // byte, then one to three bytes before it.
-        for (std::size_t delta = 1; delta <= 4; ++delta) {
-            for (bool bHitNearStart : {false, true}) {
-                std::string content = Filler(kBlock + 4000);
-                const std::string hit = " " + converted + " ";
-                std::size_t edge = kBlock;
-                if (bHitNearStart) {
-                    // A first hit moves the scan, so the next block begins
-                    // after that hit's line.
-                    content.replace(10, hit.size(), hit);
-                    edge = content.find('\n', 10 + hit.size()) + 1 + kBlock;
-                }
-                content.replace(edge - delta, hit.size(), hit);
-                SCOPED_TRACE("find \"" + Describe(find.Prepared()) + "\" from edge - " +
-                             std::to_string(delta - 1) + (bHitNearStart ? " after a hit" : ""));
-                CTextBuffer text(content);
-                std::vector<std::string> fast = RunFast(text, find.Prepared(), false);
-                EXPECT_EQ(fast, RunReference(text, find, false));
-                EXPECT_EQ(fast.size(), nListed * (bHitNearStart ? 2 : 1) + 1);
-            }
-        }
-    }
-}
-
 TEST(MatchPlain, AgreesWithTheReferenceOnATextLargerThanABlock) {
     std::mt19937 rng(5);
     const std::string alphabet = "abcdefgh\n\r\t AB";

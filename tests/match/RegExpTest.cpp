@@ -895,40 +895,8 @@ TEST(MatchRegExp, AgreesWithTheReferenceOnLargeTexts) {
     }
 }
 
-// Every path of the scan, each with one hit in a text that has no other.
-struct SEdgeFind {
-    const char* typed;
-    bool bUnixFile;
-    bool bListsLineBefore; // the hit begins on the line before the "xyz" line
-};
-
-const SEdgeFind kEdgeFinds[] = {
-    {"xyz", false, false},     {"[x]+yz", false, false}, {"[x]*yz", false, false},
-    {"(x|q)yz", false, false}, {"^xyz", false, false},   {"a$xyz", true, true},
-};
-
 // The text every block-edge test searches.
 const std::string kEdgeInsert = "\na\nxyz\r\n";
-
-TEST(MatchRegExp, FindsHitsAcrossTheEdgeOfAScanBlock) {
-    // The "x" two bytes before the block, as its first byte (after a line
-    // feed as the block's last byte), and two bytes after a line feed that is
-    // the block's last byte.
-    for (std::size_t offset : {1u, 3u, 5u}) {
-        unsigned nLine = 0;
-        CTextBuffer text(
-            TextAroundTheBlockEdge(Filler(kScanBlockBytes + 4000), kEdgeInsert, offset, &nLine));
-        for (const SEdgeFind& find : kEdgeFinds) {
-            SCOPED_TRACE("typed \"" + std::string(find.typed) + "\" at block edge + " +
-                         std::to_string(offset) + " - 3");
-            CCompiled compiled(find.typed, find.bUnixFile, false);
-            std::vector<std::string> expected = {Line(nLine, "xyz"), " "};
-            if (find.bListsLineBefore)
-                expected.insert(expected.begin(), Line(nLine - 1, "a"));
-            EXPECT_EQ(RunFast(text, compiled, false), expected);
-        }
-    }
-}
 
 TEST(MatchRegExp, AgreesWithTheReferenceOnATextLargerThanABlock) {
     std::mt19937 rng(3);

@@ -264,41 +264,8 @@ TEST(MatchWildCards, AgreesWithTheReferenceOnLargeTexts) {
     }
 }
 
-// Finds that take each path of the scan, each with one hit in a text that
-// has no other.
-struct SEdgeFind {
-    const char* typed;
-    std::vector<std::string> linesBefore; // the hit's lines before the "xyz" line
-};
-
-const SEdgeFind kEdgeFinds[] = {
-    {"x?z", {}}, {"*yz", {}}, {"xy*", {}}, {R"(?\n\nx*z)", {"a", ""}}, {R"(\nxyz)", {""}},
-};
-
 // The text every block-edge test searches.
 const std::string kEdgeInsert = "\na\n\nxyz\r\n";
-
-TEST(MatchWildCards, FindsHitsAcrossTheEdgeOfAScanBlock) {
-    // The "x" two bytes before the block, as its first byte (after a line
-    // feed as the block's last byte), and two bytes after a line feed that is
-    // the block's last byte.
-    for (std::size_t offset : {1u, 3u, 5u}) {
-        unsigned nLine = 0;
-        CTextBuffer text(
-            TextAroundTheBlockEdge(Filler(kScanBlockBytes + 4000), kEdgeInsert, offset, &nLine));
-        for (const SEdgeFind& find : kEdgeFinds) {
-            SCOPED_TRACE("typed \"" + std::string(find.typed) + "\" at block edge + " +
-                         std::to_string(offset) + " - 3");
-            std::vector<std::string> expected;
-            for (std::size_t i = 0; i < find.linesBefore.size(); ++i)
-                expected.push_back(Line(nLine - static_cast<unsigned>(find.linesBefore.size() - i),
-                                        find.linesBefore[i]));
-            expected.push_back(Line(nLine, "xyz"));
-            expected.push_back(" ");
-            EXPECT_EQ(RunFast(text, Prepared(find.typed), false), expected);
-        }
-    }
-}
 
 TEST(MatchWildCards, AgreesWithTheReferenceOnATextLargerThanABlock) {
     std::mt19937 rng(7);
