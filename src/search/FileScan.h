@@ -9,9 +9,9 @@
 #include "match/MatchSink.h"
 #include "match/RegularExp.h"
 #include "search/FileReader.h"
+#include "search/ListingWriter.h"
 #include "search/LorvaneDoc.h"
 #include "search/ReadAhead.h"
-#include "search/ListingWriter.h"
 #include "search/RunReporter.h"
 #include "search/TextBuffer.h"
 

@@ -10,9 +10,9 @@
 #include "platform/SearchHost.h"
 #include "search/DirectoryWalk.h"
 #include "search/FileScan.h"
+#include "search/ListingWriter.h"
 #include "search/LorvaneDoc.h"
 #include "search/ReadAhead.h"
-#include "search/ListingWriter.h"
 #include "search/RunReporter.h"
 
 #include <memory>

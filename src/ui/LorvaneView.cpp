@@ -288,7 +288,8 @@ bool CLorvaneView::CanGoToFrame() const {
 
 void CLorvaneView::ShowFrame(int nFrame, bool bSelectLast) {
     m_nCurrentFrame = nFrame;
-    const SFrameRange range = FrameRange(nFrame, m_document.Doc().m_listing.LineCount(), m_nFrameSize);
+    const SFrameRange range =
+        FrameRange(nFrame, m_document.Doc().m_listing.LineCount(), m_nFrameSize);
     m_bBuildingFrame = true;
     BuildFrame(range.nFirst, range.nEnd);
     if (m_document.Doc().m_bClosing)

@@ -40,8 +40,8 @@ std::vector<std::string> RunReference(const CTextBuffer& text, const SFind& find
                                       int nExpandTab = 4, std::size_t nStopAfterLines = SIZE_MAX) {
     const std::string prepared = find.Prepared();
     CRecordingMatchSink sink(nStopAfterLines, nExpandTab);
-    EXPECT_TRUE(ReferenceMatchPlain(sink, text.Input(prepared, bMatchCase),
-                                    find.EndsWithLineEnd()));
+    EXPECT_TRUE(
+        ReferenceMatchPlain(sink, text.Input(prepared, bMatchCase), find.EndsWithLineEnd()));
     return sink.Transcript();
 }
 

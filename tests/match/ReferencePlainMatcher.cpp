@@ -40,7 +40,8 @@ std::size_t ListHit(reference::CListingSink& sink, const SMatchInput& input, con
 
 } // namespace
 
-bool ReferenceMatchPlain(reference::CListingSink& sink, const SMatchInput& input, bool bEndsWithLineEnd) {
+bool ReferenceMatchPlain(reference::CListingSink& sink, const SMatchInput& input,
+                         bool bEndsWithLineEnd) {
     const std::string_view find = input.strFind;
     const std::size_t n = find.size();
     const std::size_t nFindLineFeeds = reference::CountFindLineFeeds(find);

@@ -11,4 +11,5 @@
 // `bEndsWithLineEnd` is the flag preparation sets (the Find String ended with
 // a line feed before any whole-word spaces were added). Reports no progress.
 // Always returns true.
-bool ReferenceMatchPlain(reference::CListingSink& sink, const SMatchInput& input, bool bEndsWithLineEnd);
+bool ReferenceMatchPlain(reference::CListingSink& sink, const SMatchInput& input,
+                         bool bEndsWithLineEnd);

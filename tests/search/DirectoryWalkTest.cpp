@@ -343,7 +343,8 @@ TEST_F(DirectoryWalkTest, AbortDuringTheWalkDiscardsWhatWasFound) {
     m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.*", true, {}};
     m_host.m_onPump = [&] { m_host.m_bStopAsked = m_doc.m_bSearching; };
     m_run.RunSearch();
-    EXPECT_EQ(m_doc.m_listing.Line(m_doc.m_listing.Lines().Count() - 1), "**** Lorvane Aborted! ****");
+    EXPECT_EQ(m_doc.m_listing.Line(m_doc.m_listing.Lines().Count() - 1),
+              "**** Lorvane Aborted! ****");
     EXPECT_TRUE(m_doc.m_arrSearchFiles.empty());
     EXPECT_EQ(m_host.m_arrPanes[0], "100/100 Files Matched/Examined");
 }
