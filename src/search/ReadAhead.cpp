@@ -215,104 +215,135 @@ CReadAhead::~CReadAhead() {
     Stop();
 }
 
-void CReadAhead::ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThread) {
-    SShared& s = *pShared;
-    SShared::SReader& self = s.arrReaders[nThread];
-    // Sleeps until the run has reached entry `nWakeAt`; false when stopped.
-    auto sleepUntilTaken = [&](std::size_t nWakeAt) {
-        ++s.nResting;
-        s.WakeRunIfDue();
-        for (;;) {
-            const unsigned nSteps = s.nRunSteps.load();
-            self.nWakeAt = nWakeAt;
-            if (s.bStop || s.Taken() >= nWakeAt)
-                break;
-            s.nRunSteps.wait(nSteps);
-        }
-        self.nWakeAt = kNoIndex;
-        --s.nResting;
-        return !s.bStop;
-    };
-    // Marks a system call: a stop that comes meanwhile does not wait for it.
-    auto enterCall = [&] {
-        self.eState = EReaderState::Busy;
-        self.eState.notify_all();
-        return !s.bStop;
-    };
-    auto leaveCall = [&] {
-        self.eState = EReaderState::Idle;
-        return !s.bStop;
-    };
-    // The reader and its folder handle are gone before the thread counts as
-    // ended, so nothing of this thread touches the system calls after that.
-    {
-        CFileReader reader;
-        CTextRing& ring = self.ring;
-        const std::size_t nFiles = s.arrFiles.size();
+// One reader thread: it claims entries in turn, opens and reads each into
+// its ring and hands it over in its slot, sleeping while it is too far ahead
+// of the run or its ring is full.
+class CReadAhead::CReader {
+  public:
+    CReader(SShared& shared, std::size_t nThread)
+        : m_s(shared), m_self(shared.arrReaders[nThread]) {}
+
+    // Reads entries until none is left or the run stops.
+    void Run() {
+        const std::size_t nFiles = m_s.arrFiles.size();
         for (;;) {
             // What this reader is about to take is never below what the
             // run may count as read.
-            self.nNext = s.nNextClaim.load();
-            const std::size_t nIndex = s.nNextClaim.fetch_add(1);
-            if (nIndex >= nFiles || s.bStop)
+            m_self.nNext = m_s.nNextClaim.load();
+            const std::size_t nIndex = m_s.nNextClaim.fetch_add(1);
+            if (nIndex >= nFiles || m_s.bStop)
                 break;
-            self.nNext = nIndex;
-            const SSplitPath split = SplitAtLastSlash(s.arrFiles[nIndex]);
-            // The run asks for no entry with a refused name.
-            if (!IsSearchableName(split.strName))
-                continue;
-            if (nIndex >= s.Taken() + kFilesAhead &&
-                !sleepUntilTaken(nIndex + kWindowWakeStep - kFilesAhead + 1))
+            m_self.nNext = nIndex;
+            if (!ReadEntry(nIndex))
                 break;
-            if (!enterCall())
-                break;
-            SFileRead read;
-            CFileHandle file = reader.Open(split.strDir, split.strName, s.nMaxFileSize, read);
-            if (!leaveCall())
-                break;
-            const std::size_t nSize = static_cast<std::size_t>(read.nLength) + 2;
-            // A file larger than this reader's share of the budget is read by
-            // the run, into its own buffer.
-            if (read.eResult == EFileRead::Read && !ring.Holds(nSize)) {
-                read.eResult = EFileRead::ForTheRun;
-                file.Close();
-            }
-            if (read.eResult == EFileRead::Read) {
-                char* text = nullptr;
-                for (;;) {
-                    ring.ReleaseBefore(s.Taken());
-                    if ((text = ring.Place(nIndex, nSize)) != nullptr ||
-                        !sleepUntilTaken(ring.HalfwayIndex() + 1))
-                        break;
-                }
-                if (text == nullptr || !enterCall())
-                    break;
-                CFileReader::ReadText(file, text, read);
-                file.Close();
-                if (!leaveCall())
-                    break;
-                // The text is checked while it is still in this core's
-                // cache; a file that cannot hold a hit gives its room back.
-                if (read.eResult == EFileRead::Read) {
-                    const EFileRead eProbed = ProbeText(s.probe, read.pText, read.nRead);
-                    if (eProbed != EFileRead::Read) {
-                        read.eResult = eProbed;
-                        read.pText = nullptr;
-                    }
-                }
-                if (read.pText == nullptr)
-                    ring.RemoveLast();
-            }
-            SShared::SSlot& slot = s.arrSlots[nIndex % kFilesAhead];
-            slot.read = read;
-            slot.nIndex = nIndex;
-            self.nNext = s.nNextClaim.load();
-            s.WakeRunIfDue();
         }
-        self.nNext = kNoIndex;
-        ++s.nResting;
-        s.WakeRunIfDue();
+        m_self.nNext = kNoIndex;
+        ++m_s.nResting;
+        m_s.WakeRunIfDue();
     }
+
+  private:
+    // Reads entry `nIndex` and hands it over; false when the run stopped.
+    bool ReadEntry(std::size_t nIndex) {
+        const SSplitPath split = SplitAtLastSlash(m_s.arrFiles[nIndex]);
+        // The run asks for no entry with a refused name.
+        if (!IsSearchableName(split.strName))
+            return true;
+        if (nIndex >= m_s.Taken() + kFilesAhead &&
+            !SleepUntilTaken(nIndex + kWindowWakeStep - kFilesAhead + 1))
+            return false;
+        if (!EnterCall())
+            return false;
+        SFileRead read;
+        CFileHandle file = m_reader.Open(split.strDir, split.strName, m_s.nMaxFileSize, read);
+        if (!LeaveCall())
+            return false;
+        const std::size_t nSize = static_cast<std::size_t>(read.nLength) + 2;
+        // A file larger than this reader's share of the budget is read by
+        // the run, into its own buffer.
+        if (read.eResult == EFileRead::Read && !m_self.ring.Holds(nSize)) {
+            read.eResult = EFileRead::ForTheRun;
+            file.Close();
+        }
+        if (read.eResult == EFileRead::Read && !ReadText(nIndex, nSize, file, read))
+            return false;
+        SShared::SSlot& slot = m_s.arrSlots[nIndex % kFilesAhead];
+        slot.read = read;
+        slot.nIndex = nIndex;
+        m_self.nNext = m_s.nNextClaim.load();
+        m_s.WakeRunIfDue();
+        return true;
+    }
+
+    // Reads the opened file of entry `nIndex` (`nSize` bytes with its two
+    // NULs) into the ring and probes it; false when the run stopped.
+    bool ReadText(std::size_t nIndex, std::size_t nSize, CFileHandle& file, SFileRead& read) {
+        CTextRing& ring = m_self.ring;
+        char* text = nullptr;
+        for (;;) {
+            ring.ReleaseBefore(m_s.Taken());
+            if ((text = ring.Place(nIndex, nSize)) != nullptr ||
+                !SleepUntilTaken(ring.HalfwayIndex() + 1))
+                break;
+        }
+        if (text == nullptr || !EnterCall())
+            return false;
+        CFileReader::ReadText(file, text, read);
+        file.Close();
+        if (!LeaveCall())
+            return false;
+        // The text is checked while it is still in this core's cache; a
+        // file that cannot hold a hit gives its room back.
+        if (read.eResult == EFileRead::Read) {
+            const EFileRead eProbed = ProbeText(m_s.probe, read.pText, read.nRead);
+            if (eProbed != EFileRead::Read) {
+                read.eResult = eProbed;
+                read.pText = nullptr;
+            }
+        }
+        if (read.pText == nullptr)
+            ring.RemoveLast();
+        return true;
+    }
+
+    // Sleeps until the run has reached entry `nWakeAt`; false when stopped.
+    bool SleepUntilTaken(std::size_t nWakeAt) {
+        ++m_s.nResting;
+        m_s.WakeRunIfDue();
+        for (;;) {
+            const unsigned nSteps = m_s.nRunSteps.load();
+            m_self.nWakeAt = nWakeAt;
+            if (m_s.bStop || m_s.Taken() >= nWakeAt)
+                break;
+            m_s.nRunSteps.wait(nSteps);
+        }
+        m_self.nWakeAt = kNoIndex;
+        --m_s.nResting;
+        return !m_s.bStop;
+    }
+
+    // Marks a system call: a stop that comes meanwhile does not wait for it.
+    bool EnterCall() {
+        m_self.eState = EReaderState::Busy;
+        m_self.eState.notify_all();
+        return !m_s.bStop;
+    }
+    bool LeaveCall() {
+        m_self.eState = EReaderState::Idle;
+        return !m_s.bStop;
+    }
+
+    SShared& m_s;
+    SShared::SReader& m_self;
+    CFileReader m_reader;
+};
+
+void CReadAhead::ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThread) {
+    SShared& s = *pShared;
+    SShared::SReader& self = s.arrReaders[nThread];
+    // The reader and its folder handle are gone before the thread counts as
+    // ended, so nothing of this thread touches the system calls after that.
+    CReader(s, nThread).Run();
     self.eState = EReaderState::Done;
     self.eState.notify_all();
     pShared.reset();

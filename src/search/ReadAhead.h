@@ -58,6 +58,7 @@ class CReadAhead {
 
   private:
     struct SShared;
+    class CReader; // one reader thread's work
     // Tells the readers the run has reached entry `nIndex`.
     void Reached(std::size_t nIndex);
     static void ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThread);
