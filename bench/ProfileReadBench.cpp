@@ -83,9 +83,9 @@ void BM_PreferenceLoad(benchmark::State& state) {
     for (auto _ : state) {
         CLorvaneDoc doc;
         doc.OnNewDocument(path, "/cwd");
-        if (doc.m_arrFindStrings.size() != 100)
+        if (doc.m_prefs.m_arrFindStrings.size() != 100)
             state.SkipWithError("the recent strings are not capped at 100");
-        benchmark::DoNotOptimize(doc.m_arrFindStrings.data());
+        benchmark::DoNotOptimize(doc.m_prefs.m_arrFindStrings.data());
     }
 }
 

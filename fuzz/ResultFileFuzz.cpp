@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // read's.
     static CLorvaneDoc doc;
     if (doc.m_listing.Lines().Count() > 20000)
-        doc.DeleteLines();
+        doc.m_listing.Clear();
     const std::size_t base = doc.m_listing.Lines().Count();
     CFuzzHost host;
     std::string reason;

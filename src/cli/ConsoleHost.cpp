@@ -12,8 +12,8 @@ constexpr std::chrono::milliseconds kRedrawInterval{100};
 
 } // namespace
 
-CConsoleHost::CConsoleHost(std::string strSettingsFile, std::FILE* err, bool bShowProgress)
-    : m_strSettingsFile(std::move(strSettingsFile)), m_pErr(err), m_bShowProgress(bShowProgress) {}
+CConsoleHost::CConsoleHost(std::FILE* err, bool bShowProgress)
+    : m_pErr(err), m_bShowProgress(bShowProgress) {}
 
 void CConsoleHost::SetStatusText(int nPane, std::string_view text) {
     if (nPane >= 0 && nPane < 3)
@@ -75,11 +75,4 @@ void CConsoleHost::ShowFolderFailure(std::string_view shownPath, std::string_vie
     ClearProgress();
     std::fprintf(m_pErr, "lorvane-find: %.*s: %.*s\n", static_cast<int>(shownPath.size()),
                  shownPath.data(), static_cast<int>(reason.size()), reason.data());
-}
-
-bool CConsoleHost::ShowStartDirDialog(SStartDirChoice& choice) {
-    choice.strStartDir = m_startDir.strStartDir;
-    choice.strFilter = m_startDir.strFilter;
-    choice.bSubDirs = m_startDir.bSubDirs;
-    return true;
 }

@@ -14,7 +14,7 @@
 class CConsoleHost : public ISearchHost {
   public:
     // Messages and (with `bShowProgress`) the status panes go to `err`.
-    CConsoleHost(std::string strSettingsFile, std::FILE* err, bool bShowProgress);
+    CConsoleHost(std::FILE* err, bool bShowProgress);
 
     void SetStatusText(int nPane, std::string_view text) override;
     // Writes the listing's new lines (see SetListingStream) and draws the
@@ -28,26 +28,19 @@ class CConsoleHost : public ISearchHost {
     void Beep() override {}
     void AppendListLine(int) override {}
     int DisplayFrameSize() const override { return kDisplayFrameSize; }
-    bool ShowStartDirDialog(SStartDirChoice& choice) override;
-    std::string SettingsFile() const override { return m_strSettingsFile; }
-    void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
 
     // The listing written as the run stores it (none: written at the end).
     void SetListingStream(CListingStream* pStream) { m_pStream = pStream; }
-    // The answer the start directory dialog gives (the -d, -f, -s options).
-    void SetStartDirAnswer(const SStartDirChoice& answer) { m_startDir = answer; }
     // Removes the progress line from the terminal.
     void ClearProgress();
 
   private:
     void DrawProgress();
 
-    std::string m_strSettingsFile;
     std::FILE* m_pErr;
     bool m_bShowProgress;
     bool m_bProgressShown = false;
     std::string m_arrPanes[3];
     std::chrono::steady_clock::time_point m_lastDraw{};
-    SStartDirChoice m_startDir;
     CListingStream* m_pStream = nullptr;
 };

@@ -30,25 +30,23 @@ int Refuse(std::FILE* err, const std::string& reason, bool bHint) {
     return kExitRefused;
 }
 
-void ApplyOptions(const SFindOptions& o, CLorvaneDoc& doc, CConsoleHost& host) {
-    doc.m_strFindString = o.strLorvane;
-    doc.m_bMatchCase = o.bMatchCase;
-    doc.m_bWholeWord = o.bWholeWord;
-    doc.m_bWildCards = o.bWildCards;
-    doc.m_bRegExp = o.bRegExp;
-    doc.m_bUnixFile = o.bUnixFile;
-    doc.m_bSelectFiles = !o.strDir.has_value();
-    doc.m_arrSearchFiles = o.arrFiles;
-    doc.m_bStarted = true;
-    if (o.nExpandTab)
-        doc.m_nExpandTab = *o.nExpandTab;
+// The search the options ask for, built once for the run.
+SSearchCriteria CriteriaOf(const SFindOptions& o) {
+    SSearchCriteria criteria;
+    criteria.m_strFindString = o.strLorvane;
+    criteria.m_bMatchCase = o.bMatchCase;
+    criteria.m_bWholeWord = o.bWholeWord;
+    criteria.m_bWildCards = o.bWildCards;
+    criteria.m_bRegExp = o.bRegExp;
+    criteria.m_bUnixFile = o.bUnixFile;
+    criteria.m_bSelectFiles = !o.strDir.has_value();
+    criteria.m_arrSearchFiles = o.arrFiles;
     if (o.strDir) {
-        SStartDirChoice answer;
-        answer.strStartDir = *o.strDir;
-        answer.strFilter = o.strFilter.value_or("*.*");
-        answer.bSubDirs = o.bSubDirs;
-        host.SetStartDirAnswer(answer);
+        criteria.m_startDir.m_strStartDir = *o.strDir;
+        criteria.m_startDir.m_strFilter = o.strFilter.value_or("*.*");
+        criteria.m_startDir.m_bSubDirs = o.bSubDirs;
     }
+    return criteria;
 }
 
 // The preferences of the run, read from the settings file once. The recent
@@ -158,8 +156,11 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     const std::string settings = o.strIniFile.value_or(DefaultSettingsFile());
     LoadPreferences(doc, settings, strCurrentDir, err);
     const bool bShowProgress = !o.bQuiet && ::isatty(::fileno(err)) == 1;
-    CConsoleHost host(settings, err, bShowProgress);
-    ApplyOptions(o, doc, host);
+    CConsoleHost host(err, bShowProgress);
+    doc.m_criteria = CriteriaOf(o);
+    doc.m_bStarted = true;
+    if (o.nExpandTab)
+        doc.m_prefs.m_nExpandTab = *o.nExpandTab;
 
     // Without -o the listing goes to standard output as the run stores it.
     const CLineStore& store = doc.m_listing.Lines();

@@ -86,7 +86,7 @@ void CResultReader::ShowReadProgress(bool bReady, int nPercent) {
 
 void CResultReader::Discard() {
     m_doc.m_bFramePending = false;
-    m_doc.DeleteLines();
+    m_doc.m_listing.Clear();
 }
 
 EReadOutcome CResultReader::Refuse(const std::string& message) {
@@ -264,7 +264,7 @@ EReadOutcome ReadResultFile(CLorvaneDoc& doc, const std::string& path, ISearchHo
     } catch (const std::bad_alloc&) {
         host.SetWaitCursor(false);
         doc.m_bFramePending = false;
-        doc.DeleteLines();
+        doc.m_listing.Clear();
         reason = std::strerror(ENOMEM);
         return EReadOutcome::CannotOpen;
     }

@@ -1,21 +1,16 @@
-// The window a search runs in, as the engine sees it. The desktop view, the
-// console front end and the tests' recording host implement it; the engine
-// never talks to a toolkit directly.
+// What a search run shows of itself, as the engine sees the window it runs
+// in: status texts, rows of the list, message boxes, and the pumps that let
+// the window's events (and a user's stop) through. It asks nothing: what a
+// run needs to know (its criteria, the start directory) is given to it as a
+// value before it starts. The desktop view, the console front end and the
+// tests' recording host implement it; the engine never talks to a toolkit
+// directly.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 enum class EMessageIcon { Exclamation, Stop, Information, Question };
-
-// What the start directory dialog starts with and answers with.
-struct SStartDirChoice {
-    std::string strStartDir;             // in: the last path; out: the chosen start directory
-    std::string strFilter;               // in: the last filter; out: the chosen filter
-    bool bSubDirs = false;               // out: search sub-directories too
-    std::vector<std::string> arrFilters; // in: the document's filter entries
-};
 
 class ISearchHost {
   public:
@@ -51,20 +46,9 @@ class ISearchHost {
     virtual void AppendListLine(int nIndex) = 0;
     // Number of lines in one Display Frame.
     virtual int DisplayFrameSize() const = 0;
-    // Shows the start directory dialog modally. Returns true when it ended
-    // with Start (and `choice` holds the answer), false when it was cancelled.
-    // Pumps events.
-    virtual bool ShowStartDirDialog(SStartDirChoice& choice) = 0;
-    // The active settings file (read by the preference load).
-    virtual std::string SettingsFile() const = 0;
-    // Writes one setting of the active settings file (a front end that never
-    // writes settings ignores it).
-    virtual void WriteSetting(std::string_view section, std::string_view key,
-                              std::string_view value) = 0;
 };
 
-// A host with no window: nothing is shown, no stop is ever asked, no start
-// directory is chosen. Hosts that only read or print derive from it and
+// A host with no window: nothing is shown, no stop is ever asked. Hosts that only read or print derive from it and
 // override what they keep.
 class CSilentSearchHost : public ISearchHost {
   public:
@@ -75,7 +59,4 @@ class CSilentSearchHost : public ISearchHost {
     void Beep() override {}
     void AppendListLine(int) override {}
     int DisplayFrameSize() const override { return 32000; }
-    bool ShowStartDirDialog(SStartDirChoice&) override { return false; }
-    std::string SettingsFile() const override { return {}; }
-    void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
 };

@@ -7,13 +7,10 @@
 
 #include <cstring>
 
-CFileScan::CFileScan(const CLorvaneDoc& doc, CListingWriter& listing, CRunReporter& reporter,
-                     const CRegExpList* pRegExpList)
-    : m_doc(doc), m_listing(listing), m_reporter(reporter), m_pRegExpList(pRegExpList) {}
-
-bool IsPlainSearch(const CLorvaneDoc& doc) {
-    return !doc.m_bWildCards && !doc.m_bRegExp;
-}
+CFileScan::CFileScan(const SSearchCriteria& criteria, CListingWriter& listing,
+                     CRunReporter& reporter, const CRunState& state, const CRegExpList* pRegExpList)
+    : m_criteria(criteria), m_listing(listing), m_reporter(reporter), m_state(state),
+      m_pRegExpList(pRegExpList) {}
 
 bool CFileScan::IsSearchableFile(std::string_view strName) {
     return IsSearchableName(strName);
@@ -115,18 +112,18 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     input.pEnd = end;
     input.strFind = find;
     input.nLength = static_cast<std::size_t>(length);
-    input.bMatchCase = m_doc.m_bMatchCase;
+    input.bMatchCase = m_criteria.m_bMatchCase;
 
     // A plain search skips the matcher when the Find String does not occur
     // at all.
-    if (IsPlainSearch(m_doc) && !find.empty() &&
-        !FindStringOccurs(find, m_doc.m_bMatchCase, text, end)) {
+    if (m_criteria.IsPlainSearch() && !find.empty() &&
+        !FindStringOccurs(find, m_criteria.m_bMatchCase, text, end)) {
         AddFailure(kNoMatchReason);
         return 1;
     }
-    if (m_doc.m_bWildCards) {
+    if (m_criteria.m_bWildCards) {
         MatchWildCards(*this, input);
-    } else if (m_doc.m_bRegExp) {
+    } else if (m_criteria.m_bRegExp) {
         MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});
     } else if (!find.empty()) {
         MatchPlain(*this, input);

@@ -10,9 +10,10 @@
 #include "match/RegularExp.h"
 #include "search/FileReader.h"
 #include "search/ListingWriter.h"
-#include "search/LorvaneDoc.h"
 #include "search/ReadAhead.h"
 #include "search/RunReporter.h"
+#include "search/RunState.h"
+#include "search/SearchCriteria.h"
 #include "search/TextBuffer.h"
 
 #include <chrono>
@@ -24,16 +25,13 @@
 // again (and so sees an abort).
 inline constexpr std::chrono::milliseconds kReadAheadWait{10};
 
-// A plain search (no wild cards, no regular expression) lists every
-// occurrence of the Find String, so a file without one needs no matcher.
-bool IsPlainSearch(const CLorvaneDoc& doc);
-
 class CFileScan : public IMatchSink {
   public:
-    // Scans with the options of `doc`; under Regular Expression the matcher
-    // is given `pRegExpList`, the compiled pattern (which must then be set).
-    CFileScan(const CLorvaneDoc& doc, CListingWriter& listing, CRunReporter& reporter,
-              const CRegExpList* pRegExpList = nullptr);
+    // Scans with the options of `criteria` for the run whose state is
+    // `state`; under Regular Expression the matcher is given `pRegExpList`,
+    // the compiled pattern (which must then be set).
+    CFileScan(const SSearchCriteria& criteria, CListingWriter& listing, CRunReporter& reporter,
+              const CRunState& state, const CRegExpList* pRegExpList = nullptr);
     CFileScan(const CFileScan&) = delete;
     CFileScan& operator=(const CFileScan&) = delete;
 
@@ -70,7 +68,7 @@ class CFileScan : public IMatchSink {
     void ShowProgress(std::string_view text, int nPercent) override {
         m_reporter.ShowProgress(text, nPercent);
     }
-    bool ShouldStop() const override { return m_reporter.IsAborted() || m_listing.IsStopped(); }
+    bool ShouldStop() const override { return m_state.IsStopped(); }
 
   private:
     // Makes strDir/strName the current file; false (with its failure line)
@@ -91,9 +89,10 @@ class CFileScan : public IMatchSink {
     int MatchText(const std::string& strName, const char* text, const char* end, long long length,
                   const SPreparedFindString& prepared);
 
-    const CLorvaneDoc& m_doc;
+    const SSearchCriteria& m_criteria;
     CListingWriter& m_listing;
     CRunReporter& m_reporter;
+    const CRunState& m_state;
     const CRegExpList* m_pRegExpList;
     std::string m_szCurrentFile;
     CTextBuffer m_buffer; // one file's text, reused from file to file

@@ -26,4 +26,5 @@ void CListing::Clear() {
     m_lines.Clear();
     m_nLineCount = 0;
     m_nMaxLineLength = 0;
+    m_arrFailures.clear();
 }

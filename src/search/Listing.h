@@ -1,11 +1,14 @@
 // A document's listing: its lines in the line store, how many there are and
-// how wide the widest is. The run and the result-file reader append through
-// here alone, so the count is always the store's.
+// how wide the widest is, and the failure lines its closing block refers to.
+// The run and the result-file reader append through here alone, so the
+// count is always the store's.
 #pragma once
 
 #include "search/LineStore.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class CListing {
   public:
@@ -28,7 +31,13 @@ class CListing {
     std::string_view Line(std::size_t nIndex) const { return m_lines.Line(nIndex); }
     const CLineStore& Lines() const { return m_lines; }
 
-    // Frees every line; the count and the width start again from 0.
+    // Keeps a failure line for the closing block, which refers to it (see
+    // AppendKept): no failure is kept once the block is stored.
+    void KeepFailure(std::string line) { m_arrFailures.push_back(std::move(line)); }
+    const std::vector<std::string>& Failures() const { return m_arrFailures; }
+
+    // Frees every line and failure; the count and the width start again
+    // from 0.
     void Clear();
     // Appends fail once the lines would take more than `nBytes` (tests).
     void SetByteLimit(std::size_t nBytes) { m_lines.SetByteLimit(nBytes); }
@@ -39,4 +48,5 @@ class CListing {
     CLineStore m_lines;
     int m_nLineCount = 0;
     int m_nMaxLineLength = 0;
+    std::vector<std::string> m_arrFailures;
 };

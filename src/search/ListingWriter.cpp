@@ -3,26 +3,28 @@
 #include "match/ByteHelpers.h"
 #include "search/ListingText.h"
 
-CListingWriter::CListingWriter(CLorvaneDoc& doc, ISearchHost& host) : m_doc(doc), m_host(host) {
+CListingWriter::CListingWriter(CListing& listing, CRunState& state, ISearchHost& host,
+                               int nExpandTab)
+    : m_listing(listing), m_state(state), m_host(host), m_nExpandTab(nExpandTab) {
     m_strLine.reserve(kMaxListedLine + 16);
 }
 
-int CListingWriter::WriteHeader() {
+int CListingWriter::WriteHeader(const SSearchCriteria& criteria) {
     const std::string indent(20, ' ');
     auto selected = [](bool b) { return b ? "Selected" : "NOT Selected"; };
     int nLines = 5;
-    m_doc.m_listing.WidenTo(90);
+    m_listing.WidenTo(90);
     WriteLine(std::string(40, ' ') + "** Lorvane for Linux **");
     // The Lorvane line shows at most 259 characters, indent included; a
     // control byte in the Lorvane is shown escaped, never as itself.
-    WriteLine((indent + "Lorvane -> " + EscapeLorvane(m_doc.m_strFindString)).substr(0, 259));
-    WriteLine(indent + "Whole Word Option -> " + selected(m_doc.m_bWholeWord));
-    WriteLine(indent + "Match Case Option -> " + selected(m_doc.m_bMatchCase));
-    if (m_doc.m_bWildCards) {
+    WriteLine((indent + "Lorvane -> " + EscapeLorvane(criteria.m_strFindString)).substr(0, 259));
+    WriteLine(indent + "Whole Word Option -> " + selected(criteria.m_bWholeWord));
+    WriteLine(indent + "Match Case Option -> " + selected(criteria.m_bMatchCase));
+    if (criteria.m_bWildCards) {
         WriteLine(indent + "* and ? are Wild Cards -> Selected");
         ++nLines;
     }
-    if (m_doc.m_bRegExp) {
+    if (criteria.m_bRegExp) {
         WriteLine(indent + "Regular Expression -> Selected");
         ++nLines;
     }
@@ -37,14 +39,8 @@ void CListingWriter::BeginFile(const std::string& strPath) {
 }
 
 void CListingWriter::OutOfMemory() {
-    m_bStop = true;
-    m_bOutOfMemory = true;
+    m_state.Stop(ERunEnd::OutOfMemory);
     m_host.ShowMessage("Memory Limit Reached!", EMessageIcon::Exclamation);
-}
-
-void CListingWriter::StopForOutOfMemory() {
-    m_bStop = true;
-    m_bOutOfMemory = true;
 }
 
 bool CListingWriter::StoreOneLine(std::string_view text, bool bAddToList, bool bKept) {
@@ -53,7 +49,7 @@ bool CListingWriter::StoreOneLine(std::string_view text, bool bAddToList, bool b
     if (bKept && (text.size() > kMaxListingLineBytes - 2 || text.find('\0') != text.npos))
         bKept = false;
     text = text.substr(0, kMaxListingLineBytes - 2);
-    CListing& listing = m_doc.m_listing;
+    CListing& listing = m_listing;
     if (!(bKept ? listing.AppendKept(text) : listing.Append(text, bAddToList))) {
         OutOfMemory();
         return false;
@@ -70,12 +66,12 @@ bool CListingWriter::Add(std::string_view text, bool bKept) {
         if (!StoreOneLine("     File --- " + EscapeName(m_strPendingFile), true))
             return false;
     }
-    if (m_doc.m_listing.LineCount() < kLineLimit)
+    if (m_listing.LineCount() < kLineLimit)
         return StoreOneLine(text, true, bKept);
     if (m_bLineLimitNote) {
         if (StoreOneLine(kLineLimitNote, false)) {
             m_bLineLimitNote = false;
-            m_bStop = true;
+            m_state.Stop(ERunEnd::LineLimit);
         }
     }
     return false;
@@ -101,7 +97,7 @@ void CListingWriter::WriteHit(const SHit& hit) {
         while (nDigits++ < 5)
             *--digit = '0';
         m_strLine.assign(digit, static_cast<std::size_t>(number + sizeof number - digit));
-        ExpandTabs(text, m_doc.m_nExpandTab, m_strLine, kMaxListedLine);
+        ExpandTabs(text, m_nExpandTab, m_strLine, kMaxListedLine);
         if (!Add(m_strLine))
             return;
         ++m_counts.nMatchedLines;
@@ -132,7 +128,7 @@ void CListingWriter::AddFailure(const std::string& strPath, std::string_view rea
     line += shown;
     line += " ... ";
     line += reason;
-    m_doc.m_arrFailures.push_back(std::move(line));
+    m_listing.KeepFailure(std::move(line));
 }
 
 void CListingWriter::WriteFailureBlock() {
@@ -143,7 +139,7 @@ void CListingWriter::WriteFailureBlock() {
     WriteLine(kFailureBlockTitle);
     // The listing refers to the failure lines the document keeps: a run of
     // many failing files holds each of their paths once less.
-    for (const std::string& failure : m_doc.m_arrFailures)
+    for (const std::string& failure : m_listing.Failures())
         Add(failure, true);
     WriteLine(" ");
 }

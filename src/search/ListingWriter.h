@@ -1,14 +1,16 @@
 // The listing's text, written in one place: the header block, a file's line
 // ahead of its first hit, the hits' lines, the failure lines and the closing
-// lines. Lines go into the document's listing (and the first Display Frame of
-// them into the window's list) up to the listing's line limit. It keeps the
-// counts a run's summary gives and says when storing must stop the run. The
+// lines. Lines go into a listing (and the first Display Frame of them into
+// the window's list) up to the listing's line limit. It keeps the counts a
+// run's summary gives and stops the run when storing must end. The
 // recogniser of these lines is ListingLine.
 #pragma once
 
 #include "match/MatchSink.h"
 #include "platform/SearchHost.h"
 #include "search/LorvaneDoc.h"
+#include "search/RunState.h"
+#include "search/SearchCriteria.h"
 
 #include <cstddef>
 #include <string>
@@ -30,13 +32,18 @@ struct SListingCounts {
 
 class CListingWriter {
   public:
-    CListingWriter(CLorvaneDoc& doc, ISearchHost& host);
+    // Writes into `listing` for the run whose state is `state`; tabs in hit
+    // lines become `nExpandTab` spaces.
+    CListingWriter(CListing& listing, CRunState& state, ISearchHost& host, int nExpandTab);
     CListingWriter(const CListingWriter&) = delete;
     CListingWriter& operator=(const CListingWriter&) = delete;
 
-    // Stores the header block of a search for the document's Find String and
-    // options, its blank line included; returns how many lines it has.
-    int WriteHeader();
+    // Tabs in hit lines become `nExpandTab` spaces from now on.
+    void SetExpandTab(int nExpandTab) { m_nExpandTab = nExpandTab; }
+
+    // Stores the header block of a search for the Find String and options of
+    // `criteria`, its blank line included; returns how many lines it has.
+    int WriteHeader(const SSearchCriteria& criteria);
     // Stores a line of its own (a note that ends a run, a closing line), the
     // pending file line first. Past the line limit the limit's note is
     // stored once, nothing else is, and the run stops. Memory running out
@@ -61,12 +68,8 @@ class CListingWriter {
     // lines; nothing when nothing failed.
     void WriteFailureBlock();
 
-    // Memory ran out outside the listing: the run stops.
-    void StopForOutOfMemory();
-    // True once storing stopped the run (the line limit or memory).
-    bool IsStopped() const { return m_bStop; }
+    // True once the listing's line limit was reached (its note stored).
     bool ReachedLineLimit() const { return !m_bLineLimitNote; }
-    bool RanOutOfMemory() const { return m_bOutOfMemory; }
     const SListingCounts& Counts() const { return m_counts; }
 
   private:
@@ -75,14 +78,14 @@ class CListingWriter {
     bool StoreOneLine(std::string_view text, bool bAddToList, bool bKept = false);
     void OutOfMemory();
 
-    CLorvaneDoc& m_doc;
+    CListing& m_listing;
+    CRunState& m_state;
     ISearchHost& m_host;
+    int m_nExpandTab;
     std::string m_strPendingFile;
     std::string m_strLine; // reused for every hit line
     bool m_bFilePending = false;
     bool m_bFileCounted = false; // the pending file's hits are counted already
     bool m_bLineLimitNote = true;
-    bool m_bStop = false;
-    bool m_bOutOfMemory = false;
     SListingCounts m_counts;
 };

@@ -1,14 +1,15 @@
-// One search: what it is about, the listing it produced, and the copy of the
-// user's preferences taken when it was created.
+// One search document: its criteria, the copy of the user's preferences
+// taken when it was created, and the listing its run produced or its result
+// file held. The run's live state belongs to the run; the document only
+// says whether one is going.
 #pragma once
 
 #include "search/Listing.h"
+#include "search/Preferences.h"
+#include "search/RunState.h"
+#include "search/SearchCriteria.h"
 
-#include <memory>
 #include <string>
-#include <vector>
-
-using CStringArray = std::vector<std::string>;
 
 class CProfileReader;
 
@@ -20,72 +21,41 @@ inline constexpr int kLineLimit = 128000; // ordinary lines one listing holds
 inline constexpr int kMaxListingLineBytes = 65536;
 // The line stored in place of the first line past the limit.
 inline constexpr const char* kLineLimitNote = "**** Application line limit reached! ****";
-inline constexpr const char* kDefaultEditor = "xdg-open";
-
-// The ranges the Preferences dialog accepts; a value the settings file holds
-// beyond the top of its range is taken as that top.
-inline constexpr int kMaxBorder = 20;       // band around the list, in pixels
-inline constexpr int kMaxExpandTab = 24;    // spaces per tab
-inline constexpr int kMaxSaveStrings = 100; // Find Strings remembered
 
 class CLorvaneDoc {
   public:
-    CLorvaneDoc();
+    CLorvaneDoc() = default;
     CLorvaneDoc(const CLorvaneDoc&) = delete;
     CLorvaneDoc& operator=(const CLorvaneDoc&) = delete;
 
-    // Copies the preferences, filters, recent Find Strings and last choices
-    // from the settings file at `strSettingsFile` into the fields; missing
-    // or unreadable values leave the initial values, and "Border",
-    // "ExpandTab" and "MaxSaveStrings" are held to kMaxBorder, kMaxExpandTab
-    // and kMaxSaveStrings. `strCurrentDir` stands in for a missing
-    // "LastPath". Always returns true. Does not pump events.
+    // Loads the preferences from the settings file at `strSettingsFile` (see
+    // SPreferences::Load) and offers their last mode in the criteria.
+    // Always returns true. Does not pump events.
     bool OnNewDocument(const std::string& strSettingsFile, const std::string& strCurrentDir);
     // The same with every key read from `settings` (the file read once).
-    // With `bRecentStrings` false the recent Find Strings are not loaded (a
-    // front end that never shows them).
     bool OnNewDocument(const CProfileReader& settings, const std::string& strCurrentDir,
                        bool bRecentStrings = true);
 
-    // Frees every stored line and empties the store.
-    void DeleteLines();
-
     // True while a run of this document is between its header block and its
-    // closing lines (set and cleared by the run only).
-    bool IsSearching() const { return m_bSearching; }
+    // closing lines.
+    bool IsSearching() const { return m_pRun != nullptr && m_pRun->IsSearching(); }
+    // The run that stores into this document (nullptr: none), set by the run
+    // for its lifetime.
+    void SetRunState(const CRunState* pRun) { m_pRun = pRun; }
 
     void SetModifiedFlag(bool bModified) { m_bModified = bModified; }
     bool IsModified() const { return m_bModified; }
 
-    bool m_bAbort = false;
-    bool m_bSelectFiles = true;
-    bool m_bClosing = false;
-    bool m_bStarted = false;
-    bool m_bSearching = false;
-    bool m_bWholeWord = false;
-    bool m_bMatchCase = false;
+    SSearchCriteria m_criteria;
+    SPreferences m_prefs;
+    CListing m_listing;
+    bool m_bStarted = false; // a search was begun in this document
+    bool m_bClosing = false; // the document is closing: a read in progress ends
     bool m_bFramePending = false;
-    bool m_bRegExp = false;
-    bool m_bUnixFile = false;
-    bool m_bWildCards = false;
-    std::string m_strFindString;
-    std::string m_strLastFilter;
-    std::string m_strLastPath;
-    std::string m_strEditor = kDefaultEditor;
-    CStringArray m_arrFilters;
-    CStringArray m_arrFindStrings;
-    // The listing's failure lines refer to these strings: never changed once
-    // a run has stored them.
-    CStringArray m_arrFailures;
-    CStringArray m_arrSearchFiles;
-    CListing m_listing; // the lines, their count and the widest
-    int m_nLastFilterIndex = 1;
-    int m_nBorder = 3;
-    int m_nExpandTab = 4;
     int m_nPrintPages = 0;      // pages of the last print or preview
     int m_nPrintPageLines = 60; // store lines a printed page holds
-    int m_nMaxSaveStrings = 20;
 
   private:
+    const CRunState* m_pRun = nullptr;
     bool m_bModified = false;
 };

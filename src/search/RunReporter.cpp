@@ -4,7 +4,8 @@
 
 #include <string>
 
-CRunReporter::CRunReporter(CLorvaneDoc& doc, ISearchHost& host) : m_doc(doc), m_host(host) {}
+CRunReporter::CRunReporter(CRunState& state, const CListing& listing, ISearchHost& host)
+    : m_state(state), m_listing(listing), m_host(host) {}
 
 void CRunReporter::SetFilePosition(int nCurrentFile, int nSearchFiles) {
     m_nCurrentFile = nCurrentFile;
@@ -17,13 +18,13 @@ void CRunReporter::PumpMessages() {
     m_host.SetWaitCursor(true);
     // A stop asked before the header is stored or after the closing lines
     // has nothing to abort.
-    if (bStopAsked && m_doc.m_bSearching)
-        m_doc.m_bAbort = true;
+    if (bStopAsked && m_state.IsSearching())
+        m_state.Stop(ERunEnd::Aborted);
 }
 
 void CRunReporter::PumpWhileWaiting() {
-    if (m_host.PumpWhileWaiting() && m_doc.m_bSearching)
-        m_doc.m_bAbort = true;
+    if (m_host.PumpWhileWaiting() && m_state.IsSearching())
+        m_state.Stop(ERunEnd::Aborted);
 }
 
 void CRunReporter::ShowProgress(std::string_view strName, int nPercent) {
@@ -46,7 +47,7 @@ void CRunReporter::ShowCounters(int nFilesMatched, int nFilesExamined, int nDirs
     m_host.SetStatusText(0, std::to_string(nFilesMatched) + "/" + std::to_string(nFilesExamined) +
                                 " Files Matched/Examined");
     m_host.SetStatusText(1, std::to_string(nDirsExamined) + " Directory's Examined");
-    m_host.SetStatusText(2, std::to_string(m_doc.m_listing.LineCount()) + " Lines");
+    m_host.SetStatusText(2, std::to_string(m_listing.LineCount()) + " Lines");
 }
 
 void CRunReporter::ShowMessage(std::string_view text) {

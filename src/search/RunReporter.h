@@ -5,13 +5,16 @@
 #pragma once
 
 #include "platform/SearchHost.h"
-#include "search/LorvaneDoc.h"
+#include "search/Listing.h"
+#include "search/RunState.h"
 
 #include <string_view>
 
 class CRunReporter {
   public:
-    CRunReporter(CLorvaneDoc& doc, ISearchHost& host);
+    // Reports on the run whose state is `state` and whose listing is
+    // `listing` (for its line count).
+    CRunReporter(CRunState& state, const CListing& listing, ISearchHost& host);
     CRunReporter(const CRunReporter&) = delete;
     CRunReporter& operator=(const CRunReporter&) = delete;
 
@@ -39,10 +42,11 @@ class CRunReporter {
     // does. May re-enter.
     void PumpWhileWaiting();
     // True once the run was aborted.
-    bool IsAborted() const { return m_doc.m_bAbort; }
+    bool IsAborted() const { return m_state.IsAborted(); }
 
   private:
-    CLorvaneDoc& m_doc;
+    CRunState& m_state;
+    const CListing& m_listing;
     ISearchHost& m_host;
     int m_nCurrentFile = 0;
     int m_nSearchFiles = 0;

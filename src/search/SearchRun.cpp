@@ -10,30 +10,22 @@
 #include <optional>
 
 CSearchRun::CSearchRun(CLorvaneDoc& doc, ISearchHost& host)
-    : m_doc(doc), m_host(host), m_reporter(doc, host), m_listing(doc, host),
-      m_walk(m_listing, m_reporter) {}
-
-void CSearchRun::EndRunEarly(const char* message, ERunEnd eEnd) {
-    m_doc.m_bSearching = false;
-    m_doc.SetModifiedFlag(false);
-    m_eEnd = eEnd;
-    m_listing.WriteLine(message);
+    : m_doc(doc), m_criteria(doc.m_criteria), m_host(host),
+      m_reporter(m_state, doc.m_listing, host),
+      m_listing(doc.m_listing, m_state, host, doc.m_prefs.m_nExpandTab),
+      m_walk(m_listing, m_reporter) {
+    m_doc.SetRunState(&m_state);
 }
 
-bool CSearchRun::AskStartDirectory() {
-    SStartDirChoice choice;
-    choice.strStartDir = m_doc.m_strLastPath;
-    choice.strFilter = m_doc.m_strLastFilter;
-    choice.arrFilters = m_doc.m_arrFilters;
-    if (!m_host.ShowStartDirDialog(choice))
-        return false;
-    m_startDir.strStartDir = choice.strStartDir;
-    m_startDir.strFilter = choice.strFilter;
-    m_startDir.bSubDirs = choice.bSubDirs;
-    m_doc.m_strLastPath = choice.strStartDir;
-    m_doc.m_strLastFilter = choice.strFilter;
-    m_host.WriteSetting("Preferences", "LastPath", m_doc.m_strLastPath);
-    return true;
+CSearchRun::~CSearchRun() {
+    m_doc.SetRunState(nullptr);
+}
+
+void CSearchRun::EndRunEarly(const char* message, ERunEnd eEnd) {
+    m_state.SetSearching(false);
+    m_doc.SetModifiedFlag(false);
+    m_state.Stop(eEnd);
+    m_listing.WriteLine(message);
 }
 
 bool CSearchRun::CompilePattern(const SPreparedFindString& prepared) {
@@ -41,7 +33,7 @@ bool CSearchRun::CompilePattern(const SPreparedFindString& prepared) {
     // its elements after those of the passes before it. The compiled pattern
     // (bytes and element codes, wider than a byte) is kept by the element
     // list, which the regular-expression matcher is given for every file.
-    if (CompileRegExp(prepared.strBytes, m_doc.m_bMatchCase, *m_pRegExpList))
+    if (CompileRegExp(prepared.strBytes, m_criteria.m_bMatchCase, *m_pRegExpList))
         return true;
     m_reporter.ShowMessage("Maximum of 55 Group/Set expressions reached.\nCan't continue!!");
     m_listing.WriteLine(kElementLimitLine);
@@ -54,9 +46,9 @@ SRunSummary CSearchRun::RunSearch() {
     } catch (const std::bad_alloc&) {
         // Whatever step ran out of memory, the run ends in order with what
         // it has stored so far.
-        m_doc.m_bSearching = false;
+        m_state.SetSearching(false);
         m_doc.SetModifiedFlag(false);
-        m_listing.StopForOutOfMemory();
+        m_state.Stop(ERunEnd::OutOfMemory);
         m_reporter.ShowMessage("Out-of-Memory!");
     }
     return Summary();
@@ -69,43 +61,47 @@ SRunSummary CSearchRun::Summary() const {
     summary.nMatchedLines = m_listing.Counts().nMatchedLines;
     summary.nFilesWithHits = m_listing.Counts().nFilesWithHits;
     summary.nFailures = m_listing.Counts().nFailures;
-    if (m_listing.RanOutOfMemory())
-        summary.eEnd = ERunEnd::OutOfMemory;
-    else if (m_eEnd != ERunEnd::Done)
-        summary.eEnd = m_eEnd;
-    else if (m_reporter.IsAborted())
-        summary.eEnd = ERunEnd::Aborted;
-    else if (m_listing.ReachedLineLimit())
-        summary.eEnd = ERunEnd::LineLimit;
+    summary.eEnd = m_state.End();
+    // A file in the root gives an empty directory part: the root itself.
+    if (m_criteria.m_bSelectFiles && m_bScanned)
+        summary.strLastPath = m_strFirstDir.empty() ? "/" : m_strFirstDir;
     return summary;
 }
 
 void CSearchRun::RunSearchSteps() {
-    m_nHeaderLines = m_listing.WriteHeader();
+    m_listing.SetExpandTab(m_doc.m_prefs.m_nExpandTab);
+    m_nHeaderLines = m_listing.WriteHeader(m_criteria);
     m_reporter.PumpMessages();
-    m_doc.m_bSearching = true;
+    m_state.SetSearching(true);
     m_doc.SetModifiedFlag(true);
-    const SPreparedFindString prepared = PrepareFindString(m_doc.m_strFindString, m_doc.m_bRegExp,
-                                                           m_doc.m_bUnixFile, m_doc.m_bWholeWord);
-    if (m_doc.m_bRegExp && !CompilePattern(prepared)) {
-        m_doc.m_bSearching = false;
+    const SPreparedFindString prepared =
+        PrepareFindString(m_criteria.m_strFindString, m_criteria.m_bRegExp, m_criteria.m_bUnixFile,
+                          m_criteria.m_bWholeWord);
+    if (m_criteria.m_bRegExp && !CompilePattern(prepared)) {
+        m_state.SetSearching(false);
         m_doc.SetModifiedFlag(false);
-        m_eEnd = ERunEnd::Refused;
+        m_state.Stop(ERunEnd::Refused);
         return;
     }
 
-    if (!m_doc.m_bSelectFiles) {
-        if (!AskStartDirectory()) {
+    if (m_criteria.m_bSelectFiles) {
+        m_pSearchFiles = &m_criteria.m_arrSearchFiles;
+    } else {
+        if (m_criteria.m_bStartDirCancelled) {
             EndRunEarly("Customer Canceled!!  No Directories Searched", ERunEnd::Aborted);
             return;
         }
-        m_walk.WalkDirectories(m_startDir.strStartDir, CFileFilter(m_startDir.strFilter),
-                               m_startDir.bSubDirs, m_doc.m_arrSearchFiles);
+        const SStartDir& start = m_criteria.m_startDir;
+        // Entries of the Search File list go ahead of the files the walk
+        // finds.
+        m_arrWalkedFiles = m_criteria.m_arrSearchFiles;
+        m_walk.WalkDirectories(start.m_strStartDir, CFileFilter(start.m_strFilter),
+                               start.m_bSubDirs, m_arrWalkedFiles);
         if (int nError = m_walk.StartDirError(); nError != 0)
-            m_host.ShowFolderFailure(EscapeName(m_startDir.strStartDir), std::strerror(nError));
+            m_host.ShowFolderFailure(EscapeName(start.m_strStartDir), std::strerror(nError));
     }
-    m_nSearchFiles = static_cast<int>(m_doc.m_arrSearchFiles.size());
-    if (m_reporter.IsAborted()) {
+    m_nSearchFiles = static_cast<int>(m_pSearchFiles->size());
+    if (m_state.IsAborted()) {
         EndRunEarly("**** Lorvane Aborted! ****", ERunEnd::Aborted);
         return;
     }
@@ -115,41 +111,35 @@ void CSearchRun::RunSearchSteps() {
         m_listing.WriteFailureBlock();
         return;
     }
-    CFileScan scan(m_doc, m_listing, m_reporter, m_pRegExpList.get());
+    CFileScan scan(m_criteria, m_listing, m_reporter, m_state, m_pRegExpList.get());
     ScanSearchFiles(scan, prepared);
+    m_bScanned = true;
     m_doc.SetModifiedFlag(false);
-    m_doc.m_bSearching = false;
+    m_state.SetSearching(false);
     StoreClosingLines();
-
-    if (m_doc.m_bSelectFiles) {
-        // A file in the root gives an empty directory part: the root itself.
-        m_doc.m_strLastPath = m_strFirstDir.empty() ? "/" : m_strFirstDir;
-        m_host.WriteSetting("Preferences", "LastPath", m_doc.m_strLastPath);
-    }
     m_reporter.ShowReady();
     if (m_listing.ReachedLineLimit())
         m_reporter.ShowMessage(kLineLimitMessage);
 }
 
 void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& prepared) {
+    const CStringArray& files = *m_pSearchFiles;
     // The readers stop (and free their memory) when the loop ends, however
     // it ends.
     std::optional<CReadAhead> ahead;
     if (m_nReaderThreads > 1) {
         SReadProbe probe;
-        if (IsPlainSearch(m_doc)) {
+        if (m_criteria.IsPlainSearch()) {
             probe.strFind = prepared.strBytes;
-            probe.bMatchCase = m_doc.m_bMatchCase;
+            probe.bMatchCase = m_criteria.m_bMatchCase;
         }
-        ahead.emplace(m_doc.m_arrSearchFiles, m_nReaderThreads, kReadAheadBudget, kMaxFileSize,
-                      probe);
+        ahead.emplace(files, m_nReaderThreads, kReadAheadBudget, kMaxFileSize, probe);
         if (!ahead->IsRunning())
             ahead.reset();
     }
-    for (int nCurrentFile = 0; nCurrentFile < m_nSearchFiles && !scan.ShouldStop();
+    for (int nCurrentFile = 0; nCurrentFile < m_nSearchFiles && !m_state.IsStopped();
          ++nCurrentFile) {
-        const SSplitPath split =
-            SplitAtLastSlash(m_doc.m_arrSearchFiles[static_cast<std::size_t>(nCurrentFile)]);
+        const SSplitPath split = SplitAtLastSlash(files[static_cast<std::size_t>(nCurrentFile)]);
         if (nCurrentFile == 0)
             m_strFirstDir = split.strDir;
         m_reporter.SetFilePosition(nCurrentFile, m_nSearchFiles);
@@ -162,7 +152,7 @@ void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& pre
 }
 
 void CSearchRun::StoreClosingLines() {
-    if (m_reporter.IsAborted()) {
+    if (m_state.IsAborted()) {
         m_listing.WriteLine(kAbortedByUserLine);
         return;
     }

@@ -1,9 +1,11 @@
-// The running search of one view: it takes a search from its header block to
-// its closing lines and says how it went. The window the run belongs to is
-// reached only through the host. The jobs of a run each have a class of
-// their own: the listing's text (ListingWriter), the status texts and pumps
-// (RunReporter), the directory walk and its filter (DirectoryWalk,
-// FileFilter) and the scan of one file (FileScan).
+// The running search of one document: it takes a search from its header
+// block to its closing lines and says how it went. It reads the document's
+// criteria (given in full before it starts) and preferences, stores into its
+// listing, and reaches the window only through the host, to show itself.
+// The jobs of a run each have a class of their own: the listing's text
+// (ListingWriter), the status texts and pumps (RunReporter), the directory
+// walk and its filter (DirectoryWalk, FileFilter) and the scan of one file
+// (FileScan); its live state is a RunState.
 #pragma once
 
 #include "match/RegularExp.h"
@@ -14,6 +16,7 @@
 #include "search/LorvaneDoc.h"
 #include "search/ReadAhead.h"
 #include "search/RunReporter.h"
+#include "search/RunState.h"
 
 #include <memory>
 #include <string>
@@ -26,15 +29,6 @@ inline constexpr const char* kElementLimitLine =
 inline constexpr const char* kLineLimitMessage =
     "The listing reached 128,000 lines: the search stopped before the end of the file list.";
 
-// Why a run ended.
-enum class ERunEnd {
-    Done,        // every file was searched (or there was none to search)
-    Aborted,     // the user stopped it (the start directory dialog cancelled too)
-    LineLimit,   // the listing reached its line limit
-    OutOfMemory, // memory ran out ("Memory Limit Reached!" or "Out-of-Memory!")
-    Refused,     // the Lorvane could not be compiled (the element limit)
-};
-
 // What a run did, for the window that ran it.
 struct SRunSummary {
     int nLinesListed = 0;   // store lines, the header included
@@ -43,20 +37,25 @@ struct SRunSummary {
     int nFilesWithHits = 0; // files with a matched line stored
     int nFailures = 0;      // numbered failures (files and directories)
     ERunEnd eEnd = ERunEnd::Done;
+    // A Search File list run that searched its files: the folder of the
+    // first, which the front end remembers as the last path ("/" for a file
+    // in the root). Empty otherwise.
+    std::string strLastPath;
 };
 
 class CSearchRun {
   public:
     CSearchRun(CLorvaneDoc& doc, ISearchHost& host);
+    ~CSearchRun();
     CSearchRun(const CSearchRun&) = delete;
     CSearchRun& operator=(const CSearchRun&) = delete;
 
     // Runs the document's search: stores the header block, gathers the files
-    // (asking the host for the start directory in directory mode), scans
-    // them in order and stores the closing lines. Returns what the run did.
-    // Pumps events (may re-enter); a host whose pump says the user asked to
-    // stop aborts the run. Memory running out anywhere ends the run in order
-    // with "Out-of-Memory!"; nothing is thrown. A run is made once.
+    // (the criteria's Search File list, or a walk of their start directory),
+    // scans them in order and stores the closing lines. Returns what the run
+    // did. Pumps events (may re-enter); a host whose pump says the user
+    // asked to stop aborts the run. Memory running out anywhere ends the run
+    // in order with "Out-of-Memory!"; nothing is thrown. A run is made once.
     SRunSummary RunSearch();
 
     // Reader threads that read the files ahead of the run (DefaultReaderThreads
@@ -64,31 +63,29 @@ class CSearchRun {
     void SetReaderThreads(int nReaders) { m_nReaderThreads = nReaders; }
 
     // True while the run is between its header block and its closing lines.
-    bool IsSearching() const { return m_doc.m_bSearching; }
-
-    // The start directory dialog's answer in directory mode (directory,
-    // filter, sub-directories); empty before it was given.
-    const SStartDirChoice& StartDirectory() const { return m_startDir; }
+    bool IsSearching() const { return m_state.IsSearching(); }
 
   private:
     void RunSearchSteps();
     bool CompilePattern(const SPreparedFindString& prepared);
-    bool AskStartDirectory();
     void ScanSearchFiles(CFileScan& scan, const SPreparedFindString& prepared);
     void StoreClosingLines();
     void EndRunEarly(const char* message, ERunEnd eEnd);
     SRunSummary Summary() const;
 
     CLorvaneDoc& m_doc;
+    const SSearchCriteria& m_criteria;
     ISearchHost& m_host;
+    CRunState m_state;
     CRunReporter m_reporter;
     CListingWriter m_listing;
     CDirectoryWalk m_walk;
     std::unique_ptr<CRegExpList> m_pRegExpList = std::make_unique<CRegExpList>();
-    SStartDirChoice m_startDir;
+    CStringArray m_arrWalkedFiles; // directory mode: the list's entries, then the walk's files
+    const CStringArray* m_pSearchFiles = &m_arrWalkedFiles; // the files searched, in order
     int m_nReaderThreads = DefaultReaderThreads();
     int m_nHeaderLines = 5;
     int m_nSearchFiles = 0;
     std::string m_strFirstDir;
-    ERunEnd m_eEnd = ERunEnd::Done;
+    bool m_bScanned = false; // the file loop ran
 };

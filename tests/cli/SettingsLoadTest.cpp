@@ -31,9 +31,9 @@ TEST(SettingsLoad, MaxSaveStringsIsCappedAtOneHundred) {
         dir.Write("lorvane.ini", "[Preferences]\r\nMaxSaveStrings=20000\r\n" + RecentStrings(150));
     CLorvaneDoc doc;
     doc.OnNewDocument(ini, "/cwd");
-    EXPECT_EQ(doc.m_nMaxSaveStrings, 100);
-    ASSERT_EQ(doc.m_arrFindStrings.size(), 100u);
-    EXPECT_EQ(doc.m_arrFindStrings.back(), "s100");
+    EXPECT_EQ(doc.m_prefs.m_nMaxSaveStrings, 100);
+    ASSERT_EQ(doc.m_prefs.m_arrFindStrings.size(), 100u);
+    EXPECT_EQ(doc.m_prefs.m_arrFindStrings.back(), "s100");
 }
 
 TEST(SettingsLoad, ReaderLoadGivesWhatThePathLoadGives) {
@@ -46,20 +46,20 @@ TEST(SettingsLoad, ReaderLoadGivesWhatThePathLoadGives) {
     byPath.OnNewDocument(ini, "/cwd");
     CLorvaneDoc byReader;
     byReader.OnNewDocument(CProfileReader(ini), "/cwd");
-    EXPECT_EQ(byReader.m_nExpandTab, 6);
-    EXPECT_EQ(byReader.m_nBorder, byPath.m_nBorder);
-    EXPECT_EQ(byReader.m_nMaxSaveStrings, 3);
-    EXPECT_TRUE(byReader.m_bSelectFiles);
-    EXPECT_EQ(byReader.m_arrFilters, byPath.m_arrFilters);
-    EXPECT_EQ(byReader.m_arrFindStrings, (CStringArray{"s1", "s2", "s3"}));
-    EXPECT_EQ(byReader.m_arrFindStrings, byPath.m_arrFindStrings);
-    EXPECT_EQ(byReader.m_strLastPath, "/cwd");
+    EXPECT_EQ(byReader.m_prefs.m_nExpandTab, 6);
+    EXPECT_EQ(byReader.m_prefs.m_nBorder, byPath.m_prefs.m_nBorder);
+    EXPECT_EQ(byReader.m_prefs.m_nMaxSaveStrings, 3);
+    EXPECT_TRUE(byReader.m_prefs.m_bSelectFiles);
+    EXPECT_EQ(byReader.m_prefs.m_arrFilters, byPath.m_prefs.m_arrFilters);
+    EXPECT_EQ(byReader.m_prefs.m_arrFindStrings, (CStringArray{"s1", "s2", "s3"}));
+    EXPECT_EQ(byReader.m_prefs.m_arrFindStrings, byPath.m_prefs.m_arrFindStrings);
+    EXPECT_EQ(byReader.m_prefs.m_strLastPath, "/cwd");
 
     CLorvaneDoc withoutRecent;
     withoutRecent.OnNewDocument(CProfileReader(ini), "/cwd", false);
-    EXPECT_TRUE(withoutRecent.m_arrFindStrings.empty());
-    EXPECT_EQ(withoutRecent.m_nMaxSaveStrings, 3);
-    EXPECT_EQ(withoutRecent.m_nExpandTab, 6);
+    EXPECT_TRUE(withoutRecent.m_prefs.m_arrFindStrings.empty());
+    EXPECT_EQ(withoutRecent.m_prefs.m_nMaxSaveStrings, 3);
+    EXPECT_EQ(withoutRecent.m_prefs.m_nExpandTab, 6);
 }
 
 std::string g_strWatched;

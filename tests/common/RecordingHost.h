@@ -48,25 +48,6 @@ class CRecordingHost : public ISearchHost {
         Record("list " + std::to_string(nIndex));
     }
     int DisplayFrameSize() const override { return m_nFrameSize; }
-    bool ShowStartDirDialog(SStartDirChoice& choice) override {
-        m_offeredStartDir = choice;
-        Record("start dir dialog " + choice.strStartDir + " " + choice.strFilter +
-               (m_startDirAnswer ? " -> " + m_startDirAnswer->strStartDir : " -> cancel"));
-        if (!m_startDirAnswer)
-            return false;
-        choice.strStartDir = m_startDirAnswer->strStartDir;
-        choice.strFilter = m_startDirAnswer->strFilter;
-        choice.bSubDirs = m_startDirAnswer->bSubDirs;
-        return true;
-    }
-    std::string SettingsFile() const override { return m_strSettingsFile; }
-    void WriteSetting(std::string_view section, std::string_view key,
-                      std::string_view value) override {
-        m_arrSettingWrites.push_back(std::string(section) + "/" + std::string(key) + "=" +
-                                     std::string(value));
-        Record("setting " + m_arrSettingWrites.back());
-    }
-
     // Every call so far, one line each, in order.
     std::string Transcript() const {
         std::string text;
@@ -80,11 +61,7 @@ class CRecordingHost : public ISearchHost {
     std::vector<std::string> m_arrStatusWrites;
     std::vector<std::string> m_arrMessages;
     std::vector<int> m_arrListed;
-    std::vector<std::string> m_arrSettingWrites;
     std::function<void()> m_onPump;
-    std::optional<SStartDirChoice> m_startDirAnswer;
-    std::optional<SStartDirChoice> m_offeredStartDir;
-    std::string m_strSettingsFile;
     int m_nFrameSize = 32000;
     int m_nPumps = 0;
     int m_nWaitingPumps = 0;

@@ -100,7 +100,7 @@ TEST(PrintPages, PreparationCountsTheDocumentsStore) {
     for (int i = 0; i < 60; ++i)
         ASSERT_TRUE(doc.m_listing.Append("more"));
     EXPECT_EQ(PreparePrintPages(doc), 3);
-    doc.DeleteLines();
+    doc.m_listing.Clear();
     EXPECT_EQ(PreparePrintPages(doc), 0);
 }
 

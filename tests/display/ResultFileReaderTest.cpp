@@ -74,7 +74,7 @@ TEST_F(ResultFileReaderTest, RefusesWhatIsNotTextWithTheStopMessage) {
     for (const std::string& content : {std::string(), std::string("no line feed"),
                                        std::string("a\0b\nc\n", 6), std::string(20000, 'x')}) {
         m_host.m_arrMessages.clear();
-        m_doc.DeleteLines();
+        m_doc.m_listing.Clear();
         EXPECT_EQ(ReadText(content), EReadOutcome::Refused);
         EXPECT_EQ(m_host.m_arrMessages, std::vector<std::string>{notText});
         EXPECT_EQ(m_doc.m_listing.Lines().Count(), 0u);
@@ -120,7 +120,7 @@ TEST_F(ResultFileReaderTest, NulByteInTheFirst64KiBIsNotAListing) {
     for (std::size_t nPiece : {0u, 5u, 4096u}) {
         SetResultReadPieceBytes(nPiece);
         m_host.m_arrMessages.clear();
-        m_doc.DeleteLines();
+        m_doc.m_listing.Clear();
         EXPECT_EQ(ReadText(png), EReadOutcome::Refused) << nPiece;
         EXPECT_EQ(ReadText(lateNul), EReadOutcome::Refused) << nPiece;
         EXPECT_EQ(m_host.m_arrMessages,
@@ -145,7 +145,7 @@ TEST_F(ResultFileReaderTest, LineLimitNoteReadsBackPastTheLimit) {
     ASSERT_EQ(m_doc.m_listing.LineCount(), kLineLimit + 1);
     EXPECT_EQ(m_doc.m_listing.Line(kLineLimit), kLineLimitNote);
     // Other lines past the limit are still dropped, and the note is kept once.
-    m_doc.DeleteLines();
+    m_doc.m_listing.Clear();
     ASSERT_EQ(ReadText(text + "more\r\n" + kLineLimitNote + "\r\n"), EReadOutcome::Read);
     EXPECT_EQ(m_doc.m_listing.LineCount(), kLineLimit + 1);
 }

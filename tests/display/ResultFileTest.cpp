@@ -74,8 +74,8 @@ TEST(SaveResultFile, ListingOfAPathFullOfControlBytesReadsBack) {
 
     CLorvaneDoc doc;
     CRecordingHost host;
-    doc.m_strFindString = "needle";
-    doc.m_arrSearchFiles = {folder + "/hit.txt", folder + "/none.txt"};
+    doc.m_criteria.m_strFindString = "needle";
+    doc.m_criteria.m_arrSearchFiles = {folder + "/hit.txt", folder + "/none.txt"};
     CSearchRun(doc, host).RunSearch();
     std::size_t nLongest = 0;
     for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)

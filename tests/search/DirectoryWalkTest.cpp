@@ -94,11 +94,12 @@ TEST(CompareFoundFiles, FoldsCaseThenBreaksTiesByExactBytes) {
 class DirectoryWalkTest : public ::testing::Test {
   protected:
     void Walk(const std::string& filter = "*.*", bool bSubDirs = true) {
-        m_walk.WalkDirectories(m_dir.Path(), CFileFilter(filter), bSubDirs, m_doc.m_arrSearchFiles);
+        m_walk.WalkDirectories(m_dir.Path(), CFileFilter(filter), bSubDirs,
+                               m_doc.m_criteria.m_arrSearchFiles);
     }
     std::vector<std::string> Found() const {
         std::vector<std::string> rel;
-        for (const std::string& path : m_doc.m_arrSearchFiles)
+        for (const std::string& path : m_doc.m_criteria.m_arrSearchFiles)
             rel.push_back(path.substr(m_dir.Path().size() + 1));
         return rel;
     }
@@ -111,8 +112,9 @@ class DirectoryWalkTest : public ::testing::Test {
     CTempDir m_dir;
     CLorvaneDoc m_doc;
     CRecordingHost m_host;
-    CListingWriter m_listing{m_doc, m_host};
-    CRunReporter m_reporter{m_doc, m_host};
+    CRunState m_state;
+    CListingWriter m_listing{m_doc.m_listing, m_state, m_host, 4};
+    CRunReporter m_reporter{m_state, m_doc.m_listing, m_host};
     CDirectoryWalk m_walk{m_listing, m_reporter};
     CSearchRun m_run{m_doc, m_host};
 };
@@ -182,7 +184,7 @@ TEST_F(DirectoryWalkTest, UnlistableSubDirectoryIsAFailureLineAndTheWalkGoesOn) 
     SysCalls().OpenDir = OpenDirRefusingLocked;
     Walk();
     EXPECT_EQ(Found(), (std::vector<std::string>{"a/open.txt", "b/fine.txt"}));
-    EXPECT_EQ(m_doc.m_arrFailures,
+    EXPECT_EQ(m_doc.m_listing.Failures(),
               std::vector<std::string>{
                   "     1) --- " + m_dir.Path() +
                   "/a/locked ... Couldn't Search this directory: Permission denied"});
@@ -245,11 +247,11 @@ TEST_F(DirectoryWalkTest, FolderBeyondTheLongestPathIsAFailureLine) {
     EXPECT_EQ(Found(), std::vector<std::string>{nearPath + "near.txt"});
     // The first folder whose path the system refuses ends that branch with a
     // failure line that says why.
-    ASSERT_EQ(m_doc.m_arrFailures.size(), 1u);
-    EXPECT_TRUE(
-        m_doc.m_arrFailures[0].ends_with(" ... Couldn't Search this directory: File name too long"))
-        << m_doc.m_arrFailures[0];
-    EXPECT_GT(m_doc.m_arrFailures[0].size(), 4096u);
+    ASSERT_EQ(m_doc.m_listing.Failures().size(), 1u);
+    EXPECT_TRUE(m_doc.m_listing.Failures()[0].ends_with(
+        " ... Couldn't Search this directory: File name too long"))
+        << m_doc.m_listing.Failures()[0];
+    EXPECT_GT(m_doc.m_listing.Failures()[0].size(), 4096u);
 }
 
 TEST_F(DirectoryWalkTest, CountersReachTheStatusBarEveryHundredFilesAndAtTheEnd) {
@@ -265,10 +267,11 @@ TEST_F(DirectoryWalkTest, CountersReachTheStatusBarEveryHundredFilesAndAtTheEnd)
         big.Write("g" + std::to_string(i) + (i % 2 ? ".c" : ".h"), "");
     CLorvaneDoc doc;
     CRecordingHost host;
-    CListingWriter listing(doc, host);
-    CRunReporter reporter(doc, host);
+    CRunState state;
+    CListingWriter listing(doc.m_listing, state, host, 4);
+    CRunReporter reporter(state, doc.m_listing, host);
     CDirectoryWalk walk(listing, reporter);
-    walk.WalkDirectories(big.Path(), CFileFilter("*.c"), true, doc.m_arrSearchFiles);
+    walk.WalkDirectories(big.Path(), CFileFilter("*.c"), true, doc.m_criteria.m_arrSearchFiles);
     std::vector<std::string> pane0;
     for (const std::string& w : host.m_arrStatusWrites)
         if (w.rfind("0:", 0) == 0)
@@ -295,9 +298,9 @@ TEST_F(DirectoryWalkTest, StartDirectoryThatCannotBeListedSaysWhy) {
         CLorvaneDoc doc;
         CRecordingHost host;
         CSearchRun run(doc, host);
-        doc.m_bSelectFiles = false;
-        doc.m_strFindString = "x";
-        host.m_startDirAnswer = SStartDirChoice{c.strStartDir, "*.*", true, {}};
+        doc.m_criteria.m_bSelectFiles = false;
+        doc.m_criteria.m_strFindString = "x";
+        doc.m_criteria.m_startDir = SStartDir{c.strStartDir, "*.*", true};
         run.RunSearch();
         std::vector<std::string> tail;
         for (std::size_t i = 5; i < doc.m_listing.Lines().Count(); ++i)
@@ -319,9 +322,9 @@ TEST_F(DirectoryWalkTest, WalkThatFindsNothingKeepsItsFailureLines) {
     m_dir.Write("other.c", "x\n");
     CSysCallsOverride guard;
     SysCalls().OpenDir = OpenDirRefusingLocked;
-    m_doc.m_bSelectFiles = false;
-    m_doc.m_strFindString = "x";
-    m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.txt", true, {}};
+    m_doc.m_criteria.m_bSelectFiles = false;
+    m_doc.m_criteria.m_strFindString = "x";
+    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.txt", true};
     m_run.RunSearch();
     std::vector<std::string> tail;
     for (std::size_t i = 5; i < m_doc.m_listing.Lines().Count(); ++i)
@@ -338,26 +341,28 @@ TEST_F(DirectoryWalkTest, WalkThatFindsNothingKeepsItsFailureLines) {
 TEST_F(DirectoryWalkTest, AbortDuringTheWalkDiscardsWhatWasFound) {
     for (int i = 0; i < 150; ++i)
         m_dir.Write("sub/f" + std::to_string(i) + ".txt", "x\n");
-    m_doc.m_bSelectFiles = false;
-    m_doc.m_strFindString = "x";
-    m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.*", true, {}};
-    m_host.m_onPump = [&] { m_host.m_bStopAsked = m_doc.m_bSearching; };
+    m_doc.m_criteria.m_bSelectFiles = false;
+    m_doc.m_criteria.m_strFindString = "x";
+    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.*", true};
+    m_host.m_onPump = [&] { m_host.m_bStopAsked = m_doc.IsSearching(); };
     m_run.RunSearch();
     EXPECT_EQ(m_doc.m_listing.Line(m_doc.m_listing.Lines().Count() - 1),
               "**** Lorvane Aborted! ****");
-    EXPECT_TRUE(m_doc.m_arrSearchFiles.empty());
+    EXPECT_TRUE(m_doc.m_criteria.m_arrSearchFiles.empty());
     EXPECT_EQ(m_host.m_arrPanes[0], "100/100 Files Matched/Examined");
 }
 
 TEST_F(DirectoryWalkTest, SearchFileListEntriesStayAheadOfTheWalksFiles) {
     std::string walked = m_dir.Write("tree/w.txt", "x\n");
     std::string chosen = m_dir.Write("chosen.txt", "x\n");
-    m_doc.m_bSelectFiles = false;
-    m_doc.m_strFindString = "x";
-    m_doc.m_arrSearchFiles = {chosen};
-    m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path() + "/tree", "*.*", false, {}};
+    m_doc.m_criteria.m_bSelectFiles = false;
+    m_doc.m_criteria.m_strFindString = "x";
+    m_doc.m_criteria.m_arrSearchFiles = {chosen};
+    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path() + "/tree", "*.*", false};
     m_run.RunSearch();
-    EXPECT_EQ(m_doc.m_arrSearchFiles, (CStringArray{chosen, walked}));
+    // The run searches the list's entries, then the walk's files; the
+    // criteria stay as the front end gave them.
+    EXPECT_EQ(m_doc.m_criteria.m_arrSearchFiles, CStringArray{chosen});
     EXPECT_EQ(m_doc.m_listing.Line(5), "     File --- " + chosen);
     EXPECT_EQ(m_doc.m_listing.Line(8), "     File --- " + walked);
 }

@@ -46,14 +46,14 @@ SRunResult RunOver(const std::vector<std::string>& files, const std::string& lor
     // made in the run's own thread (reader threads meet the same faults in
     // the read-ahead tests).
     run.SetReaderThreads(1);
-    doc.m_strFindString = lorvane;
-    doc.m_arrSearchFiles = files;
+    doc.m_criteria.m_strFindString = lorvane;
+    doc.m_criteria.m_arrSearchFiles = files;
     run.RunSearch();
     SRunResult result;
     for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)
         result.listing.emplace_back(doc.m_listing.Line(i));
-    result.failures = doc.m_arrFailures;
-    result.bSearching = doc.m_bSearching;
+    result.failures = doc.m_listing.Failures();
+    result.bSearching = doc.IsSearching();
     return result;
 }
 
@@ -259,16 +259,18 @@ TEST_F(FaultInjectionTest, DirectoryListingThatFailsPartOfTheWayIsAFailureLineAn
         for (int nBefore : {0, 2, 3}) {
             CLorvaneDoc doc;
             CRecordingHost host;
-            CListingWriter listing(doc, host);
-            CRunReporter reporter(doc, host);
+            CRunState state;
+            CListingWriter listing(doc.m_listing, state, host, 4);
+            CRunReporter reporter(state, doc.m_listing, host);
             CDirectoryWalk walk(listing, reporter);
             CSysCallsOverride seam;
             SysCalls().ReadDir = ReadDirThenFail;
             g_strFailingDir = std::string(failing).empty() ? m_dir.Path() : m_dir.Path() + failing;
             g_nEntriesBeforeFailure = nBefore;
-            walk.WalkDirectories(m_dir.Path(), CFileFilter("*.*"), true, doc.m_arrSearchFiles);
+            walk.WalkDirectories(m_dir.Path(), CFileFilter("*.*"), true,
+                                 doc.m_criteria.m_arrSearchFiles);
             const std::string what = std::string(failing) + " after " + std::to_string(nBefore);
-            EXPECT_EQ(doc.m_arrFailures,
+            EXPECT_EQ(doc.m_listing.Failures(),
                       std::vector<std::string>{FailureLine(1, g_strFailingDir,
                                                            "Couldn't Search this directory: "
                                                            "Input/output error")})
@@ -276,12 +278,12 @@ TEST_F(FaultInjectionTest, DirectoryListingThatFailsPartOfTheWayIsAFailureLineAn
             // The other folder is walked whole when the listing of the sub-folder
             // fails; the files read before a failure are kept.
             if (*failing != '\0') {
-                EXPECT_NE(
-                    std::find(doc.m_arrSearchFiles.begin(), doc.m_arrSearchFiles.end(), other),
-                    doc.m_arrSearchFiles.end())
+                EXPECT_NE(std::find(doc.m_criteria.m_arrSearchFiles.begin(),
+                                    doc.m_criteria.m_arrSearchFiles.end(), other),
+                          doc.m_criteria.m_arrSearchFiles.end())
                     << what;
             }
-            EXPECT_LE(doc.m_arrSearchFiles.size(), 7u) << what;
+            EXPECT_LE(doc.m_criteria.m_arrSearchFiles.size(), 7u) << what;
         }
     }
 }

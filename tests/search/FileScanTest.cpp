@@ -17,14 +17,14 @@ class FileScanTest : public ::testing::Test {
     // Scans `path` for `find` and returns the scan's result and the failure
     // reason it left ("" when the file had hits).
     std::pair<int, std::string> Scan(const std::string& path, const std::string& find = "abc") {
-        m_doc.m_arrFailures.clear();
         std::size_t slash = path.rfind('/');
         SPreparedFindString prepared;
         prepared.strBytes = find;
         int result = m_scan.ScanFile(path.substr(0, slash), path.substr(slash + 1), prepared);
         std::string reason;
-        if (!m_doc.m_arrFailures.empty()) {
-            const std::string& line = m_doc.m_arrFailures.back();
+        if (m_doc.m_listing.Failures().size() > m_nFailuresSeen) {
+            m_nFailuresSeen = m_doc.m_listing.Failures().size();
+            const std::string& line = m_doc.m_listing.Failures().back();
             reason = line.substr(line.find(" ... ") + 5);
         }
         return {result, reason};
@@ -38,9 +38,11 @@ class FileScanTest : public ::testing::Test {
     CTempDir m_dir;
     CLorvaneDoc m_doc;
     CRecordingHost m_host;
-    CListingWriter m_listing{m_doc, m_host};
-    CRunReporter m_reporter{m_doc, m_host};
-    CFileScan m_scan{m_doc, m_listing, m_reporter};
+    CRunState m_state;
+    CListingWriter m_listing{m_doc.m_listing, m_state, m_host, 4};
+    CRunReporter m_reporter{m_state, m_doc.m_listing, m_host};
+    CFileScan m_scan{m_doc.m_criteria, m_listing, m_reporter, m_state};
+    std::size_t m_nFailuresSeen = 0;
 };
 
 TEST(IsSearchableFile, RefusesExecutableExtensionsByTheLastDot) {
@@ -97,7 +99,7 @@ TEST_F(FileScanTest, FailureLineNamesTheFullPath) {
     Scan(path);
     Scan(path);
     Scan(path);
-    EXPECT_EQ(m_doc.m_arrFailures.back(), "     3) --- " + path + " ... No match Found!");
+    EXPECT_EQ(m_doc.m_listing.Failures().back(), "     3) --- " + path + " ... No match Found!");
     EXPECT_EQ(m_scan.CurrentFile(), path);
 }
 
@@ -140,7 +142,7 @@ TEST_F(FileScanTest, InterruptedAndShortReadsStillReadTheWholeFile) {
 TEST_F(FileScanTest, CaseSensitiveSearchFindsHitsAfterANulByte) {
     // A NUL byte inside a text file is an ordinary byte: the quick test for
     // case-sensitive searches must not stop at it.
-    m_doc.m_bMatchCase = true;
+    m_doc.m_criteria.m_bMatchCase = true;
     std::string path = m_dir.Write("mixed.txt", std::string("head\n\0tail\nabc here\n", 21));
     EXPECT_EQ(Scan(path), std::make_pair(1, std::string()));
     EXPECT_EQ(m_doc.m_listing.Line(m_doc.m_listing.Lines().Count() - 2), "00003  abc here");

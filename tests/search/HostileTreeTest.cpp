@@ -48,17 +48,17 @@ class HostileTreeTest : public ::testing::Test {
         // the run comes to it, so what is read does not depend on how far
         // reader threads got.
         run.SetReaderThreads(1);
-        doc.m_strFindString = "abc";
-        doc.m_arrSearchFiles = files;
+        doc.m_criteria.m_strFindString = "abc";
+        doc.m_criteria.m_arrSearchFiles = files;
         if (bWalk) {
-            doc.m_bSelectFiles = false;
-            host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), filter, true, {}};
+            doc.m_criteria.m_bSelectFiles = false;
+            doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), filter, true};
         }
         const SRunSummary summary = run.RunSearch();
         SRun result;
         for (std::size_t i = 0; i < doc.m_listing.Lines().Count(); ++i)
             result.listing.emplace_back(doc.m_listing.Line(i));
-        result.failures = doc.m_arrFailures;
+        result.failures = doc.m_listing.Failures();
         result.nFilesExamined = FilesExamined(host);
         EXPECT_FALSE(doc.IsSearching());
         EXPECT_EQ(ListingProblem(result.listing, static_cast<std::size_t>(summary.nHeaderLines),

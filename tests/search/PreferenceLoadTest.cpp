@@ -14,16 +14,16 @@ TEST(PreferenceLoad, MissingFileGivesEveryInitialValue) {
     CTempDir dir;
     CLorvaneDoc doc;
     EXPECT_TRUE(doc.OnNewDocument(dir.Path() + "/none.ini", "/home/user/work"));
-    EXPECT_EQ(doc.m_strEditor, "xdg-open");
-    EXPECT_EQ(doc.m_nBorder, 3);
-    EXPECT_EQ(doc.m_nExpandTab, 4);
-    EXPECT_EQ(doc.m_nMaxSaveStrings, 20);
-    EXPECT_FALSE(doc.m_bSelectFiles);
-    EXPECT_EQ(doc.m_nLastFilterIndex, 1);
-    EXPECT_EQ(doc.m_strLastFilter, "");
-    EXPECT_EQ(doc.m_strLastPath, "/home/user/work");
-    EXPECT_EQ(doc.m_arrFilters, DefaultFilters());
-    EXPECT_TRUE(doc.m_arrFindStrings.empty());
+    EXPECT_EQ(doc.m_prefs.m_strEditor, "xdg-open");
+    EXPECT_EQ(doc.m_prefs.m_nBorder, 3);
+    EXPECT_EQ(doc.m_prefs.m_nExpandTab, 4);
+    EXPECT_EQ(doc.m_prefs.m_nMaxSaveStrings, 20);
+    EXPECT_FALSE(doc.m_prefs.m_bSelectFiles);
+    EXPECT_EQ(doc.m_prefs.m_nLastFilterIndex, 1);
+    EXPECT_EQ(doc.m_prefs.m_strLastFilter, "");
+    EXPECT_EQ(doc.m_prefs.m_strLastPath, "/home/user/work");
+    EXPECT_EQ(doc.m_prefs.m_arrFilters, DefaultFilters());
+    EXPECT_TRUE(doc.m_prefs.m_arrFindStrings.empty());
 }
 
 TEST(PreferenceLoad, JunkFileReadsAsDefaults) {
@@ -32,8 +32,8 @@ TEST(PreferenceLoad, JunkFileReadsAsDefaults) {
     std::string ini = dir.Write("junk.ini", std::string(kJunk, sizeof kJunk - 1));
     CLorvaneDoc doc;
     doc.OnNewDocument(ini, "/cwd");
-    EXPECT_EQ(doc.m_nExpandTab, 4);
-    EXPECT_EQ(doc.m_arrFilters, DefaultFilters());
+    EXPECT_EQ(doc.m_prefs.m_nExpandTab, 4);
+    EXPECT_EQ(doc.m_prefs.m_arrFilters, DefaultFilters());
 }
 
 struct SPrefCase {
@@ -45,60 +45,60 @@ struct SPrefCase {
 const SPrefCase kPrefCases[] = {
     {"EditorAndNumbers", "[Preferences]\r\nEditor=gvim +%l %f\r\nBorder=0\r\nExpandTab=8\r\n",
      [](const CLorvaneDoc& d) {
-         EXPECT_EQ(d.m_strEditor, "gvim +%l %f");
-         EXPECT_EQ(d.m_nBorder, 0);
-         EXPECT_EQ(d.m_nExpandTab, 8);
+         EXPECT_EQ(d.m_prefs.m_strEditor, "gvim +%l %f");
+         EXPECT_EQ(d.m_prefs.m_nBorder, 0);
+         EXPECT_EQ(d.m_prefs.m_nExpandTab, 8);
      }},
     {"ExpandTabZeroOrNegativeIgnored", "[Preferences]\nExpandTab=0\n",
-     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_nExpandTab, 4); }},
+     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_prefs.m_nExpandTab, 4); }},
     {"ExpandTabNegativeIgnored", "[Preferences]\nExpandTab=-3\n",
-     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_nExpandTab, 4); }},
+     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_prefs.m_nExpandTab, 4); }},
     {"BorderNotANumberTakesZero", "[Preferences]\nBorder=wide\nLastFilterIndex=x\n",
      [](const CLorvaneDoc& d) {
-         EXPECT_EQ(d.m_nBorder, 0);
-         EXPECT_EQ(d.m_nLastFilterIndex, 0);
+         EXPECT_EQ(d.m_prefs.m_nBorder, 0);
+         EXPECT_EQ(d.m_prefs.m_nLastFilterIndex, 0);
      }},
     // A hand-edited file cannot ask for more than the Preferences dialog
     // allows: a band of 99999999999999 pixels left no room for the list.
     {"BorderPastTheDialogsRangeTakesItsTop",
      "[Preferences]\nBorder=99999999999999\nExpandTab=99999999999999\n",
      [](const CLorvaneDoc& d) {
-         EXPECT_EQ(d.m_nBorder, 20);
-         EXPECT_EQ(d.m_nExpandTab, 24);
+         EXPECT_EQ(d.m_prefs.m_nBorder, 20);
+         EXPECT_EQ(d.m_prefs.m_nExpandTab, 24);
      }},
     {"BorderAndExpandTabAtTheDialogsTopAreKept", "[Preferences]\nBorder=20\nExpandTab=24\n",
      [](const CLorvaneDoc& d) {
-         EXPECT_EQ(d.m_nBorder, 20);
-         EXPECT_EQ(d.m_nExpandTab, 24);
+         EXPECT_EQ(d.m_prefs.m_nBorder, 20);
+         EXPECT_EQ(d.m_prefs.m_nExpandTab, 24);
      }},
     {"BorderAndExpandTabJustPastTheTop", "[Preferences]\nBorder=21\nExpandTab=25\n",
      [](const CLorvaneDoc& d) {
-         EXPECT_EQ(d.m_nBorder, 20);
-         EXPECT_EQ(d.m_nExpandTab, 24);
+         EXPECT_EQ(d.m_prefs.m_nBorder, 20);
+         EXPECT_EQ(d.m_prefs.m_nExpandTab, 24);
      }},
     {"FiltersStopAtTheFirstGap", "[File Filters]\nFilter1=\"C|*.c;*.h\"\nFilter3=\"Text|*.txt\"\n",
-     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_arrFilters, CStringArray{"C|*.c;*.h"}); }},
+     [](const CLorvaneDoc& d) { EXPECT_EQ(d.m_prefs.m_arrFilters, CStringArray{"C|*.c;*.h"}); }},
     {"MaxSaveStringsLimitsTheRecentStrings",
      "[Preferences]\nMaxSaveStrings=2\n[Recent Search Strings]\nSearchStr1=\"  two blanks  \"\n"
      "SearchStr2=b\nSearchStr3=c\n",
      [](const CLorvaneDoc& d) {
-         EXPECT_EQ(d.m_nMaxSaveStrings, 2);
-         EXPECT_EQ(d.m_arrFindStrings, (CStringArray{"  two blanks  ", "b"}));
+         EXPECT_EQ(d.m_prefs.m_nMaxSaveStrings, 2);
+         EXPECT_EQ(d.m_prefs.m_arrFindStrings, (CStringArray{"  two blanks  ", "b"}));
      }},
     {"MaxSaveStringsZeroLoadsNoneAndKeeps20",
      "[Preferences]\nMaxSaveStrings=0\n[Recent Search Strings]\nSearchStr1=a\n",
      [](const CLorvaneDoc& d) {
-         EXPECT_EQ(d.m_nMaxSaveStrings, 20);
-         EXPECT_TRUE(d.m_arrFindStrings.empty());
+         EXPECT_EQ(d.m_prefs.m_nMaxSaveStrings, 20);
+         EXPECT_TRUE(d.m_prefs.m_arrFindStrings.empty());
      }},
     {"SelectFilesOne", "[Preferences]\nSelect Files=1\n",
-     [](const CLorvaneDoc& d) { EXPECT_TRUE(d.m_bSelectFiles); }},
+     [](const CLorvaneDoc& d) { EXPECT_TRUE(d.m_prefs.m_bSelectFiles); }},
     {"SelectFilesOther", "[Preferences]\nSelect Files=yes\n",
-     [](const CLorvaneDoc& d) { EXPECT_FALSE(d.m_bSelectFiles); }},
+     [](const CLorvaneDoc& d) { EXPECT_FALSE(d.m_prefs.m_bSelectFiles); }},
     {"KeysAndSectionsInAnyCase", "[PREFERENCES]\r\nlastpath=/data\r\nlastfilter=*.log\r\n",
      [](const CLorvaneDoc& d) {
-         EXPECT_EQ(d.m_strLastPath, "/data");
-         EXPECT_EQ(d.m_strLastFilter, "*.log");
+         EXPECT_EQ(d.m_prefs.m_strLastPath, "/data");
+         EXPECT_EQ(d.m_prefs.m_strLastFilter, "*.log");
      }},
 };
 

@@ -119,14 +119,14 @@ SRunResult RunWith(const SSearch& search, const std::vector<std::string>& arrFil
 
     CLorvaneDoc doc;
     CRecordingHost host;
-    doc.m_strFindString = search.find;
-    doc.m_bMatchCase = search.bMatchCase;
-    doc.m_bRegExp = search.bRegExp;
-    doc.m_bSelectFiles = search.bSelectFiles;
+    doc.m_criteria.m_strFindString = search.find;
+    doc.m_criteria.m_bMatchCase = search.bMatchCase;
+    doc.m_criteria.m_bRegExp = search.bRegExp;
+    doc.m_criteria.m_bSelectFiles = search.bSelectFiles;
     if (search.bSelectFiles)
-        doc.m_arrSearchFiles = arrFiles;
+        doc.m_criteria.m_arrSearchFiles = arrFiles;
     else
-        host.m_startDirAnswer = SStartDirChoice{strStartDir, "*.*", true, {}};
+        doc.m_criteria.m_startDir = SStartDir{strStartDir, "*.*", true};
     CSearchRun run(doc, host);
     run.SetReaderThreads(nReaders);
     SRunResult result;
@@ -338,8 +338,8 @@ TEST(ReadAheadAbort, RunEndsWhileAReaderIsStillInItsRead) {
     SysCalls().Read = ReadBlockingSlow;
     CLorvaneDoc doc;
     CRecordingHost host;
-    doc.m_strFindString = "needle";
-    doc.m_arrSearchFiles = arrFiles;
+    doc.m_criteria.m_strFindString = "needle";
+    doc.m_criteria.m_arrSearchFiles = arrFiles;
     // The user asks to stop once the slow read has begun.
     host.m_onPump = [&] {
         std::lock_guard lock(g_slow.mutex);

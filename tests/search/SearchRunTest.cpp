@@ -30,8 +30,8 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 class SearchRunTest : public ::testing::Test {
   protected:
     std::vector<std::string> Run(const std::string& lorvane, std::vector<std::string> files) {
-        m_doc.m_strFindString = lorvane;
-        m_doc.m_arrSearchFiles = std::move(files);
+        m_doc.m_criteria.m_strFindString = lorvane;
+        m_doc.m_criteria.m_arrSearchFiles = std::move(files);
         m_summary = m_run.RunSearch();
         return Listing();
     }
@@ -53,7 +53,7 @@ TEST_F(SearchRunTest, StoresFileSectionsThenNumberedFailures) {
     std::string a = m_dir.Write("a.txt", "one cat\nno\nCAT two\n");
     std::string b = m_dir.Write("b.txt", "nothing\n");
     std::string c = m_dir.Write("c.exe", "cat\n");
-    m_doc.m_bMatchCase = false;
+    m_doc.m_criteria.m_bMatchCase = false;
     auto listing = Run("cat", {a, b, c});
     auto expected =
         Header("cat") +
@@ -68,13 +68,11 @@ TEST_F(SearchRunTest, StoresFileSectionsThenNumberedFailures) {
                                  " "};
     EXPECT_EQ(listing, expected);
     EXPECT_EQ(m_doc.m_listing.LineCount(), static_cast<int>(expected.size()));
-    EXPECT_EQ(m_doc.m_strLastPath, m_dir.Path());
-    EXPECT_EQ(m_host.m_arrSettingWrites,
-              std::vector<std::string>{"Preferences/LastPath=" + m_dir.Path()});
+    EXPECT_EQ(m_summary.strLastPath, m_dir.Path());
     EXPECT_EQ(m_host.m_arrPanes[0], "Ready");
     EXPECT_EQ(m_host.m_arrPanes[1], "");
     EXPECT_EQ(m_host.m_arrPanes[2], "");
-    EXPECT_FALSE(m_doc.m_bSearching);
+    EXPECT_FALSE(m_doc.IsSearching());
     EXPECT_FALSE(m_doc.IsModified());
 }
 
@@ -99,11 +97,11 @@ TEST_F(SearchRunTest, HeaderShowsOptionsAndCountsItsLines) {
         CLorvaneDoc doc;
         CRecordingHost host;
         CSearchRun run(doc, host);
-        doc.m_strFindString = "x";
-        doc.m_bWholeWord = true;
-        doc.m_bMatchCase = true;
-        doc.m_bWildCards = c.bWildCards;
-        doc.m_bRegExp = c.bRegExp;
+        doc.m_criteria.m_strFindString = "x";
+        doc.m_criteria.m_bWholeWord = true;
+        doc.m_criteria.m_bMatchCase = true;
+        doc.m_criteria.m_bWildCards = c.bWildCards;
+        doc.m_criteria.m_bRegExp = c.bRegExp;
         const SRunSummary summary = run.RunSearch();
         std::vector<std::string> expected = Header("x", true, true);
         expected.insert(expected.end() - 1, c.extra.begin(), c.extra.end());
@@ -128,38 +126,35 @@ TEST_F(SearchRunTest, EmptyListEndsWithNoFilesAndLeavesStatusAlone) {
     auto listing = Run("x", {});
     EXPECT_EQ(listing, Header("x") + std::vector<std::string>{"No Files on List!!"});
     EXPECT_TRUE(m_host.m_arrStatusWrites.empty());
-    EXPECT_FALSE(m_doc.m_bSearching);
+    EXPECT_FALSE(m_doc.IsSearching());
     EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(SearchRunTest, CancelledStartDirectoryDialogEndsTheRun) {
-    m_doc.m_bSelectFiles = false;
-    m_doc.m_strLastPath = "/srv/data";
-    m_doc.m_strLastFilter = "*.c";
+    m_doc.m_criteria.m_bSelectFiles = false;
+    m_doc.m_criteria.m_bStartDirCancelled = true;
     auto listing = Run("x", {});
     EXPECT_EQ(listing, Header("x") + std::vector<std::string>{
                                          "Customer Canceled!!  No Directories Searched"});
-    ASSERT_TRUE(m_host.m_offeredStartDir.has_value());
-    EXPECT_EQ(m_host.m_offeredStartDir->strStartDir, "/srv/data");
-    EXPECT_EQ(m_host.m_offeredStartDir->strFilter, "*.c");
-    EXPECT_TRUE(m_host.m_arrSettingWrites.empty());
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::Aborted);
+    EXPECT_EQ(m_summary.strLastPath, "");
 }
 
-TEST_F(SearchRunTest, ConfirmedStartDirectoryIsWrittenAsLastPath) {
-    m_doc.m_bSelectFiles = false;
-    m_host.m_startDirAnswer = SStartDirChoice{m_dir.Path(), "*.txt", true, {}};
-    Run("x", {});
-    EXPECT_EQ(m_doc.m_strLastPath, m_dir.Path());
-    EXPECT_EQ(m_doc.m_strLastFilter, "*.txt");
-    EXPECT_EQ(m_run.StartDirectory().strStartDir, m_dir.Path());
-    EXPECT_TRUE(m_run.StartDirectory().bSubDirs);
-    ASSERT_FALSE(m_host.m_arrSettingWrites.empty());
-    EXPECT_EQ(m_host.m_arrSettingWrites[0], "Preferences/LastPath=" + m_dir.Path());
+TEST_F(SearchRunTest, DirectoryRunWalksTheGivenStartDirectory) {
+    const std::string a = m_dir.Write("sub/a.txt", "x\n");
+    m_dir.Write("sub/b.c", "x\n");
+    m_doc.m_criteria.m_bSelectFiles = false;
+    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.txt", true};
+    auto listing = Run("x", {});
+    const std::vector<std::string> hits = {"     File --- " + a, "00001  x", " "};
+    EXPECT_EQ(listing, Header("x") + hits);
+    // A directory search's path is remembered by the front end that asked.
+    EXPECT_EQ(m_summary.strLastPath, "");
 }
 
 TEST_F(SearchRunTest, FileInTheRootGivesTheRootAsLastPath) {
     Run("x", {"/lorvane-no-such-file"});
-    EXPECT_EQ(m_doc.m_strLastPath, "/");
+    EXPECT_EQ(m_summary.strLastPath, "/");
 }
 
 TEST_F(SearchRunTest, AbortDuringAFileStoresItsFileLineAndTheAbortLine) {
@@ -169,7 +164,7 @@ TEST_F(SearchRunTest, AbortDuringAFileStoresItsFileLineAndTheAbortLine) {
     bool bSearchingSeen = false;
     m_host.m_onPump = [&] {
         if (m_host.m_arrPanes[0] == "Searching -> b.txt") {
-            bSearchingSeen = m_doc.m_bSearching && m_doc.IsModified();
+            bSearchingSeen = m_doc.IsSearching() && m_doc.IsModified();
             m_host.m_bStopAsked = true;
         }
     };
@@ -180,9 +175,8 @@ TEST_F(SearchRunTest, AbortDuringAFileStoresItsFileLineAndTheAbortLine) {
         std::vector<std::string>{"     File --- " + a, "00001  cat", " ", "     File --- " + b,
                                  "     *** Find Operation Aborted by customer! ***"};
     EXPECT_EQ(listing, expected);
-    EXPECT_EQ(m_doc.m_arrFailures.size(), 1u); // kept, but not listed
-    EXPECT_FALSE(m_doc.m_bSearching);
-    EXPECT_TRUE(m_doc.m_bAbort);
+    EXPECT_EQ(m_doc.m_listing.Failures().size(), 1u); // kept, but not listed
+    EXPECT_FALSE(m_doc.IsSearching());
     EXPECT_EQ(m_summary.eEnd, ERunEnd::Aborted);
 }
 
@@ -269,7 +263,7 @@ TEST_F(SearchRunTest, MaxLineLengthCoversHeaderAndLongestLine) {
     CLorvaneDoc doc;
     CRecordingHost host;
     CSearchRun run(doc, host);
-    doc.m_strFindString = "x";
+    doc.m_criteria.m_strFindString = "x";
     run.RunSearch();
     EXPECT_EQ(doc.m_listing.MaxLineLength(), 90);
 }
@@ -337,7 +331,7 @@ TEST_F(SearchRunTest, MemoryRunningOutAnywhereEndsTheRunInOrder) {
     Run("cat", {a});
     EXPECT_EQ(m_host.m_arrMessages, std::vector<std::string>{"Out-of-Memory!"});
     EXPECT_EQ(m_summary.eEnd, ERunEnd::OutOfMemory);
-    EXPECT_FALSE(m_doc.m_bSearching);
+    EXPECT_FALSE(m_doc.IsSearching());
     EXPECT_FALSE(m_doc.IsModified());
 }
 
@@ -388,9 +382,10 @@ TEST_F(SearchRunTest, SummarySaysWhyTheRunEnded) {
         CLorvaneDoc doc;
         CRecordingHost host;
         CSearchRun run(doc, host);
-        doc.m_strFindString = "x";
-        doc.m_bSelectFiles = c.bSelectFiles;
-        doc.m_arrSearchFiles = c.files;
+        doc.m_criteria.m_strFindString = "x";
+        doc.m_criteria.m_bSelectFiles = c.bSelectFiles;
+        doc.m_criteria.m_bStartDirCancelled = !c.bSelectFiles;
+        doc.m_criteria.m_arrSearchFiles = c.files;
         const SRunSummary summary = run.RunSearch();
         EXPECT_EQ(summary.eEnd, c.eEnd) << c.name;
         EXPECT_EQ(summary.nMatchedLines, c.nMatchedLines) << c.name;
@@ -402,9 +397,8 @@ TEST_F(SearchRunTest, StopAskedBeforeTheRunSearchesAbortsNothing) {
     // searched, is no abort: the run goes on.
     std::string a = m_dir.Write("a.txt", "cat\n");
     m_host.m_bStopAsked = false;
-    m_host.m_onPump = [&] { m_host.m_bStopAsked = !m_doc.m_bSearching; };
+    m_host.m_onPump = [&] { m_host.m_bStopAsked = !m_doc.IsSearching(); };
     auto listing = Run("cat", {a});
-    EXPECT_FALSE(m_doc.m_bAbort);
     EXPECT_EQ(listing.back(), " ");
     EXPECT_EQ(m_summary.eEnd, ERunEnd::Done);
 }
@@ -429,15 +423,12 @@ TEST_F(SearchRunTest, HostSeesEveryCallInOrder) {
                                    "list 5\n"
                                    "list 6\n"
                                    "list 7\n"
-                                   "setting Preferences/LastPath=" +
-                                       m_dir.Path() +
-                                       "\n"
-                                       "status 0:Ready\n"
-                                       "status 1:\n"
-                                       "status 2:\n"
-                                       "wait cursor off\n"
-                                       "pump\n"
-                                       "wait cursor on\n");
+                                   "status 0:Ready\n"
+                                   "status 1:\n"
+                                   "status 2:\n"
+                                   "wait cursor off\n"
+                                   "pump\n"
+                                   "wait cursor on\n");
 }
 
 } // namespace
@@ -452,9 +443,9 @@ TEST(SearchRunRegExp, ElementLimitEndsTheRunBeforeAnyFile) {
     std::string sets;
     for (int i = 0; i < 56; ++i)
         sets += "[x]";
-    doc.m_strFindString = sets;
-    doc.m_bRegExp = true;
-    doc.m_arrSearchFiles = {dir.Write("a.txt", "x\n")};
+    doc.m_criteria.m_strFindString = sets;
+    doc.m_criteria.m_bRegExp = true;
+    doc.m_criteria.m_arrSearchFiles = {dir.Write("a.txt", "x\n")};
     const SRunSummary summary = run.RunSearch();
     EXPECT_EQ(
         host.m_arrMessages,
@@ -463,7 +454,7 @@ TEST(SearchRunRegExp, ElementLimitEndsTheRunBeforeAnyFile) {
     EXPECT_EQ(summary.nHeaderLines, 6);
     EXPECT_EQ(summary.eEnd, ERunEnd::Refused);
     EXPECT_TRUE(host.m_arrStatusWrites.empty()); // no file was searched
-    EXPECT_FALSE(doc.m_bSearching);
+    EXPECT_FALSE(doc.IsSearching());
 }
 
 TEST(SearchRunRegExp, FiftyFiveSetsCompileAndSearch) {
@@ -474,10 +465,10 @@ TEST(SearchRunRegExp, FiftyFiveSetsCompileAndSearch) {
     std::string sets;
     for (int i = 0; i < 55; ++i)
         sets += "[x]";
-    doc.m_strFindString = sets;
-    doc.m_bRegExp = true;
+    doc.m_criteria.m_strFindString = sets;
+    doc.m_criteria.m_bRegExp = true;
     std::string file = dir.Write("a.txt", std::string(55, 'x') + "\n");
-    doc.m_arrSearchFiles = {file};
+    doc.m_criteria.m_arrSearchFiles = {file};
     run.RunSearch();
     EXPECT_TRUE(host.m_arrMessages.empty());
     EXPECT_EQ(doc.m_listing.Line(6), "     File --- " + file);
