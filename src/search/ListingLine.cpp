@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr std::string_view kFilePrefix = "     File --- ";
-constexpr std::string_view kFailureMark = ") --- ";
-constexpr std::string_view kReasonMark = " ... ";
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -34,8 +30,8 @@ std::optional<unsigned> HitLineNumber(std::string_view text) {
 SListingLine RecogniseListingLine(std::string_view text) {
     if (const auto number = HitLineNumber(text))
         return {EListingLineKind::Hit, {}, *number};
-    if (text.starts_with(kFilePrefix))
-        return {EListingLineKind::File, text.substr(kFilePrefix.size()), 1};
+    if (text.starts_with(kFileLinePrefix))
+        return {EListingLineKind::File, text.substr(kFileLinePrefix.size()), 1};
     const std::size_t mark = text.find(kFailureMark);
     if (mark != std::string_view::npos) {
         std::string_view path = text.substr(mark + kFailureMark.size());

@@ -15,6 +15,12 @@
 #include <string>
 #include <string_view>
 
+// The marks that make a line a file or failure line; ListingWriter writes
+// them, RecogniseListingLine reads them.
+inline constexpr std::string_view kFileLinePrefix = "     File --- ";
+inline constexpr std::string_view kFailureMark = ") --- ";
+inline constexpr std::string_view kReasonMark = " ... ";
+
 enum class EListingLineKind { Hit, File, Failure, Other };
 
 struct SListingLine {

@@ -1,6 +1,7 @@
 #include "search/ListingWriter.h"
 
 #include "match/ByteHelpers.h"
+#include "search/ListingLine.h"
 #include "search/ListingText.h"
 
 CListingWriter::CListingWriter(CListing& listing, CRunState& state, ISearchHost& host,
@@ -63,7 +64,7 @@ bool CListingWriter::Add(std::string_view text, bool bKept) {
     if (m_bFilePending) {
         m_bFilePending = false;
         // The file line goes in without the line-limit test.
-        if (!StoreOneLine("     File --- " + EscapeName(m_strPendingFile), true))
+        if (!StoreOneLine(std::string(kFileLinePrefix) + EscapeName(m_strPendingFile), true))
             return false;
     }
     if (m_listing.LineCount() < kLineLimit)
@@ -121,12 +122,13 @@ void CListingWriter::AddFailure(const std::string& strPath, std::string_view rea
     const std::string number = std::to_string(m_counts.nFailures);
     const std::string shown = EscapeName(strPath);
     std::string line;
-    line.reserve(5 + number.size() + 6 + shown.size() + 5 + reason.size());
+    line.reserve(5 + number.size() + kFailureMark.size() + shown.size() + kReasonMark.size() +
+                 reason.size());
     line += "     ";
     line += number;
-    line += ") --- ";
+    line += kFailureMark;
     line += shown;
-    line += " ... ";
+    line += kReasonMark;
     line += reason;
     m_listing.KeepFailure(std::move(line));
 }
