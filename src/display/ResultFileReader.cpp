@@ -25,7 +25,7 @@ class CResultReader {
         m_strName = slash == std::string::npos ? path : path.substr(slash + 1);
     }
 
-    EReadOutcome Read(std::string& reason);
+    EReadOutcome ReadListing(std::string& reason);
 
   private:
     enum class EStep { Go, Stop };
@@ -33,7 +33,7 @@ class CResultReader {
     // going on, a refusal (shown), or the document closing.
     enum class EPiece { Lines, NoLineYet, Refused, Stop };
 
-    bool Open(CFileHandle& file, std::string& reason);
+    bool OpenListing(CFileHandle& file, std::string& reason);
     // The checks of the file's start: no NUL byte in its first 64 KiB, a
     // first line feed within the limit.
     EPiece CheckPiece(const char* p, std::size_t got, bool bEnd);
@@ -131,7 +131,7 @@ EReadOutcome CResultReader::Abandon() {
     return EReadOutcome::Abandoned;
 }
 
-bool CResultReader::Open(CFileHandle& file, std::string& reason) {
+bool CResultReader::OpenListing(CFileHandle& file, std::string& reason) {
     file = OpenForReading(m_strPath);
     struct stat st {};
     if (!file.IsOpen() || SysCalls().Fstat(file.Fd(), &st) != 0) {
@@ -210,9 +210,9 @@ CResultReader::EPiece CResultReader::Refused(const std::string& message) {
     return EPiece::Refused;
 }
 
-EReadOutcome CResultReader::Read(std::string& reason) {
+EReadOutcome CResultReader::ReadListing(std::string& reason) {
     CFileHandle file;
-    if (!Open(file, reason))
+    if (!OpenListing(file, reason))
         return EReadOutcome::CannotOpen;
     // The wait cursor first: every progress report lifts it while it pumps.
     m_host.SetWaitCursor(true);
@@ -260,7 +260,7 @@ EReadOutcome ReadResultFile(CLorvaneDoc& doc, const std::string& path, ISearchHo
                             std::string& reason) {
     CResultReader reader(doc, path, host);
     try {
-        return reader.Read(reason);
+        return reader.ReadListing(reason);
     } catch (const std::bad_alloc&) {
         host.SetWaitCursor(false);
         doc.m_bFramePending = false;
