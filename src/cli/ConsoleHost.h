@@ -21,12 +21,9 @@ class CConsoleHost : public ISearchHost {
     // progress line (at most every 100 ms); true once Ctrl+C came or the
     // listing could not be written (its reader went away).
     bool PumpMessages() override;
-    void SetWaitCursor(bool) override {}
     void ShowMessage(std::string_view text, EMessageIcon icon) override;
     // "lorvane-find: DIR: reason", as other tools say it.
     void ShowFolderFailure(std::string_view shownPath, std::string_view reason) override;
-    void Beep() override {}
-    void AppendListLine(int) override {}
     int DisplayFrameSize() const override { return kDisplayFrameSize; }
 
     // The listing written as the run stores it (none: written at the end).

@@ -27,8 +27,8 @@ class ISearchHost {
     // are still reading (again every few milliseconds until it is read).
     // Returns what PumpMessages returns; by default it is PumpMessages.
     virtual bool PumpWhileWaiting() { return PumpMessages(); }
-    // Shows or lifts the wait cursor.
-    virtual void SetWaitCursor(bool bOn) = 0;
+    // Shows or lifts the wait cursor (a host without one ignores it).
+    virtual void SetWaitCursor(bool /*bOn*/) {}
     // A modal message box with the caption "Lorvane", an OK button and `icon`.
     virtual void ShowMessage(std::string_view text, EMessageIcon icon) = 0;
     // The start directory could not be listed: says which (`shownPath`, as
@@ -40,23 +40,22 @@ class ISearchHost {
         text += reason;
         ShowMessage(text, EMessageIcon::Exclamation);
     }
-    virtual void Beep() = 0;
+    // Sounds the bell (a host without one ignores it).
+    virtual void Beep() {}
     // The store line at 0-based `nIndex` has just been appended and belongs to
-    // the first Display Frame: put it into the on-screen list.
-    virtual void AppendListLine(int nIndex) = 0;
+    // the first Display Frame: put it into the on-screen list (a host without
+    // one, which reads the listing from the store, ignores it).
+    virtual void AppendListLine(int /*nIndex*/) {}
     // Number of lines in one Display Frame.
     virtual int DisplayFrameSize() const = 0;
 };
 
-// A host with no window: nothing is shown, no stop is ever asked. Hosts that only read or print derive from it and
-// override what they keep.
+// A host with no window: nothing is shown, no stop is ever asked. Hosts
+// that only read or print derive from it and override what they keep.
 class CSilentSearchHost : public ISearchHost {
   public:
     void SetStatusText(int, std::string_view) override {}
     bool PumpMessages() override { return false; }
-    void SetWaitCursor(bool) override {}
     void ShowMessage(std::string_view, EMessageIcon) override {}
-    void Beep() override {}
-    void AppendListLine(int) override {}
     int DisplayFrameSize() const override { return 32000; }
 };
