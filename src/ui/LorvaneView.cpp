@@ -6,13 +6,11 @@
 #include "platform/ProgramStart.h"
 #include "search/LineStore.h"
 #include "search/ListingText.h"
-#include "ui/DocManager.h"
 #include "ui/GoToPageDlg.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/LocalText.h"
 #include "ui/LorvaneDocument.h"
-#include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/StartDirFilterDlg.h"
@@ -29,14 +27,12 @@
 
 #include <cstring>
 
-CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent)
-    : QWidget(parent), m_document(document), m_manager(manager), m_run(document.Doc(), *this),
-      m_pModel(new CListingModel(*document.Doc().m_pLines, this)),
+CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& settings,
+                           QWidget* parent)
+    : QWidget(parent), m_document(document), m_strSettingsFile(settings.strSettingsFile),
+      m_run(document.Doc(), *this), m_pModel(new CListingModel(*document.Doc().m_pLines, this)),
       m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
-      m_nFrameSize(manager.DisplayFrameSize()), m_pacer([this](int nPane, const QString& text) {
-          if (auto* frame = qobject_cast<CMainFrame*>(window()))
-              frame->SetStatusText(nPane, text);
-      }) {
+      m_nFrameSize(settings.nFrameSize), m_pacer(settings.writer) {
     setObjectName(QStringLiteral("CLorvaneView"));
     m_pList->setObjectName(QStringLiteral("m_wndList"));
     m_pList->setModel(m_pModel);
@@ -77,7 +73,7 @@ void CLorvaneView::LeaveBusy() {
     m_pacer.ApplyWaitCursor();
     emit StateChanged();
     // A close accepted while the view was busy happens now.
-    m_manager.CloseIfRequested(m_document);
+    emit BusyEnded();
 }
 
 void CLorvaneView::showEvent(QShowEvent* event) {
@@ -410,7 +406,7 @@ bool CLorvaneView::ShowStartDirDialog(SStartDirChoice& choice) {
 }
 
 std::string CLorvaneView::SettingsFile() const {
-    return m_manager.SettingsFile();
+    return m_strSettingsFile;
 }
 
 void CLorvaneView::WriteSetting(std::string_view section, std::string_view key,

@@ -8,7 +8,6 @@
 
 #include <QWidget>
 
-class CDocManager;
 class CListingDelegate;
 class CListingModel;
 class CLorvaneDocument;
@@ -17,10 +16,18 @@ class QMenu;
 class QModelIndex;
 class QPrinter;
 
+// What a new view is given by whoever opens its window.
+struct SViewSettings {
+    std::string strSettingsFile;  // the active settings file
+    int nFrameSize = 0;           // lines in one Display Frame
+    CRunPacer::PaneWriter writer; // shows a status pane's text in the main window
+};
+
 class CLorvaneView : public QWidget, public ISearchHost {
     Q_OBJECT
   public:
-    CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent = nullptr);
+    CLorvaneView(CLorvaneDocument& document, const SViewSettings& settings,
+                 QWidget* parent = nullptr);
     ~CLorvaneView() override;
 
     CLorvaneDocument& Document() { return m_document; }
@@ -115,6 +122,11 @@ class CLorvaneView : public QWidget, public ISearchHost {
   signals:
     // The frame commands' enable states may have changed.
     void StateChanged();
+    // A search or frame build of this view has ended (a close accepted
+    // meanwhile may happen now).
+    void BusyEnded();
+    // The Preferences dialog saved new preferences for the document.
+    void PreferencesSaved();
 
   protected:
     // Enter on the list opens the selected line.
@@ -140,7 +152,7 @@ class CLorvaneView : public QWidget, public ISearchHost {
     void PumpWithCursorLifted();
 
     CLorvaneDocument& m_document;
-    CDocManager& m_manager;
+    std::string m_strSettingsFile;
     CSearchRun m_run;
     CListingModel* m_pModel;
     CListingDelegate* m_pDelegate;

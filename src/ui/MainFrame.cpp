@@ -9,7 +9,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
-#include "ui/StatusPane.h"
+#include "ui/StatusBarPanes.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -17,11 +17,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <algorithm>
 
 CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettingsFile)
     : m_strSettingsFile(std::move(strSettingsFile)),
@@ -35,13 +35,21 @@ CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettin
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    m_pDocs = new CDocManager(*m_pMdiArea, m_strSettingsFile);
-    m_pDocs->setParent(this);
-    connect(m_pDocs, &CDocManager::DocumentsChanged, this, &CMainFrame::OnDocumentsChanged);
-
     BuildActions();
     BuildToolBar();
-    BuildStatusBar();
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(true);
+    m_pPanes = new CStatusBarPanes(*statusBar());
+    // The windows' searches, frame builds and file reads write the panes;
+    // a write while the main window goes away goes nowhere.
+    m_pDocs = new CDocManager(
+        *m_pMdiArea, m_strSettingsFile,
+        [panes = QPointer<CStatusBarPanes>(m_pPanes)](int nPane, const QString& text) {
+            if (panes)
+                panes->SetText(nPane, text);
+        });
+    m_pDocs->setParent(this);
+    connect(m_pDocs, &CDocManager::DocumentsChanged, this, &CMainFrame::OnDocumentsChanged);
     BuildMenus();
     RestoreBarState();
 
@@ -100,68 +108,11 @@ CMainFrame::~CMainFrame() {
 }
 
 QLabel* CMainFrame::StatusPane(int nPane) const {
-    return m_arrPanes[nPane];
+    return m_pPanes->Pane(nPane);
 }
 
 void CMainFrame::SetStatusText(int nPane, const QString& text) {
-    if (nPane < 0 || nPane >= 3 || m_arrPanes[nPane]->text() == text)
-        return;
-    m_arrPanes[nPane]->setText(text);
-    FitStatusPanes();
-}
-
-void CMainFrame::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setSizeGripEnabled(true);
-    const QStringList usual[3] = {
-        {},
-        {QStringLiteral("File 100 %processed"), QStringLiteral("99999 Directory's Examined"),
-         QStringLiteral("32000/128000 Lines")},
-        {QStringLiteral("99999 out of 99999 searched"), QStringLiteral("Display Frame 4 of 4"),
-         QStringLiteral("128000 Lines")},
-    };
-    for (int pane = 0; pane < 3; ++pane) {
-        m_arrPanes[pane] = new CStatusPane(this);
-        m_arrPanes[pane]->setObjectName(QStringLiteral("StatusPane%1").arg(pane));
-        m_arrPanes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        m_arrPanes[pane]->SetUsualTexts(usual[pane]);
-        if (pane == 0) {
-            m_arrPanes[pane]->setMinimumWidth(1);
-            bar->addWidget(m_arrPanes[pane], 1);
-        } else {
-            m_arrPanes[pane]->setFixedWidth(m_arrPanes[pane]->UsualWidth());
-            bar->addPermanentWidget(m_arrPanes[pane]);
-        }
-    }
-    // Pane 0 stretches: its size changes whenever the room of the three does.
-    m_arrPanes[0]->installEventFilter(this);
-    // Menu prompts show in pane 0 and give way to "Ready" after them.
-    connect(bar, &QStatusBar::messageChanged, this,
-            [this](const QString& message) { m_arrPanes[0]->setVisible(message.isEmpty()); });
-    SetStatusText(0, QStringLiteral("Ready"));
-}
-
-void CMainFrame::FitStatusPanes() {
-    // Only a laid-out pane 0 tells the room of the three panes.
-    if (m_arrPanes[0]->isHidden())
-        return;
-    const int nRoom = m_arrPanes[0]->width() + m_arrPanes[1]->width() + m_arrPanes[2]->width();
-    const int nUsual[2] = {m_arrPanes[1]->UsualWidth(), m_arrPanes[2]->UsualWidth()};
-    const int nSlack[2] = {nUsual[0] - m_arrPanes[1]->NeededWidth(),
-                           nUsual[1] - m_arrPanes[2]->NeededWidth()};
-    // Panes 1 and 2 are as wide as their longest usual texts. Short of room
-    // for pane 0's text, they give up what their texts of the moment do not
-    // need, in proportion; pane 0 takes the room that is left.
-    const int nShort = m_arrPanes[0]->NeededWidth() + nUsual[0] + nUsual[1] - nRoom;
-    const int nGive = std::clamp(nShort, 0, nSlack[0] + nSlack[1]);
-    const int nGive1 = nGive > 0 ? nGive * nSlack[0] / (nSlack[0] + nSlack[1]) : 0;
-    const int nWidth[2] = {nUsual[0] - nGive1, nUsual[1] - (nGive - nGive1)};
-    for (int i = 0; i < 2; ++i) {
-        if (m_arrPanes[i + 1]->width() != nWidth[i] ||
-            m_arrPanes[i + 1]->minimumWidth() != nWidth[i])
-            m_arrPanes[i + 1]->setFixedWidth(nWidth[i]);
-    }
+    m_pPanes->SetText(nPane, text);
 }
 
 void CMainFrame::BuildToolBar() {
@@ -190,9 +141,6 @@ void CMainFrame::BuildToolBar() {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pToolBar && event->type() == QEvent::StatusTip && AnyDocumentBusy())
         return true;
-    if (watched == m_arrPanes[0] &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        FitStatusPanes();
     return QMainWindow::eventFilter(watched, event);
 }
 

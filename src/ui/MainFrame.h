@@ -9,7 +9,7 @@
 
 class CDocManager;
 class CLorvaneView;
-class CStatusPane;
+class CStatusBarPanes;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -94,8 +94,7 @@ class CMainFrame : public QMainWindow {
     // window of its own accord when a window is maximized).
     void changeEvent(QEvent* event) override;
     // While a search or frame build runs, pane 0 carries its progress: the
-    // toolbar's hover prompts do not cover it. A size change of pane 0 fits
-    // panes 1 and 2 to the room.
+    // toolbar's hover prompts do not cover it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -104,10 +103,6 @@ class CMainFrame : public QMainWindow {
     void BuildMenus();
     QMenu* BuildFileMenu(bool bDocumentOpen);
     void BuildToolBar();
-    void BuildStatusBar();
-    // Gives panes 1 and 2 their widths for the room the three panes have
-    // and the texts they show.
-    void FitStatusPanes();
     void OnDocumentsChanged(int nCount);
     void TileWindows(Qt::Orientation orientation);
     void UpdateTitle();
@@ -132,7 +127,7 @@ class CMainFrame : public QMainWindow {
     QHash<int, QAction*> m_mapActions;
     QList<QAction*> m_arrRecentActions;
     QStringList m_arrRecentFiles;
-    CStatusPane* m_arrPanes[3] = {};
+    CStatusBarPanes* m_pPanes = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QList<QAction*> m_arrWindowActions;
     int m_nMenuSet = 0;

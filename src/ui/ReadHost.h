@@ -11,9 +11,10 @@ class QWidget;
 
 class CReadHost : public ISearchHost {
   public:
-    // `window` is the main window: its status bar shows the progress and it
-    // parents the message boxes. `strSettingsFile` is the active one.
-    CReadHost(QWidget* window, std::string strSettingsFile);
+    // `window` is the main window: it parents the message boxes; `writer`
+    // shows the progress in its status bar. `strSettingsFile` is the active
+    // one.
+    CReadHost(QWidget* window, std::string strSettingsFile, CRunPacer::PaneWriter writer);
     ~CReadHost() override;
 
     void SetStatusText(int nPane, std::string_view text) override;

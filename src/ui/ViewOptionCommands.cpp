@@ -1,5 +1,4 @@
 // The view's Options commands: the Preferences and File Filters dialogs.
-#include "ui/ChildFrame.h"
 #include "ui/FileFiltersDlg.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
@@ -11,12 +10,10 @@
 void CLorvaneView::OnPreferences() {
     CPreferencesDlg dialog(m_document.Doc(), SettingsFile(), this);
     const bool bSaved = RunDialog(dialog) == QDialog::Accepted;
-    // A saved "Border" shows at once in every window of this document,
-    // without waiting for a size change.
-    if (bSaved) {
-        for (CChildFrame* frame : m_document.Frames())
-            frame->View()->ApplyBorder();
-    }
+    // A saved "Border" shows at once in every window of this document
+    // (their owner applies it), without waiting for a size change.
+    if (bSaved)
+        emit PreferencesSaved();
     // Whatever button closed it, the whole view is repainted.
     update();
     m_pList->viewport()->update();
