@@ -2,28 +2,36 @@
 
 #include "display/DisplayFrames.h"
 #include "display/EditorCommand.h"
+#include "display/PrintPages.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramStart.h"
 #include "search/LineStore.h"
 #include "search/ListingText.h"
+#include "ui/FileFiltersDlg.h"
 #include "ui/GoToPageDlg.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
+#include "ui/ListingPrinter.h"
 #include "ui/LocalText.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/MessageBox.h"
+#include "ui/PreferencesDlg.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/StartDirFilterDlg.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QListView>
-#include <QTimer>
-#include <QVBoxLayout>
-
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstring>
 
@@ -412,4 +420,87 @@ std::string CLorvaneView::SettingsFile() const {
 void CLorvaneView::WriteSetting(std::string_view section, std::string_view key,
                                 std::string_view value) {
     WritePrivateProfileStringA(section, key, value, SettingsFile());
+}
+
+void CLorvaneView::OnPreferences() {
+    CPreferencesDlg dialog(m_document.Doc(), SettingsFile(), this);
+    const bool bSaved = RunDialog(dialog) == QDialog::Accepted;
+    // A saved "Border" shows at once in every window of this document
+    // (their owner applies it), without waiting for a size change.
+    if (bSaved)
+        emit PreferencesSaved();
+    // Whatever button closed it, the whole view is repainted.
+    update();
+    m_pList->viewport()->update();
+}
+
+void CLorvaneView::OnFileFilters() {
+    CFileFiltersDlg dialog(m_document.Doc(), SettingsFile(), this);
+    RunDialog(dialog);
+}
+
+bool CLorvaneView::OnPreparePrinting(QPrinter& printer, bool bDialog) {
+    CLorvaneDoc& doc = m_document.Doc();
+    if (PreparePrintPages(doc) == 0)
+        return false;
+    // Each job starts with every page chosen, whatever the last one printed.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    printer.setDocName(m_document.Title());
+    if (!bDialog)
+        return true;
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    dialog.setMinMax(1, doc.m_nPrintPages);
+    // Its page range offers the whole listing, not just page 1.
+    dialog.setFromTo(1, doc.m_nPrintPages);
+    return RunDialog(dialog) == QDialog::Accepted;
+}
+
+void CLorvaneView::OnFilePrint(QPrinter& printer) {
+    // Held busy while the dialog lets events through, so the document stays.
+    EnterBusy();
+    if (OnPreparePrinting(printer, true)) {
+        const CLorvaneDoc& doc = m_document.Doc();
+        QString error;
+        SetWaitCursor(true);
+        const bool bPrinted =
+            CListingPrinter(*doc.m_pLines, doc.m_nPrintPageLines).Print(printer, error);
+        SetWaitCursor(false);
+        if (!bPrinted)
+            ShowMessageBox(this, error, EMessageIcon::Stop);
+    }
+    LeaveBusy();
+}
+
+void CLorvaneView::OnFilePrintPreview(QPrinter& printer, int& nPreviewPages) {
+    if (!OnPreparePrinting(printer, false))
+        return;
+    EnterBusy();
+    {
+        const CLorvaneDoc& doc = m_document.Doc();
+        const CListingPrinter pages(*doc.m_pLines, doc.m_nPrintPageLines);
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
+        // The preview asks for every page; a print from its own Print button
+        // asks for the pages chosen there.
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [&pages](QPrinter* target) { pages.DrawJob(*target); });
+        const char* mode = nPreviewPages >= 2 ? "facingModeAction" : "singleModeAction";
+        if (auto* action = dialog.findChild<QAction*>(QLatin1String(mode)))
+            action->trigger();
+        RunDialog(dialog);
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+            // The overview of all pages has no count of its own: the last
+            // count stays.
+            if (preview->viewMode() == QPrintPreviewWidget::SinglePageView)
+                nPreviewPages = 1;
+            else if (preview->viewMode() == QPrintPreviewWidget::FacingPagesView)
+                nPreviewPages = 2;
+        }
+    }
+    LeaveBusy();
 }

@@ -6,10 +6,14 @@
 #include "ui/AppIcons.h"
 #include "ui/ChildFrame.h"
 #include "ui/DocManager.h"
+#include "ui/FileCommands.h"
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
+#include "ui/MainMenus.h"
+#include "ui/PrintCommands.h"
 #include "ui/StatusBarPanes.h"
+#include "ui/WindowCommands.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -17,8 +21,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -35,7 +39,8 @@ CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettin
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    BuildActions();
+    // The commands' actions come first: the toolbar and the menus show them.
+    m_pMenus = new CMainMenus(*this, [this] { return m_pDocs->Count() > 0; });
     BuildToolBar();
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->setSizeGripEnabled(true);
@@ -50,7 +55,12 @@ CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettin
         });
     m_pDocs->setParent(this);
     connect(m_pDocs, &CDocManager::DocumentsChanged, this, &CMainFrame::OnDocumentsChanged);
-    BuildMenus();
+    m_pWindows = new CWindowCommands(*m_pMdiArea, *this);
+    auto activeView = [this] { return ActiveView(); };
+    m_pFiles = new CFileCommands(*m_pDocs, activeView, *this);
+    m_pPrint = new CPrintCommands(activeView, *this);
+    ConnectCommands();
+    m_pMenus->Build();
     RestoreBarState();
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
@@ -107,6 +117,10 @@ CMainFrame::~CMainFrame() {
     disconnect(m_pDocs, nullptr, this, nullptr);
 }
 
+QAction* CMainFrame::Action(int nCommand) const {
+    return m_pMenus->Action(nCommand);
+}
+
 QLabel* CMainFrame::StatusPane(int nPane) const {
     return m_pPanes->Pane(nPane);
 }
@@ -127,11 +141,11 @@ void CMainFrame::BuildToolBar() {
             m_pToolBar->addSeparator();
             continue;
         }
-        QAction* action = m_mapActions.value(nCommand);
+        QAction* action = Action(nCommand);
         action->setIcon(ToolbarIcon(nCommand));
         m_pToolBar->addAction(action);
     }
-    QAction* toggle = m_mapActions.value(ID_VIEW_TOOLBAR);
+    QAction* toggle = Action(ID_VIEW_TOOLBAR);
     connect(toggle, &QAction::toggled, m_pToolBar, &QToolBar::setVisible);
     connect(m_pToolBar, &QToolBar::visibilityChanged, toggle,
             [this, toggle](bool) { toggle->setChecked(!m_pToolBar->isHidden()); });
@@ -202,20 +216,79 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::OnDocumentsChanged(int nCount) {
     const int nMenuSet = nCount > 0 ? IDR_LORVANETYPE : IDR_MAINFRAME;
-    if (nMenuSet != m_nMenuSet)
-        BuildMenus();
+    if (nMenuSet != m_pMenus->MenuSet())
+        m_pMenus->Build();
     // With no document open nothing answers Print: it is disabled and the
     // status bar shows "Ready".
     if (nCount == 0) {
         SetStatusText(0, QStringLiteral("Ready"));
         SetStatusText(1, QString());
         SetStatusText(2, QString());
-        m_mapActions.value(ID_FILE_PRINT)->setEnabled(false);
+        Action(ID_FILE_PRINT)->setEnabled(false);
     }
-    m_mapActions.value(ID_CLOSE_ALL)->setEnabled(nCount > 0);
+    Action(ID_CLOSE_ALL)->setEnabled(nCount > 0);
     UpdateTitle();
     if (nCount == 0 && m_bExitPending) {
         m_bExitPending = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
+}
+
+void CMainFrame::UpdateTitle() {
+    const QString title = m_pWindows->TitleText();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && m_pWindows != nullptr &&
+        windowTitle() != m_pWindows->TitleText())
+        QMetaObject::invokeMethod(this, &CMainFrame::UpdateTitle, Qt::QueuedConnection);
+}
+
+void CMainFrame::ConnectCommands() {
+    // Commands that go to the active view (nothing happens without one).
+    const std::pair<int, void (CLorvaneView::*)()> toView[] = {
+        {ID_NEXT_FRAME, &CLorvaneView::OnNextFrame},
+        {ID_PREV_FRAME, &CLorvaneView::OnPrevFrame},
+        {ID_GOTO_PAGE, &CLorvaneView::OnGoToFrame},
+        {IDC_PREFERENCES, &CLorvaneView::OnPreferences},
+        {ID_FILE_FILTERS, &CLorvaneView::OnFileFilters},
+    };
+    for (const auto& [nCommand, command] : toView) {
+        connect(Action(nCommand), &QAction::triggered, this, [this, command] {
+            if (CLorvaneView* view = ActiveView())
+                (view->*command)();
+        });
+    }
+    // Commands carried out by the main window's command classes.
+    const std::pair<int, std::function<void()>> toCommands[] = {
+        {ID_FILE_SAVE, [this] { m_pFiles->OnFileSave(); }},
+        {ID_FILE_SAVE_AS, [this] { m_pFiles->OnFileSaveAs(); }},
+        {ID_APP_EXIT, [this] { close(); }},
+        // Print and Print Preview go to the active view, on the session's
+        // printer.
+        {ID_FILE_PRINT, [this] { m_pPrint->OnFilePrint(); }},
+        {ID_FILE_PRINT_PREVIEW, [this] { m_pPrint->OnFilePrintPreview(); }},
+        {ID_FILE_PRINT_SETUP, [this] { m_pPrint->OnFilePrintSetup(); }},
+        {ID_HELP_CONTENTS, [] { CHelpWindow::ShowTopic(IDH_CONTENTS); }},
+        {IDC_SYNOPSIS, [] { CHelpWindow::ShowTopic(IDH_SYNOPSIS); }},
+        {ID_CLOSE_ALL, [this] { m_pDocs->CloseAll(); }},
+        {ID_WINDOW_NEW,
+         [this] {
+             if (auto* frame = qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()))
+                 m_pDocs->NewWindow(frame->Document());
+         }},
+        {ID_WINDOW_CASCADE, [this] { m_pWindows->CascadeWindows(); }},
+        {ID_WINDOW_TILE_HORZ, [this] { m_pWindows->TileWindows(Qt::Horizontal); }},
+        {ID_WINDOW_TILE_VERT, [this] { m_pWindows->TileWindows(Qt::Vertical); }},
+        {ID_WINDOW_ARRANGE, [this] { m_pWindows->ArrangeIcons(); }},
+    };
+    for (const auto& [nCommand, command] : toCommands)
+        connect(Action(nCommand), &QAction::triggered, this, command);
+    connect(Action(ID_VIEW_STATUS_BAR), &QAction::toggled, this,
+            [this](bool bOn) { statusBar()->setVisible(bOn); });
+    connect(m_pMenus, &CMainMenus::WindowMenuAboutToShow, m_pWindows,
+            &CWindowCommands::FillWindowList);
 }

@@ -9,6 +9,7 @@
 #include "ui/LorvaneApp.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/MainFrame.h"
+#include "ui/MainMenus.h"
 #include "ui/MessageBox.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/WindowPlacement.h"
@@ -234,7 +235,7 @@ class CAppTest : public QObject {
         CLorvaneApp app;
         QVERIFY(app.InitInstance({}));
         CMainFrame* frame = app.MainFrame();
-        QCOMPARE(frame->MenuSet(), IDR_LORVANETYPE);
+        QCOMPARE(frame->Menus().MenuSet(), IDR_LORVANETYPE);
         QCOMPARE(MenuTitles(frame),
                  (QStringList{"&File", "&View", "&Options", "&Window", "&Help"}));
         frame->Action(ID_FILE_NEW)->trigger();
@@ -242,7 +243,7 @@ class CAppTest : public QObject {
         QCOMPARE(frame->Docs().Document(1)->Title(), QStringLiteral("Lorvane2"));
         frame->Action(ID_CLOSE_ALL)->trigger();
         QCOMPARE(frame->Docs().Count(), 0);
-        QCOMPARE(frame->MenuSet(), IDR_MAINFRAME);
+        QCOMPARE(frame->Menus().MenuSet(), IDR_MAINFRAME);
         QCOMPARE(MenuTitles(frame), (QStringList{"&File", "&View", "&Help"}));
         QVERIFY(!frame->Action(ID_FILE_PRINT)->isEnabled());
         QCOMPARE(frame->StatusPane(0)->text(), QStringLiteral("Ready"));
@@ -250,7 +251,7 @@ class CAppTest : public QObject {
         QCOMPARE(frame->StatusPane(2)->text(), QString());
         QCOMPARE(frame->Action(ID_HELP_CONTENTS)->text(), QStringLiteral("Contents..."));
         frame->Action(ID_FILE_NEW)->trigger();
-        QCOMPARE(frame->MenuSet(), IDR_LORVANETYPE);
+        QCOMPARE(frame->Menus().MenuSet(), IDR_LORVANETYPE);
         QCOMPARE(frame->Action(ID_HELP_CONTENTS)->text(), QStringLiteral("&Contents..."));
         QCOMPARE(frame->Docs().Document(0)->Title(), QStringLiteral("Lorvane3"));
     }
