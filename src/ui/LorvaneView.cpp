@@ -3,7 +3,6 @@
 #include "display/DisplayFrames.h"
 #include "display/EditorCommand.h"
 #include "display/PrintPages.h"
-#include "platform/ProfileFile.h"
 #include "platform/ProgramStart.h"
 #include "search/LineStore.h"
 #include "search/ListingText.h"
@@ -17,7 +16,6 @@
 #include "ui/MessageBox.h"
 #include "ui/PreferencesDlg.h"
 #include "ui/SearchCriteriaDlg.h"
-#include "ui/StartDirFilterDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,10 +35,12 @@
 
 CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& settings,
                            QWidget* parent)
-    : QWidget(parent), m_document(document), m_strSettingsFile(settings.strSettingsFile),
-      m_run(document.Doc(), *this), m_pModel(new CListingModel(*document.Doc().m_pLines, this)),
+    : QWidget(parent), m_document(document),
+      m_host(*this, document, settings.strSettingsFile, settings.nFrameSize, settings.writer,
+             {[this](int nIndex) { OnLineAppended(nIndex); }, [this] { FlushRows(); }}),
+      m_run(document.Doc(), m_host), m_pModel(new CListingModel(*document.Doc().m_pLines, this)),
       m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
-      m_nFrameSize(settings.nFrameSize), m_pacer(settings.writer) {
+      m_nFrameSize(settings.nFrameSize) {
     setObjectName(QStringLiteral("CLorvaneView"));
     m_pList->setObjectName(QStringLiteral("m_wndList"));
     m_pList->setModel(m_pModel);
@@ -71,14 +71,14 @@ CLorvaneView::~CLorvaneView() = default;
 void CLorvaneView::EnterBusy() {
     ++m_nBusy;
     m_document.EnterBusy();
-    m_pacer.BeginPacing();
+    m_host.Pacer().BeginPacing();
 }
 
 void CLorvaneView::LeaveBusy() {
     --m_nBusy;
     m_document.LeaveBusy();
-    m_pacer.EndPacing();
-    m_pacer.ApplyWaitCursor();
+    m_host.Pacer().EndPacing();
+    m_host.Pacer().ApplyWaitCursor();
     emit StateChanged();
     // A close accepted while the view was busy happens now.
     emit BusyEnded();
@@ -118,7 +118,7 @@ void CLorvaneView::OnFirstDraw() {
 
 void CLorvaneView::StartSearch() {
     CLorvaneDoc& doc = m_document.Doc();
-    CSearchCriteriaDlg dialog(doc, SettingsFile(), this);
+    CSearchCriteriaDlg dialog(doc, m_host.SettingsFile(), this);
     if (doc.m_bStarted)
         return;
     doc.m_bStarted = true;
@@ -135,12 +135,12 @@ void CLorvaneView::StartSearch() {
         return;
     }
     EnterBusy();
-    SetWaitCursor(true);
+    m_host.SetWaitCursor(true);
     m_document.AskToStop(false);
     const SRunSummary summary = m_run.RunSearch();
     m_pModel->SetHeaderLines(summary.nHeaderLines);
     FlushRows();
-    SetWaitCursor(false);
+    m_host.SetWaitCursor(false);
     m_nFrameCount = FrameCount(summary.nLinesListed, m_nFrameSize);
     if (m_pModel->rowCount() > 0)
         m_pList->setCurrentIndex(m_pModel->index(0));
@@ -216,14 +216,14 @@ void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
     m_pDelegate->SetMaxLineWidth(nWidest);
 }
 
-void CLorvaneView::AppendListLine(int nIndex) {
+void CLorvaneView::OnLineAppended(int nIndex) {
     // Rows reach the list in batches, before each pump and at the end.
     m_nPendingRows = std::max(m_nPendingRows, nIndex + 1 - m_pModel->FirstLine());
 }
 
 void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
     EnterBusy();
-    SetWaitCursor(true);
+    m_host.SetWaitCursor(true);
     ShowFrameProgress(0);
     m_pModel->Clear(nFirst);
     m_nPendingRows = 0;
@@ -244,7 +244,7 @@ void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
         }
     }
     if (doc.m_bClosing) {
-        SetWaitCursor(false);
+        m_host.SetWaitCursor(false);
         LeaveBusy();
         return;
     }
@@ -252,28 +252,28 @@ void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
     m_bFrameBuilt = true;
     m_bBuildingFrame = false;
     ShowFrameProgress(110);
-    SetWaitCursor(false);
+    m_host.SetWaitCursor(false);
     m_pList->viewport()->update();
     LeaveBusy();
 }
 
 void CLorvaneView::ShowFrameProgress(int nPercent) {
-    SetStatusText(0, FrameProgressPane0(nPercent, m_nCurrentFrame));
-    SetStatusText(1, FrameProgressPane1(nPercent));
-    SetStatusText(2, "");
+    m_host.SetStatusText(0, FrameProgressPane0(nPercent, m_nCurrentFrame));
+    m_host.SetStatusText(1, FrameProgressPane1(nPercent));
+    m_host.SetStatusText(2, "");
     PumpWithCursorLifted();
 }
 
 void CLorvaneView::PumpWithCursorLifted() {
-    SetWaitCursor(false);
-    PumpMessages();
-    SetWaitCursor(true);
+    m_host.SetWaitCursor(false);
+    m_host.PumpMessages();
+    m_host.SetWaitCursor(true);
 }
 
 void CLorvaneView::ShowFrameStatus() {
     const int nLines = m_document.Doc().m_nLineCount;
-    SetStatusText(1, FrameLinesText(m_nCurrentFrame, m_nFrameCount, nLines, m_nFrameSize));
-    SetStatusText(2, FrameNumberText(m_nCurrentFrame, m_nFrameCount));
+    m_host.SetStatusText(1, FrameLinesText(m_nCurrentFrame, m_nFrameCount, nLines, m_nFrameSize));
+    m_host.SetStatusText(2, FrameNumberText(m_nCurrentFrame, m_nFrameCount));
 }
 
 bool CLorvaneView::HasFrameStatus() const {
@@ -336,19 +336,19 @@ void CLorvaneView::OnDblclkList(const QModelIndex& index) {
     // only beeps.
     const std::optional<SHitTarget> target = m_pModel->HitTarget(index);
     if (!target) {
-        Beep();
+        m_host.Beep();
         return;
     }
     const std::vector<std::string> args =
         EditorArguments(doc.m_strEditor, target->strPath, target->nLine);
     if (args.empty()) {
-        Beep();
+        m_host.Beep();
         return;
     }
-    SetWaitCursor(true);
+    m_host.SetWaitCursor(true);
     const int nError = StartDetachedProgram(args);
-    SetWaitCursor(false);
-    m_pacer.ApplyWaitCursor();
+    m_host.SetWaitCursor(false);
+    m_host.Pacer().ApplyWaitCursor();
     if (nError != 0)
         ShowMessageBox(
             this, QStringLiteral("Could not start the editor\n%1\n%2")
@@ -377,53 +377,8 @@ bool CLorvaneView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CLorvaneView::SetStatusText(int nPane, std::string_view text) {
-    m_pacer.SetStatusText(nPane, text);
-}
-
-bool CLorvaneView::PumpMessages() {
-    // The run asks for a pump after every file; letting events through (and
-    // repainting) that often would cost more than the search itself.
-    if (!m_pacer.PumpDue())
-        return m_document.IsStopAsked();
-    FlushRows();
-    m_pacer.LetEventsThrough();
-    return m_document.IsStopAsked();
-}
-
-void CLorvaneView::SetWaitCursor(bool bOn) {
-    m_pacer.SetWaitCursor(bOn);
-}
-
-void CLorvaneView::ShowMessage(std::string_view text, EMessageIcon icon) {
-    ShowMessageBox(this, FromLocal(text), icon);
-}
-
-void CLorvaneView::Beep() {
-    SoundBeep();
-}
-
-bool CLorvaneView::ShowStartDirDialog(SStartDirChoice& choice) {
-    CStartDirFilterDlg dialog(choice, SettingsFile(), this);
-    if (RunDialog(dialog) != QDialog::Accepted)
-        return false;
-    choice.strStartDir = ToLocal(dialog.m_strStartDir);
-    choice.strFilter = ToLocal(dialog.m_strFilter);
-    choice.bSubDirs = dialog.m_bSubDirs;
-    return true;
-}
-
-std::string CLorvaneView::SettingsFile() const {
-    return m_strSettingsFile;
-}
-
-void CLorvaneView::WriteSetting(std::string_view section, std::string_view key,
-                                std::string_view value) {
-    WritePrivateProfileStringA(section, key, value, SettingsFile());
-}
-
 void CLorvaneView::OnPreferences() {
-    CPreferencesDlg dialog(m_document.Doc(), SettingsFile(), this);
+    CPreferencesDlg dialog(m_document.Doc(), m_host.SettingsFile(), this);
     const bool bSaved = RunDialog(dialog) == QDialog::Accepted;
     // A saved "Border" shows at once in every window of this document
     // (their owner applies it), without waiting for a size change.
@@ -435,7 +390,7 @@ void CLorvaneView::OnPreferences() {
 }
 
 void CLorvaneView::OnFileFilters() {
-    CFileFiltersDlg dialog(m_document.Doc(), SettingsFile(), this);
+    CFileFiltersDlg dialog(m_document.Doc(), m_host.SettingsFile(), this);
     RunDialog(dialog);
 }
 
@@ -466,10 +421,10 @@ void CLorvaneView::OnFilePrint(QPrinter& printer) {
     if (OnPreparePrinting(printer, true)) {
         const CLorvaneDoc& doc = m_document.Doc();
         QString error;
-        SetWaitCursor(true);
+        m_host.SetWaitCursor(true);
         const bool bPrinted =
             CListingPrinter(*doc.m_pLines, doc.m_nPrintPageLines).Print(printer, error);
-        SetWaitCursor(false);
+        m_host.SetWaitCursor(false);
         if (!bPrinted)
             ShowMessageBox(this, error, EMessageIcon::Stop);
     }
