@@ -6,6 +6,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
 #include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -26,11 +27,6 @@ constexpr std::string_view kSeparators = "; \t";
 // Each line keeps its entry as it is stored (bytes, not the text shown), so
 // an entry read from the settings file is written back as it was read.
 constexpr int kStoredRole = Qt::UserRole;
-
-template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 std::string_view TrimEnd(std::string_view text) {
     const std::size_t end = text.find_last_not_of(kWhiteSpace);

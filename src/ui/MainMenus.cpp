@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "search/ListingText.h"
 #include "ui/LocalText.h"
+#include "ui/Named.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -16,8 +17,7 @@ CMainMenus::CMainMenus(QMainWindow& window, std::function<bool()> documentOpen)
 
 QAction* CMainMenus::AddAction(int nCommand, const char* name, const QString& text,
                                const QString& prompt) {
-    auto* action = new QAction(text, &m_window);
-    action->setObjectName(QString::fromLatin1(name));
+    auto* action = Named(new QAction(text, &m_window), name);
     // A prompt is the status-bar text, then after a line break the tool tip.
     const qsizetype br = prompt.indexOf(QLatin1Char('\n'));
     action->setStatusTip(br < 0 ? prompt : prompt.left(br));

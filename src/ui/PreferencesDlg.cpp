@@ -6,6 +6,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
 #include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,11 +31,6 @@ constexpr unsigned kMinTabSpaces = 1;
 constexpr unsigned kMaxTabSpaces = kMaxExpandTab;
 constexpr unsigned kMaxFrameThickness = kMaxBorder;
 constexpr int kMaxFindStrings = kMaxSaveStrings;
-
-template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A number field's value: decimal digits with optional blanks around them
 // (and a leading "-" when `bSigned`) that lie within `nMin`..`nMax`; nothing

@@ -7,6 +7,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
 #include "ui/MessageBox.h"
+#include "ui/Named.h"
 #include "ui/SelectFilesDlg.h"
 
 #include <QCheckBox>
@@ -31,11 +32,6 @@ const char* const kRegExpEntries[] = {
     "^ - LineStart/Compliment", ". - Any Char (WildCard)", "$ - Line End",
     "+ - 1 or more occurances", "? - 0 or 1 occurance",    "* - 0 or more occurances"};
 const char* const kWildCardEntries[] = {"? - any character", "* - 1 or more characters"};
-
-template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 
