@@ -7,7 +7,6 @@
 #include "search/LineStore.h"
 #include "search/ListingText.h"
 #include "ui/FileFiltersDlg.h"
-#include "ui/GoToPageDlg.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/ListingPrinter.h"
@@ -40,7 +39,9 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
              {[this](int nIndex) { OnLineAppended(nIndex); }, [this] { FlushRows(); }}),
       m_run(document.Doc(), m_host), m_pModel(new CListingModel(*document.Doc().m_pLines, this)),
       m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
-      m_nFrameSize(settings.nFrameSize) {
+      m_nFrameSize(settings.nFrameSize),
+      m_pager([this] { return IsBusy(); },
+              [this](int nFrame, bool bSelectLast) { ShowFrame(nFrame, bSelectLast); }, *this) {
     setObjectName(QStringLiteral("CLorvaneView"));
     m_pList->setObjectName(QStringLiteral("m_wndList"));
     m_pList->setModel(m_pModel);
@@ -103,9 +104,9 @@ void CLorvaneView::OnFirstDraw() {
     }
     // A listing read from a file (or another window on a finished listing)
     // shows its first frame.
-    if (!doc.IsSearching() && !m_bFrameBuilt && !m_document.IsBusy()) {
-        m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
-        m_bBuildingFrame = true;
+    if (!doc.IsSearching() && !m_pager.m_bFrameBuilt && !m_document.IsBusy()) {
+        m_pager.m_nFrameCount = FrameCount(doc.m_nLineCount, m_nFrameSize);
+        m_pager.m_bBuildingFrame = true;
         BuildFrame(0, std::min(doc.m_nLineCount, m_nFrameSize));
         if (doc.m_bClosing)
             return;
@@ -141,7 +142,7 @@ void CLorvaneView::StartSearch() {
     m_pModel->SetHeaderLines(summary.nHeaderLines);
     FlushRows();
     m_host.SetWaitCursor(false);
-    m_nFrameCount = FrameCount(summary.nLinesListed, m_nFrameSize);
+    m_pager.m_nFrameCount = FrameCount(summary.nLinesListed, m_nFrameSize);
     if (m_pModel->rowCount() > 0)
         m_pList->setCurrentIndex(m_pModel->index(0));
     LayoutList();
@@ -249,8 +250,8 @@ void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
         return;
     }
     FlushRows();
-    m_bFrameBuilt = true;
-    m_bBuildingFrame = false;
+    m_pager.m_bFrameBuilt = true;
+    m_pager.m_bBuildingFrame = false;
     ShowFrameProgress(110);
     m_host.SetWaitCursor(false);
     m_pList->viewport()->update();
@@ -258,7 +259,7 @@ void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
 }
 
 void CLorvaneView::ShowFrameProgress(int nPercent) {
-    m_host.SetStatusText(0, FrameProgressPane0(nPercent, m_nCurrentFrame));
+    m_host.SetStatusText(0, FrameProgressPane0(nPercent, m_pager.m_nCurrentFrame));
     m_host.SetStatusText(1, FrameProgressPane1(nPercent));
     m_host.SetStatusText(2, "");
     PumpWithCursorLifted();
@@ -272,28 +273,19 @@ void CLorvaneView::PumpWithCursorLifted() {
 
 void CLorvaneView::ShowFrameStatus() {
     const int nLines = m_document.Doc().m_nLineCount;
-    m_host.SetStatusText(1, FrameLinesText(m_nCurrentFrame, m_nFrameCount, nLines, m_nFrameSize));
-    m_host.SetStatusText(2, FrameNumberText(m_nCurrentFrame, m_nFrameCount));
+    m_host.SetStatusText(
+        1, FrameLinesText(m_pager.m_nCurrentFrame, m_pager.m_nFrameCount, nLines, m_nFrameSize));
+    m_host.SetStatusText(2, FrameNumberText(m_pager.m_nCurrentFrame, m_pager.m_nFrameCount));
 }
 
 bool CLorvaneView::HasFrameStatus() const {
     return m_document.Doc().m_bStarted && !m_bAskingCriteria;
 }
 
-bool CLorvaneView::CanNextFrame() const {
-    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1 && m_nCurrentFrame < m_nFrameCount;
-}
-bool CLorvaneView::CanPrevFrame() const {
-    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1 && m_nCurrentFrame > 1;
-}
-bool CLorvaneView::CanGoToFrame() const {
-    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1;
-}
-
 void CLorvaneView::ShowFrame(int nFrame, bool bSelectLast) {
-    m_nCurrentFrame = nFrame;
+    m_pager.m_nCurrentFrame = nFrame;
     const SFrameRange range = FrameRange(nFrame, m_document.Doc().m_nLineCount, m_nFrameSize);
-    m_bBuildingFrame = true;
+    m_pager.m_bBuildingFrame = true;
     BuildFrame(range.nFirst, range.nEnd);
     if (m_document.Doc().m_bClosing)
         return;
@@ -301,26 +293,6 @@ void CLorvaneView::ShowFrame(int nFrame, bool bSelectLast) {
     if (rows > 0)
         m_pList->setCurrentIndex(m_pModel->index(bSelectLast ? rows - 1 : 0));
     ShowFrameStatus();
-}
-
-void CLorvaneView::OnNextFrame() {
-    if (CanNextFrame())
-        ShowFrame(m_nCurrentFrame + 1, false);
-}
-
-void CLorvaneView::OnPrevFrame() {
-    if (CanPrevFrame())
-        ShowFrame(m_nCurrentFrame - 1, true);
-}
-
-void CLorvaneView::OnGoToFrame() {
-    if (!CanGoToFrame())
-        return;
-    CGoToPageDlg dialog(m_nCurrentFrame, this);
-    if (RunDialog(dialog) != QDialog::Accepted)
-        return;
-    // The frame is rebuilt even when it is the one already shown.
-    ShowFrame(ClampFrame(dialog.m_nPage, m_nFrameCount), false);
 }
 
 void CLorvaneView::OnDblclkList(const QModelIndex& index) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "search/SearchRun.h"
+#include "ui/FramePager.h"
 #include "ui/RunPacer.h"
 #include "ui/ViewSearchHost.h"
 
@@ -48,13 +49,8 @@ class CLorvaneView : public QWidget {
     // criteria dialog is not open (it has no listing yet).
     bool HasFrameStatus() const;
 
-    // Frame commands and their enable rules (all refused during a build).
-    void OnNextFrame();
-    void OnPrevFrame();
-    void OnGoToFrame();
-    bool CanNextFrame() const;
-    bool CanPrevFrame() const;
-    bool CanGoToFrame() const;
+    // The Display Frame shown and the frame commands.
+    CFramePager& Pager() { return m_pager; }
 
     // A double-click on a line while the search runs aborts it; afterwards
     // it opens the line's file in the editor at its line (the "Editor"
@@ -83,10 +79,6 @@ class CLorvaneView : public QWidget {
     // when it closes goes back into `nPreviewPages`. Nothing happens for an
     // empty listing. Pumps events while the window is shown.
     void OnFilePrintPreview(QPrinter& printer, int& nPreviewPages);
-
-    int m_nCurrentFrame = 1;
-    int m_nFrameCount = 1;
-    bool m_bFrameBuilt = false;
 
   signals:
     // The frame commands' enable states may have changed.
@@ -150,6 +142,6 @@ class CLorvaneView : public QWidget {
     int m_nWidestAscii = 1;
     int m_nBusy = 0;
     bool m_bAskingCriteria = false; // the criteria dialog of StartSearch is open
-    bool m_bBuildingFrame = false;
     bool m_bFirstDraw = true;
+    CFramePager m_pager;
 };

@@ -94,9 +94,9 @@ bool CMainFrame::AnyDocumentBusy() const {
 
 void CMainFrame::UpdateCommands() {
     CLorvaneView* view = ActiveView();
-    Action(ID_NEXT_FRAME)->setEnabled(view != nullptr && view->CanNextFrame());
-    Action(ID_PREV_FRAME)->setEnabled(view != nullptr && view->CanPrevFrame());
-    Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->CanGoToFrame());
+    Action(ID_NEXT_FRAME)->setEnabled(view != nullptr && view->Pager().CanNextFrame());
+    Action(ID_PREV_FRAME)->setEnabled(view != nullptr && view->Pager().CanPrevFrame());
+    Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->Pager().CanGoToFrame());
     Action(IDC_PREFERENCES)->setEnabled(view != nullptr);
     Action(ID_FILE_FILTERS)->setEnabled(view != nullptr);
     if (view != nullptr && !AnyDocumentBusy() && view->HasFrameStatus())
@@ -249,17 +249,17 @@ void CMainFrame::changeEvent(QEvent* event) {
 
 void CMainFrame::ConnectCommands() {
     // Commands that go to the active view (nothing happens without one).
-    const std::pair<int, void (CLorvaneView::*)()> toView[] = {
-        {ID_NEXT_FRAME, &CLorvaneView::OnNextFrame},
-        {ID_PREV_FRAME, &CLorvaneView::OnPrevFrame},
-        {ID_GOTO_PAGE, &CLorvaneView::OnGoToFrame},
-        {IDC_PREFERENCES, &CLorvaneView::OnPreferences},
-        {ID_FILE_FILTERS, &CLorvaneView::OnFileFilters},
+    const std::pair<int, std::function<void(CLorvaneView&)>> toView[] = {
+        {ID_NEXT_FRAME, [](CLorvaneView& view) { view.Pager().OnNextFrame(); }},
+        {ID_PREV_FRAME, [](CLorvaneView& view) { view.Pager().OnPrevFrame(); }},
+        {ID_GOTO_PAGE, [](CLorvaneView& view) { view.Pager().OnGoToFrame(); }},
+        {IDC_PREFERENCES, [](CLorvaneView& view) { view.OnPreferences(); }},
+        {ID_FILE_FILTERS, [](CLorvaneView& view) { view.OnFileFilters(); }},
     };
     for (const auto& [nCommand, command] : toView) {
         connect(Action(nCommand), &QAction::triggered, this, [this, command] {
             if (CLorvaneView* view = ActiveView())
-                (view->*command)();
+                command(*view);
         });
     }
     // Commands carried out by the main window's command classes.

@@ -175,7 +175,7 @@ class COpenHitTest : public QObject {
         doc.m_nLineCount = 7;
         doc.m_bStarted = true;
         CLorvaneView* view = document->Frames().first()->View();
-        QTRY_VERIFY(view->m_bFrameBuilt);
+        QTRY_VERIFY(view->Pager().m_bFrameBuilt);
         view->OnDblclkList(view->Model()->index(6));
         view->OnDblclkList(view->Model()->index(5));
         QVERIFY(m_pSandbox->m_arrStarted.empty());

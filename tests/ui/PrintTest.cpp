@@ -157,7 +157,7 @@ class CPrintTest : public QObject {
         CMainFrame* frame = app.MainFrame();
         CLorvaneDocument* document = frame->Docs().Document(frame->Docs().Count() - 1);
         CLorvaneView* view = document->Frames().first()->View();
-        if (!QTest::qWaitFor([view] { return view->m_bFrameBuilt; }))
+        if (!QTest::qWaitFor([view] { return view->Pager().m_bFrameBuilt; }))
             return nullptr;
         frame->MdiArea()->setActiveSubWindow(document->Frames().first());
         frame->UpdateCommands();
@@ -327,8 +327,8 @@ class CPrintTest : public QObject {
         frame->Docs().SetDisplayFrameSize(50);
         CLorvaneView* view = OpenListing(app, 130);
         QVERIFY(view != nullptr);
-        view->OnNextFrame();
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        view->Pager().OnNextFrame();
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
         frame->UpdateCommands();
         QVERIFY(frame->Action(ID_FILE_PRINT)->isEnabled());
         QCOMPARE(frame->Action(ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -365,7 +365,7 @@ class CPrintTest : public QObject {
         printed = PdfPageLines(pdf);
         QCOMPARE(printed, CPageLines{LinesFrom(60, 120)});
         QCOMPARE(rangesOffered, (QList<int>{int(QPrinter::AllPages), int(QPrinter::AllPages)}));
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
         QVERIFY(!view->IsBusy());
     }

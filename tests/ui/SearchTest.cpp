@@ -414,26 +414,26 @@ class CSearchTest : public QObject {
         doc.m_nLineCount = 70000;
         doc.m_bStarted = true;
         auto* view = document->Frames().first()->View();
-        QTRY_VERIFY(view->m_bFrameBuilt);
+        QTRY_VERIFY(view->Pager().m_bFrameBuilt);
         CListingModel* model = view->Model();
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(view->m_nFrameCount, 3);
+        QCOMPARE(view->Pager().m_nFrameCount, 3);
         QCOMPARE(model->rowCount(), 32000);
-        QVERIFY(!view->CanPrevFrame());
+        QVERIFY(!view->Pager().CanPrevFrame());
 
-        view->OnNextFrame();
+        view->Pager().OnNextFrame();
         QCOMPARE(model->rowCount(), 32000);
         QCOMPARE(model->index(0).data().toString(), QStringLiteral("32000"));
         QCOMPARE(view->List()->currentIndex().row(), 0);
-        view->OnNextFrame();
+        view->Pager().OnNextFrame();
         QCOMPARE(model->rowCount(), 6000);
         QCOMPARE(model->index(5999).data().toString(), QStringLiteral("69999"));
-        QVERIFY(!view->CanNextFrame());
+        QVERIFY(!view->Pager().CanNextFrame());
         QCOMPARE(frame->StatusPane(1)->text(), QStringLiteral("6000/70000 Lines"));
         QCOMPARE(frame->StatusPane(2)->text(), QStringLiteral("Display Frame 3 of 3"));
-        view->OnPrevFrame();
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        view->Pager().OnPrevFrame();
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
         QCOMPARE(view->List()->currentIndex().row(), 31999);
 
         struct SPage {
@@ -446,8 +446,8 @@ class CSearchTest : public QObject {
                 static_cast<CGoToPageDlg&>(dialog).OnOk();
                 return dialog.result();
             });
-            view->OnGoToFrame();
-            QCOMPARE(view->m_nCurrentFrame, page.nFrame);
+            view->Pager().OnGoToFrame();
+            QCOMPARE(view->Pager().m_nCurrentFrame, page.nFrame);
             QCOMPARE(view->List()->currentIndex().row(), 0);
         }
         SetDialogHook([&](QDialog& dialog) {
@@ -455,9 +455,9 @@ class CSearchTest : public QObject {
             static_cast<CGoToPageDlg&>(dialog).OnOk();
             return dialog.result();
         });
-        view->OnGoToFrame();
+        view->Pager().OnGoToFrame();
         QCOMPARE(m_pSandbox->m_arrMessages, QStringList{"Please enter an integer."});
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
     }
 
     void closingDuringAFrameBuildStopsIt() {
@@ -471,11 +471,11 @@ class CSearchTest : public QObject {
             doc.m_pLines->Append("line");
         doc.m_nLineCount = 40000;
         auto* view = document->Frames().first()->View();
-        view->m_nFrameCount = 2;
+        view->Pager().m_nFrameCount = 2;
         bool bClosed = false;
         QTimer::singleShot(0, [&] { bClosed = document->Frames().first()->close(); });
         QPointer<CLorvaneView> watch(view);
-        view->OnNextFrame();
+        view->Pager().OnNextFrame();
         QVERIFY(!bClosed); // refused at once, carried out after the build
         QTRY_VERIFY(watch.isNull());
         QCOMPARE(frame->Docs().Count(), 0);
