@@ -27,10 +27,14 @@ struct SViewSettings {
 class CLorvaneView : public QWidget {
     Q_OBJECT
   public:
+    // A view of `document`; its searches and frame builds report in the
+    // status panes through `settings.writer`. Its first showing starts the
+    // document's search (or shows Display Frame 1 of a finished listing).
     CLorvaneView(CLorvaneDocument& document, const SViewSettings& settings,
                  QWidget* parent = nullptr);
     ~CLorvaneView() override;
 
+    // The document shown, its list widget and the list's model.
     CLorvaneDocument& Document() { return m_document; }
     QListView* List() const { return m_pList; }
     CListingModel* Model() const { return m_pModel; }

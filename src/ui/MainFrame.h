@@ -27,13 +27,17 @@ class CMainFrame : public QMainWindow {
     CMainFrame(std::string strSettingsFile, std::string strDefaultSettingsFile);
     ~CMainFrame() override;
 
+    // The area of the child windows and the open documents shown in it.
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CDocManager& Docs() { return *m_pDocs; }
+    // The command classes: the actions and menus, the file commands and the
+    // print commands with the session's printer.
     CMainMenus& Menus() { return *m_pMenus; }
     CFileCommands& Files() { return *m_pFiles; }
     CPrintCommands& Printing() { return *m_pPrint; }
     // The action of command `nCommand` (e.g. ID_FILE_NEW), or nullptr.
     QAction* Action(int nCommand) const;
+    // Status pane 0, 1 or 2, and writing one (another number is ignored).
     QLabel* StatusPane(int nPane) const;
     void SetStatusText(int nPane, const QString& text);
 
