@@ -23,18 +23,13 @@ const QLatin1String kPrintTo("-pt");
 // none; its messages are kept for standard error.
 class CPrintReadHost : public CSilentSearchHost {
   public:
-    explicit CPrintReadHost(std::string strSettingsFile)
-        : m_strSettingsFile(std::move(strSettingsFile)) {}
-
     void ShowMessage(std::string_view text, EMessageIcon) override {
         m_strMessages += FromLocal(text);
     }
-    std::string SettingsFile() const override { return m_strSettingsFile; }
 
     const QString& Messages() const { return m_strMessages; }
 
   private:
-    std::string m_strSettingsFile;
     QString m_strMessages;
 };
 
@@ -136,7 +131,7 @@ int RunCommandLinePrint(const SPrintRequest& request, const std::string& strSett
         MakeAbsolutePath(QFile::encodeName(request.strFile).toStdString(), CurrentDirectory());
     CLorvaneDoc doc;
     doc.OnNewDocument(strSettingsFile, CurrentDirectory());
-    CPrintReadHost host(strSettingsFile);
+    CPrintReadHost host;
     std::string reason;
     switch (ReadResultFile(doc, path, host, reason)) {
     case EReadOutcome::Read:

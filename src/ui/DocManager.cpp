@@ -54,8 +54,8 @@ QRect NewWindowPlace(const QMdiArea& mdi, const QMdiSubWindow& frame, QSize area
 
 } // namespace
 
-CDocManager::CDocManager(QMdiArea& area, std::string strSettingsFile)
-    : m_area(area), m_strSettingsFile(std::move(strSettingsFile)) {}
+CDocManager::CDocManager(QMdiArea& area, std::string strSettingsFile, CRunPacer::PaneWriter writer)
+    : m_area(area), m_strSettingsFile(std::move(strSettingsFile)), m_writer(std::move(writer)) {}
 
 CDocManager::~CDocManager() = default;
 
@@ -73,7 +73,17 @@ CLorvaneDocument* CDocManager::NewDocument() {
 CChildFrame* CDocManager::NewWindow(CLorvaneDocument& document) {
     auto it = std::find_if(m_arrDocuments.begin(), m_arrDocuments.end(),
                            [&](const auto& d) { return d.get() == &document; });
-    auto* frame = new CChildFrame(*it, *this);
+    auto* frame = new CChildFrame(
+        *it, SViewSettings{m_strSettingsFile, m_nDisplayFrameSize, m_writer},
+        [this](CChildFrame& closing, bool bViewBusy) { return CanCloseFrame(closing, bViewBusy); });
+    connect(frame, &CChildFrame::BusyEnded, this,
+            [this, frame] { CloseIfRequested(frame->Document()); });
+    // A saved "Border" shows at once in every window of the document,
+    // without waiting for a size change.
+    connect(frame, &CChildFrame::PreferencesSaved, this, [frame] {
+        for (CChildFrame* window : frame->Document().Frames())
+            window->View()->ApplyBorder();
+    });
     document.Frames().append(frame);
     UpdateTitles(document);
     m_area.addSubWindow(frame);
@@ -127,7 +137,7 @@ CLorvaneDocument* CDocManager::OpenDocument(const std::string& path) {
     std::string reason;
     EReadOutcome outcome;
     {
-        CReadHost host(m_area.window(), m_strSettingsFile);
+        CReadHost host(m_area.window(), m_writer);
         outcome = ReadResultFile(doc, path, host, reason);
     }
     raw->LeaveBusy();
@@ -177,12 +187,12 @@ bool CDocManager::SaveModified(CLorvaneDocument& document) {
     return true;
 }
 
-bool CDocManager::CanCloseFrame(CChildFrame* frame) {
-    CLorvaneDocument& document = frame->Document();
+bool CDocManager::CanCloseFrame(CChildFrame& frame, bool bViewBusy) {
+    CLorvaneDocument& document = frame.Document();
     // Another window of the document may close, unless its view is the one
     // whose search or frame build is under way.
-    if (document.Frames().size() > 1 && !frame->View()->IsBusy()) {
-        document.Frames().removeAll(frame);
+    if (document.Frames().size() > 1 && !bViewBusy) {
+        document.Frames().removeAll(&frame);
         return true;
     }
     if (!SaveModified(document))
@@ -193,7 +203,7 @@ bool CDocManager::CanCloseFrame(CChildFrame* frame) {
         document.RequestClose();
         return false;
     }
-    document.Frames().removeAll(frame);
+    document.Frames().removeAll(&frame);
     Forget(document);
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/DisplayFrames.h"
+#include "ui/RunPacer.h"
 
 #include <QObject>
 #include <QString>
@@ -17,8 +18,10 @@ class QWidget;
 class CDocManager : public QObject {
     Q_OBJECT
   public:
-    // `strSettingsFile` is read by every new document's preference load.
-    CDocManager(QMdiArea& area, std::string strSettingsFile);
+    // `strSettingsFile` is read by every new document's preference load;
+    // `writer` shows status pane texts in the main window (searches, frame
+    // builds and file reads report there).
+    CDocManager(QMdiArea& area, std::string strSettingsFile, CRunPacer::PaneWriter writer);
     ~CDocManager() override;
 
     // A new search document titled Lorvane1, Lorvane2, ... with its preference
@@ -44,9 +47,6 @@ class CDocManager : public QObject {
     // The close guard: refuses (with its message) while the document's search
     // runs; otherwise marks the document as closing and lets it go.
     bool SaveModified(CLorvaneDocument& document);
-    // Whether `frame` may close; the last window of a document asks the
-    // close guard, and a closing document is forgotten.
-    bool CanCloseFrame(CChildFrame* frame);
     // Program exit: refused as a whole (the close guard's message shown)
     // while a document searches; otherwise every document closes, one busy
     // with a frame build once that has unwound. True when none is left.
@@ -58,12 +58,7 @@ class CDocManager : public QObject {
     // Whether a close was accepted for a document that is still busy.
     bool HasDeferredCloses() const;
 
-    // Closes `document` now if a close was accepted while it was busy and it
-    // is busy no more.
-    void CloseIfRequested(CLorvaneDocument& document);
-
-    const std::string& SettingsFile() const { return m_strSettingsFile; }
-    int DisplayFrameSize() const { return m_nDisplayFrameSize; }
+    // Lines in one Display Frame of every window opened from now on.
     void SetDisplayFrameSize(int nLines) { m_nDisplayFrameSize = nLines; }
 
     int Count() const { return static_cast<int>(m_arrDocuments.size()); }
@@ -79,6 +74,13 @@ class CDocManager : public QObject {
     void ResultFileUsed(const QString& path);
 
   private:
+    // Whether `frame` may close (each window's close guard); the last window
+    // of a document asks the close guard, and a closing document is
+    // forgotten. Another window of the document closes unless `bViewBusy`.
+    bool CanCloseFrame(CChildFrame& frame, bool bViewBusy);
+    // Closes `document` now if a close was accepted while it was busy and it
+    // is busy no more.
+    void CloseIfRequested(CLorvaneDocument& document);
     void Forget(CLorvaneDocument& document);
     // Titles the windows of `document`: its title, with ":n" when it has
     // several.
@@ -88,6 +90,7 @@ class CDocManager : public QObject {
 
     QMdiArea& m_area;
     std::string m_strSettingsFile;
+    CRunPacer::PaneWriter m_writer;
     std::vector<std::shared_ptr<CLorvaneDocument>> m_arrDocuments;
     int m_nNextNumber = 1;
     int m_nDisplayFrameSize = kDisplayFrameSize;

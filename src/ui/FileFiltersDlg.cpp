@@ -6,6 +6,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
 #include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -26,11 +27,6 @@ constexpr std::string_view kSeparators = "; \t";
 // Each line keeps its entry as it is stored (bytes, not the text shown), so
 // an entry read from the settings file is written back as it was read.
 constexpr int kStoredRole = Qt::UserRole;
-
-template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 std::string_view TrimEnd(std::string_view text) {
     const std::size_t end = text.find_last_not_of(kWhiteSpace);
@@ -142,7 +138,7 @@ CFileFiltersDlg::CFileFiltersDlg(CLorvaneDoc& doc, std::string strSettingsFile, 
     connect(m_pDone, &QPushButton::clicked, this, &CFileFiltersDlg::OnDone);
     connect(help, &QPushButton::clicked, this, [] { CHelpWindow::ShowTopic(IDH_FILE_FILTERS); });
 
-    for (const std::string& entry : m_doc.m_arrFilters)
+    for (const std::string& entry : m_doc.m_prefs.m_arrFilters)
         m_pList->addTopLevelItem(ItemForEntry(entry));
     UpdateFilterButtons();
     m_pDescription->setFocus();
@@ -409,6 +405,6 @@ void CFileFiltersDlg::OnDone() {
             EMessageIcon::Stop);
         return;
     }
-    m_doc.m_arrFilters = std::move(filters);
+    m_doc.m_prefs.m_arrFilters = std::move(filters);
     done(QDialog::Accepted);
 }

@@ -2,15 +2,20 @@
 
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
+#include "res/resource.h"
 #include "search/LorvaneDoc.h"
 #include "ui/AboutDlg.h"
 #include "ui/CommandLinePrint.h"
 #include "ui/DocManager.h"
+#include "ui/FileCommands.h"
 #include "ui/MainFrame.h"
+#include "ui/MainMenus.h"
 #include "ui/MessageBox.h"
+#include "ui/PrintCommands.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/WindowPlacement.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdio>
@@ -99,15 +104,18 @@ bool CLorvaneApp::InitInstance(const QStringList& args) {
         ReportOversizedSettingsFile(m_strDefaultIniFile);
 
     m_pMainFrame = std::make_unique<CMainFrame>(m_strIniFile, m_strDefaultIniFile);
-    m_pMainFrame->SetRecentFiles(m_arrRecentFiles);
-    m_pMainFrame->SetPreviewPages(m_nPreviewPages);
+    m_pMainFrame->Menus().SetRecentFiles(m_arrRecentFiles);
+    m_pMainFrame->Printing().SetPreviewPages(m_nPreviewPages);
     m_pMainFrame->Docs().SetDisplayFrameSize(m_nDisplayFrameSize);
-    connect(m_pMainFrame.get(), &CMainFrame::FileNewRequested, this, &CLorvaneApp::OnFileNew);
-    connect(m_pMainFrame.get(), &CMainFrame::FileOpenRequested, this, &CLorvaneApp::OnFileOpen);
-    connect(m_pMainFrame.get(), &CMainFrame::RecentFileRequested, this,
+    // The application's own commands.
+    connect(m_pMainFrame->Action(ID_FILE_NEW), &QAction::triggered, this, &CLorvaneApp::OnFileNew);
+    connect(m_pMainFrame->Action(ID_FILE_OPEN), &QAction::triggered, this,
+            &CLorvaneApp::OnFileOpen);
+    connect(&m_pMainFrame->Menus(), &CMainMenus::RecentFileRequested, this,
             &CLorvaneApp::OpenResultFile);
     connect(&m_pMainFrame->Docs(), &CDocManager::ResultFileUsed, this, &CLorvaneApp::AddRecentFile);
-    connect(m_pMainFrame.get(), &CMainFrame::AboutRequested, this, &CLorvaneApp::OnAppAbout);
+    connect(m_pMainFrame->Action(ID_APP_ABOUT), &QAction::triggered, this,
+            &CLorvaneApp::OnAppAbout);
 
     DetectPlatform();
     EShowCommand show = EShowCommand::Normal;
@@ -184,7 +192,7 @@ void CLorvaneApp::OnFileNew() {
 void CLorvaneApp::OnFileOpen() {
     const QString start = m_arrRecentFiles.isEmpty() ? QString::fromLocal8Bit(CurrentDirectory())
                                                      : m_arrRecentFiles.first();
-    const QString path = m_pMainFrame->ChooseFile(false, start);
+    const QString path = m_pMainFrame->Files().ChooseFile(false, start);
     if (!path.isEmpty())
         OpenResultFile(path);
 }
@@ -198,7 +206,7 @@ void CLorvaneApp::AddRecentFile(const QString& path) {
     m_arrRecentFiles.prepend(path);
     while (m_arrRecentFiles.size() > kRecentFiles)
         m_arrRecentFiles.removeLast();
-    m_pMainFrame->SetRecentFiles(m_arrRecentFiles);
+    m_pMainFrame->Menus().SetRecentFiles(m_arrRecentFiles);
 }
 
 void CLorvaneApp::OnAppAbout() {
@@ -217,7 +225,7 @@ void CLorvaneApp::ExitInstance() {
             WritePrivateProfileStringA("Recent File List", key, std::nullopt, m_strDefaultIniFile);
     }
     if (m_pMainFrame)
-        m_nPreviewPages = m_pMainFrame->PreviewPages();
+        m_nPreviewPages = m_pMainFrame->Printing().PreviewPages();
     WritePrivateProfileStringA("Settings", "PreviewPages", std::to_string(m_nPreviewPages),
                                m_strDefaultIniFile);
 }

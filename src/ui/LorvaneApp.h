@@ -34,6 +34,18 @@ class CLorvaneApp : public QObject {
     // settings file. Called once the main window has closed.
     void ExitInstance();
 
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    EShowCommand ShowCommand() const { return m_showCommand; }
+
+    std::string m_strIniFile; // the active settings file
+    int m_nDisplayFrameSize = kDisplayFrameSize;
+    QStringList m_arrRecentFiles;
+
+    // Opens the result file `path` in a new document; false (after its
+    // report) when it could not be read.
+    bool OpenResultFile(const QString& path);
+
+  private:
     // Reads "Last Window Data" once and applies it to the main window;
     // `show` gets the show command the window is to be shown with.
     void RestoreWindowPlacement(EShowCommand& show);
@@ -46,23 +58,12 @@ class CLorvaneApp : public QObject {
     // running meanwhile goes on while the box is shown).
     void OnAppAbout();
 
-    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
-    EShowCommand ShowCommand() const { return m_showCommand; }
-
-    bool m_bRestorePlacement = true;
-    std::string m_strIniFile;        // the active settings file
-    std::string m_strDefaultIniFile; // where the framework's own entries go
-    int m_nDisplayFrameSize = kDisplayFrameSize;
-    QStringList m_arrRecentFiles;
-    int m_nPreviewPages = 1;
-
-    // Opens the result file `path` in a new document; false (after its
-    // report) when it could not be read.
-    bool OpenResultFile(const QString& path);
     // Puts `path` at the top of the recent files (four at most).
     void AddRecentFile(const QString& path);
 
-  private:
+    bool m_bRestorePlacement = true;
+    std::string m_strDefaultIniFile; // where the framework's own entries go
+    int m_nPreviewPages = 1;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     EShowCommand m_showCommand = EShowCommand::Normal;
     int m_nExitCode = 1;

@@ -1,42 +1,51 @@
 #include "ui/LorvaneView.h"
 
+#include "platform/ProfileFile.h"
+
 #include "display/DisplayFrames.h"
 #include "display/EditorCommand.h"
-#include "platform/ProfileFile.h"
+#include "display/PrintPages.h"
 #include "platform/ProgramStart.h"
 #include "search/LineStore.h"
 #include "search/ListingText.h"
-#include "ui/DocManager.h"
-#include "ui/GoToPageDlg.h"
+#include "ui/FileFiltersDlg.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
+#include "ui/ListingPrinter.h"
 #include "ui/LocalText.h"
 #include "ui/LorvaneDocument.h"
-#include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
+#include "ui/PreferencesDlg.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/StartDirFilterDlg.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QFontMetrics>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QScrollBar>
-
 #include <cstring>
 
-CLorvaneView::CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent)
-    : QWidget(parent), m_document(document), m_manager(manager), m_run(document.Doc(), *this),
+CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& settings,
+                           QWidget* parent)
+    : QWidget(parent), m_document(document), m_strSettingsFile(settings.strSettingsFile),
+      m_host(*this, document, settings.nFrameSize, settings.writer,
+             {[this](int nIndex) { OnLineAppended(nIndex); }, [this] { FlushRows(); }}),
+      m_run(document.Doc(), m_host),
       m_pModel(new CListingModel(document.Doc().m_listing.Lines(), this)),
       m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
-      m_nFrameSize(manager.DisplayFrameSize()), m_pacer([this](int nPane, const QString& text) {
-          if (auto* frame = qobject_cast<CMainFrame*>(window()))
-              frame->SetStatusText(nPane, text);
-      }) {
+      m_nFrameSize(settings.nFrameSize),
+      m_pager([this] { return IsBusy(); },
+              [this](int nFrame, bool bSelectLast) { ShowFrame(nFrame, bSelectLast); }, *this) {
     setObjectName(QStringLiteral("CLorvaneView"));
     m_pList->setObjectName(QStringLiteral("m_wndList"));
     m_pList->setModel(m_pModel);
@@ -67,17 +76,17 @@ CLorvaneView::~CLorvaneView() = default;
 void CLorvaneView::EnterBusy() {
     ++m_nBusy;
     m_document.EnterBusy();
-    m_pacer.BeginPacing();
+    m_host.Pacer().BeginPacing();
 }
 
 void CLorvaneView::LeaveBusy() {
     --m_nBusy;
     m_document.LeaveBusy();
-    m_pacer.EndPacing();
-    m_pacer.ApplyWaitCursor();
+    m_host.Pacer().EndPacing();
+    m_host.Pacer().ApplyWaitCursor();
     emit StateChanged();
     // A close accepted while the view was busy happens now.
-    m_manager.CloseIfRequested(m_document);
+    emit BusyEnded();
 }
 
 void CLorvaneView::showEvent(QShowEvent* event) {
@@ -99,9 +108,9 @@ void CLorvaneView::OnFirstDraw() {
     }
     // A listing read from a file (or another window on a finished listing)
     // shows its first frame.
-    if (!doc.IsSearching() && !m_bFrameBuilt && !m_document.IsBusy()) {
-        m_nFrameCount = FrameCount(doc.m_listing.LineCount(), m_nFrameSize);
-        m_bBuildingFrame = true;
+    if (!doc.IsSearching() && !m_pager.m_bFrameBuilt && !m_document.IsBusy()) {
+        m_pager.m_nFrameCount = FrameCount(doc.m_listing.LineCount(), m_nFrameSize);
+        m_pager.m_bBuildingFrame = true;
         BuildFrame(0, std::min(doc.m_listing.LineCount(), m_nFrameSize));
         if (doc.m_bClosing)
             return;
@@ -114,7 +123,7 @@ void CLorvaneView::OnFirstDraw() {
 
 void CLorvaneView::StartSearch() {
     CLorvaneDoc& doc = m_document.Doc();
-    CSearchCriteriaDlg dialog(doc, SettingsFile(), this);
+    CSearchCriteriaDlg dialog(doc, m_strSettingsFile, this);
     if (doc.m_bStarted)
         return;
     doc.m_bStarted = true;
@@ -131,18 +140,47 @@ void CLorvaneView::StartSearch() {
         return;
     }
     EnterBusy();
-    SetWaitCursor(true);
+    if (!doc.m_criteria.m_bSelectFiles)
+        AskStartDirectory();
+    m_host.SetWaitCursor(true);
     m_document.AskToStop(false);
     const SRunSummary summary = m_run.RunSearch();
+    RememberLastPath(summary.strLastPath);
     m_pModel->SetHeaderLines(summary.nHeaderLines);
     FlushRows();
-    SetWaitCursor(false);
-    m_nFrameCount = FrameCount(summary.nLinesListed, m_nFrameSize);
+    m_host.SetWaitCursor(false);
+    m_pager.m_nFrameCount = FrameCount(summary.nLinesListed, m_nFrameSize);
     if (m_pModel->rowCount() > 0)
         m_pList->setCurrentIndex(m_pModel->index(0));
     LayoutList();
     update();
     LeaveBusy();
+}
+
+void CLorvaneView::AskStartDirectory() {
+    CLorvaneDoc& doc = m_document.Doc();
+    SStartDirChoice choice;
+    choice.strStartDir = doc.m_prefs.m_strLastPath;
+    choice.strFilter = doc.m_prefs.m_strLastFilter;
+    choice.arrFilters = doc.m_prefs.m_arrFilters;
+    CStartDirFilterDlg dialog(choice, m_strSettingsFile, this);
+    if (RunDialog(dialog) != QDialog::Accepted) {
+        doc.m_criteria.m_bStartDirCancelled = true;
+        return;
+    }
+    SStartDir& start = doc.m_criteria.m_startDir;
+    start.m_strStartDir = ToLocal(dialog.m_strStartDir);
+    start.m_strFilter = ToLocal(dialog.m_strFilter);
+    start.m_bSubDirs = dialog.m_bSubDirs;
+    doc.m_prefs.m_strLastFilter = start.m_strFilter;
+    RememberLastPath(start.m_strStartDir);
+}
+
+void CLorvaneView::RememberLastPath(const std::string& strPath) {
+    if (strPath.empty())
+        return;
+    m_document.Doc().m_prefs.m_strLastPath = strPath;
+    WritePrivateProfileStringA("Preferences", "LastPath", strPath, m_strSettingsFile);
 }
 
 void CLorvaneView::LayoutList() {
@@ -153,7 +191,7 @@ void CLorvaneView::LayoutList() {
 
 void CLorvaneView::ApplyBorder() {
     // The border band is m_nBorder window borders (one pixel each) wide.
-    const int border = std::max(0, m_document.Doc().m_nBorder);
+    const int border = std::max(0, m_document.Doc().m_prefs.m_nBorder);
     if (layout()->contentsMargins() != QMargins(border, border, border, border))
         layout()->setContentsMargins(border, border, border, border);
 }
@@ -212,14 +250,14 @@ void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
     m_pDelegate->SetMaxLineWidth(nWidest);
 }
 
-void CLorvaneView::AppendListLine(int nIndex) {
+void CLorvaneView::OnLineAppended(int nIndex) {
     // Rows reach the list in batches, before each pump and at the end.
     m_nPendingRows = std::max(m_nPendingRows, nIndex + 1 - m_pModel->FirstLine());
 }
 
 void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
     EnterBusy();
-    SetWaitCursor(true);
+    m_host.SetWaitCursor(true);
     ShowFrameProgress(0);
     m_pModel->Clear(nFirst);
     m_nPendingRows = 0;
@@ -240,57 +278,48 @@ void CLorvaneView::BuildFrame(int nFirst, int nEnd) {
         }
     }
     if (doc.m_bClosing) {
-        SetWaitCursor(false);
+        m_host.SetWaitCursor(false);
         LeaveBusy();
         return;
     }
     FlushRows();
-    m_bFrameBuilt = true;
-    m_bBuildingFrame = false;
+    m_pager.m_bFrameBuilt = true;
+    m_pager.m_bBuildingFrame = false;
     ShowFrameProgress(110);
-    SetWaitCursor(false);
+    m_host.SetWaitCursor(false);
     m_pList->viewport()->update();
     LeaveBusy();
 }
 
 void CLorvaneView::ShowFrameProgress(int nPercent) {
-    SetStatusText(0, FrameProgressPane0(nPercent, m_nCurrentFrame));
-    SetStatusText(1, FrameProgressPane1(nPercent));
-    SetStatusText(2, "");
+    m_host.SetStatusText(0, FrameProgressPane0(nPercent, m_pager.m_nCurrentFrame));
+    m_host.SetStatusText(1, FrameProgressPane1(nPercent));
+    m_host.SetStatusText(2, "");
     PumpWithCursorLifted();
 }
 
 void CLorvaneView::PumpWithCursorLifted() {
-    SetWaitCursor(false);
-    PumpMessages();
-    SetWaitCursor(true);
+    m_host.SetWaitCursor(false);
+    m_host.PumpMessages();
+    m_host.SetWaitCursor(true);
 }
 
 void CLorvaneView::ShowFrameStatus() {
     const int nLines = m_document.Doc().m_listing.LineCount();
-    SetStatusText(1, FrameLinesText(m_nCurrentFrame, m_nFrameCount, nLines, m_nFrameSize));
-    SetStatusText(2, FrameNumberText(m_nCurrentFrame, m_nFrameCount));
+    m_host.SetStatusText(
+        1, FrameLinesText(m_pager.m_nCurrentFrame, m_pager.m_nFrameCount, nLines, m_nFrameSize));
+    m_host.SetStatusText(2, FrameNumberText(m_pager.m_nCurrentFrame, m_pager.m_nFrameCount));
 }
 
 bool CLorvaneView::HasFrameStatus() const {
     return m_document.Doc().m_bStarted && !m_bAskingCriteria;
 }
 
-bool CLorvaneView::CanNextFrame() const {
-    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1 && m_nCurrentFrame < m_nFrameCount;
-}
-bool CLorvaneView::CanPrevFrame() const {
-    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1 && m_nCurrentFrame > 1;
-}
-bool CLorvaneView::CanGoToFrame() const {
-    return !m_bBuildingFrame && !IsBusy() && m_nFrameCount > 1;
-}
-
 void CLorvaneView::ShowFrame(int nFrame, bool bSelectLast) {
-    m_nCurrentFrame = nFrame;
+    m_pager.m_nCurrentFrame = nFrame;
     const SFrameRange range =
         FrameRange(nFrame, m_document.Doc().m_listing.LineCount(), m_nFrameSize);
-    m_bBuildingFrame = true;
+    m_pager.m_bBuildingFrame = true;
     BuildFrame(range.nFirst, range.nEnd);
     if (m_document.Doc().m_bClosing)
         return;
@@ -298,26 +327,6 @@ void CLorvaneView::ShowFrame(int nFrame, bool bSelectLast) {
     if (rows > 0)
         m_pList->setCurrentIndex(m_pModel->index(bSelectLast ? rows - 1 : 0));
     ShowFrameStatus();
-}
-
-void CLorvaneView::OnNextFrame() {
-    if (CanNextFrame())
-        ShowFrame(m_nCurrentFrame + 1, false);
-}
-
-void CLorvaneView::OnPrevFrame() {
-    if (CanPrevFrame())
-        ShowFrame(m_nCurrentFrame - 1, true);
-}
-
-void CLorvaneView::OnGoToFrame() {
-    if (!CanGoToFrame())
-        return;
-    CGoToPageDlg dialog(m_nCurrentFrame, this);
-    if (RunDialog(dialog) != QDialog::Accepted)
-        return;
-    // The frame is rebuilt even when it is the one already shown.
-    ShowFrame(ClampFrame(dialog.m_nPage, m_nFrameCount), false);
 }
 
 void CLorvaneView::OnDblclkList(const QModelIndex& index) {
@@ -333,19 +342,19 @@ void CLorvaneView::OnDblclkList(const QModelIndex& index) {
     // only beeps.
     const std::optional<SHitTarget> target = m_pModel->HitTarget(index);
     if (!target) {
-        Beep();
+        m_host.Beep();
         return;
     }
     const std::vector<std::string> args =
-        EditorArguments(doc.m_strEditor, target->strPath, target->nLine);
+        EditorArguments(doc.m_prefs.m_strEditor, target->strPath, target->nLine);
     if (args.empty()) {
-        Beep();
+        m_host.Beep();
         return;
     }
-    SetWaitCursor(true);
+    m_host.SetWaitCursor(true);
     const int nError = StartDetachedProgram(args);
-    SetWaitCursor(false);
-    m_pacer.ApplyWaitCursor();
+    m_host.SetWaitCursor(false);
+    m_host.Pacer().ApplyWaitCursor();
     if (nError != 0)
         ShowMessageBox(
             this, QStringLiteral("Could not start the editor\n%1\n%2")
@@ -374,47 +383,85 @@ bool CLorvaneView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CLorvaneView::SetStatusText(int nPane, std::string_view text) {
-    m_pacer.SetStatusText(nPane, text);
+void CLorvaneView::OnPreferences() {
+    CPreferencesDlg dialog(m_document.Doc(), m_strSettingsFile, this);
+    const bool bSaved = RunDialog(dialog) == QDialog::Accepted;
+    // A saved "Border" shows at once in every window of this document
+    // (their owner applies it), without waiting for a size change.
+    if (bSaved)
+        emit PreferencesSaved();
+    // Whatever button closed it, the whole view is repainted.
+    update();
+    m_pList->viewport()->update();
 }
 
-bool CLorvaneView::PumpMessages() {
-    // The run asks for a pump after every file; letting events through (and
-    // repainting) that often would cost more than the search itself.
-    if (!m_pacer.PumpDue())
-        return m_document.IsStopAsked();
-    FlushRows();
-    m_pacer.LetEventsThrough();
-    return m_document.IsStopAsked();
+void CLorvaneView::OnFileFilters() {
+    CFileFiltersDlg dialog(m_document.Doc(), m_strSettingsFile, this);
+    RunDialog(dialog);
 }
 
-void CLorvaneView::SetWaitCursor(bool bOn) {
-    m_pacer.SetWaitCursor(bOn);
-}
-
-void CLorvaneView::ShowMessage(std::string_view text, EMessageIcon icon) {
-    ShowMessageBox(this, FromLocal(text), icon);
-}
-
-void CLorvaneView::Beep() {
-    SoundBeep();
-}
-
-bool CLorvaneView::ShowStartDirDialog(SStartDirChoice& choice) {
-    CStartDirFilterDlg dialog(choice, SettingsFile(), this);
-    if (RunDialog(dialog) != QDialog::Accepted)
+bool CLorvaneView::OnPreparePrinting(QPrinter& printer, bool bDialog) {
+    CLorvaneDoc& doc = m_document.Doc();
+    if (PreparePrintPages(doc) == 0)
         return false;
-    choice.strStartDir = ToLocal(dialog.m_strStartDir);
-    choice.strFilter = ToLocal(dialog.m_strFilter);
-    choice.bSubDirs = dialog.m_bSubDirs;
-    return true;
+    // Each job starts with every page chosen, whatever the last one printed.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    printer.setDocName(m_document.Title());
+    if (!bDialog)
+        return true;
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    dialog.setMinMax(1, doc.m_nPrintPages);
+    // Its page range offers the whole listing, not just page 1.
+    dialog.setFromTo(1, doc.m_nPrintPages);
+    return RunDialog(dialog) == QDialog::Accepted;
 }
 
-std::string CLorvaneView::SettingsFile() const {
-    return m_manager.SettingsFile();
+void CLorvaneView::OnFilePrint(QPrinter& printer) {
+    // Held busy while the dialog lets events through, so the document stays.
+    EnterBusy();
+    if (OnPreparePrinting(printer, true)) {
+        const CLorvaneDoc& doc = m_document.Doc();
+        QString error;
+        m_host.SetWaitCursor(true);
+        const bool bPrinted =
+            CListingPrinter(doc.m_listing.Lines(), doc.m_nPrintPageLines).Print(printer, error);
+        m_host.SetWaitCursor(false);
+        if (!bPrinted)
+            ShowMessageBox(this, error, EMessageIcon::Stop);
+    }
+    LeaveBusy();
 }
 
-void CLorvaneView::WriteSetting(std::string_view section, std::string_view key,
-                                std::string_view value) {
-    WritePrivateProfileStringA(section, key, value, SettingsFile());
+void CLorvaneView::OnFilePrintPreview(QPrinter& printer, int& nPreviewPages) {
+    if (!OnPreparePrinting(printer, false))
+        return;
+    EnterBusy();
+    {
+        const CLorvaneDoc& doc = m_document.Doc();
+        const CListingPrinter pages(doc.m_listing.Lines(), doc.m_nPrintPageLines);
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintPreviewDialog"));
+        // The preview asks for every page; a print from its own Print button
+        // asks for the pages chosen there.
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [&pages](QPrinter* target) { pages.DrawJob(*target); });
+        const char* mode = nPreviewPages >= 2 ? "facingModeAction" : "singleModeAction";
+        if (auto* action = dialog.findChild<QAction*>(QLatin1String(mode)))
+            action->trigger();
+        RunDialog(dialog);
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+            // The overview of all pages has no count of its own: the last
+            // count stays.
+            if (preview->viewMode() == QPrintPreviewWidget::SinglePageView)
+                nPreviewPages = 1;
+            else if (preview->viewMode() == QPrintPreviewWidget::FacingPagesView)
+                nPreviewPages = 2;
+        }
+    }
+    LeaveBusy();
 }

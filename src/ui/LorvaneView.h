@@ -2,13 +2,13 @@
 // Frame at a time, and the window a search of that document runs in.
 #pragma once
 
-#include "platform/SearchHost.h"
 #include "search/SearchRun.h"
+#include "ui/FramePager.h"
 #include "ui/RunPacer.h"
+#include "ui/ViewSearchHost.h"
 
 #include <QWidget>
 
-class CDocManager;
 class CListingDelegate;
 class CListingModel;
 class CLorvaneDocument;
@@ -17,45 +17,44 @@ class QMenu;
 class QModelIndex;
 class QPrinter;
 
-class CLorvaneView : public QWidget, public ISearchHost {
+// What a new view is given by whoever opens its window.
+struct SViewSettings {
+    std::string strSettingsFile;  // the active settings file
+    int nFrameSize = 0;           // lines in one Display Frame
+    CRunPacer::PaneWriter writer; // shows a status pane's text in the main window
+};
+
+class CLorvaneView : public QWidget {
     Q_OBJECT
   public:
-    CLorvaneView(CLorvaneDocument& document, CDocManager& manager, QWidget* parent = nullptr);
+    // A view of `document`; its searches and frame builds report in the
+    // status panes through `settings.writer`. Its first showing starts the
+    // document's search (or shows Display Frame 1 of a finished listing).
+    CLorvaneView(CLorvaneDocument& document, const SViewSettings& settings,
+                 QWidget* parent = nullptr);
     ~CLorvaneView() override;
 
+    // The document shown, its list widget and the list's model.
     CLorvaneDocument& Document() { return m_document; }
-    CSearchRun& Run() { return m_run; }
     QListView* List() const { return m_pList; }
     CListingModel* Model() const { return m_pModel; }
     // A search or a frame build of this view is under way (it pumps events).
     bool IsBusy() const { return m_nBusy > 0; }
 
-    // The search entry: shows the criteria dialog once per document and runs
-    // the search. Pumps events for the whole run.
-    void StartSearch();
-    // Places the list inside the border band and lays it out again. (Its
-    // horizontal extent follows the widest line shown, as rows are added.)
-    void LayoutList();
     // Gives the band around the list the document's current "Border"; the
     // list takes the room left at the next layout pass. Does not pump events.
     void ApplyBorder();
     // Refills the list with store lines [nFirst, nEnd), reporting progress
     // every tenth. Pumps events; stops when the document is closing.
     void BuildFrame(int nFirst, int nEnd);
-    void ShowFrameProgress(int nPercent);
     // Panes 1 and 2 report the shown frame.
     void ShowFrameStatus();
     // Whether there is a frame to report: the document has started and its
     // criteria dialog is not open (it has no listing yet).
     bool HasFrameStatus() const;
 
-    // Frame commands and their enable rules (all refused during a build).
-    void OnNextFrame();
-    void OnPrevFrame();
-    void OnGoToFrame();
-    bool CanNextFrame() const;
-    bool CanPrevFrame() const;
-    bool CanGoToFrame() const;
+    // The Display Frame shown and the frame commands.
+    CFramePager& Pager() { return m_pager; }
 
     // A double-click on a line while the search runs aborts it; afterwards
     // it opens the line's file in the editor at its line (the "Editor"
@@ -74,13 +73,7 @@ class CLorvaneView : public QWidget, public ISearchHost {
     void OnFileFilters();
 
     // Printing the whole listing, every Display Frame of it, 60 store lines
-    // to a page. OnPreparePrinting works out the document's page count
-    // (m_nPrintPages) and starts each job with every page chosen; with
-    // `bDialog` it then shows the print dialog on `printer`, offering the pages
-    // 1 .. m_nPrintPages. Returns false (nothing is to be printed or
-    // previewed, nothing is said) for an empty listing or a cancelled dialog.
-    // Pumps events while the dialog is shown.
-    bool OnPreparePrinting(QPrinter& printer, bool bDialog);
+    // to a page.
     // Print: the print dialog, then the chosen pages on the printer chosen in
     // it; a printer that fails is reported in a message box. Pumps events
     // while the dialog is shown.
@@ -91,30 +84,14 @@ class CLorvaneView : public QWidget, public ISearchHost {
     // empty listing. Pumps events while the window is shown.
     void OnFilePrintPreview(QPrinter& printer, int& nPreviewPages);
 
-    // ISearchHost
-    void SetStatusText(int nPane, std::string_view text) override;
-    // True once a double-click in a window of the document asked the
-    // running search to stop.
-    bool PumpMessages() override;
-    void SetWaitCursor(bool bOn) override;
-    void ShowMessage(std::string_view text, EMessageIcon icon) override;
-    void Beep() override;
-    void AppendListLine(int nIndex) override;
-    int DisplayFrameSize() const override { return m_nFrameSize; }
-    bool ShowStartDirDialog(SStartDirChoice& choice) override;
-    std::string SettingsFile() const override;
-    void WriteSetting(std::string_view section, std::string_view key,
-                      std::string_view value) override;
-
-    int m_nCurrentFrame = 1;
-    int m_nFrameCount = 1;
-    bool m_bBuildingFrame = false;
-    bool m_bFrameBuilt = false;
-    bool m_bFirstDraw = true;
-
   signals:
     // The frame commands' enable states may have changed.
     void StateChanged();
+    // A search or frame build of this view has ended (a close accepted
+    // meanwhile may happen now).
+    void BusyEnded();
+    // The Preferences dialog saved new preferences for the document.
+    void PreferencesSaved();
 
   protected:
     // Enter on the list opens the selected line.
@@ -128,6 +105,29 @@ class CLorvaneView : public QWidget, public ISearchHost {
 
   private:
     void OnFirstDraw();
+    // The search entry: shows the criteria dialog once per document and runs
+    // the search. Pumps events for the whole run.
+    void StartSearch();
+    // Directory mode: the start directory dialog, whose answer (or its
+    // cancel) goes into the criteria before the run; its path is remembered.
+    void AskStartDirectory();
+    // Remembers `strPath` (if any) as the last path, in the document and the
+    // settings file.
+    void RememberLastPath(const std::string& strPath);
+    // Places the list inside the border band and lays it out again. (Its
+    // horizontal extent follows the widest line shown, as rows are added.)
+    void LayoutList();
+    // Reports a frame build's progress and lets events through.
+    void ShowFrameProgress(int nPercent);
+    // Works out the document's page count
+    // (m_nPrintPages) and starts each job with every page chosen; with
+    // `bDialog` it then shows the print dialog on `printer`, offering the pages
+    // 1 .. m_nPrintPages. Returns false (nothing is to be printed or
+    // previewed, nothing is said) for an empty listing or a cancelled dialog.
+    // Pumps events while the dialog is shown.
+    bool OnPreparePrinting(QPrinter& printer, bool bDialog);
+    // The store line at `nIndex` was appended by the run.
+    void OnLineAppended(int nIndex);
     // Shows the rows stored since the last flush, widens the list's extent
     // to the widest line shown and lays the list out.
     void FlushRows();
@@ -140,17 +140,20 @@ class CLorvaneView : public QWidget, public ISearchHost {
     void PumpWithCursorLifted();
 
     CLorvaneDocument& m_document;
-    CDocManager& m_manager;
+    std::string m_strSettingsFile; // the active settings file
+    CViewSearchHost m_host;        // what the view's searches show
+
     CSearchRun m_run;
     CListingModel* m_pModel;
     CListingDelegate* m_pDelegate;
     QListView* m_pList;
     int m_nFrameSize;
-    CRunPacer m_pacer;
     int m_nPendingRows = 0;
     int m_nMaxLinePixels = 0;           // width of the widest line of the shown frame
     short m_arrAsciiWidths[128] = {-1}; // the list font's advance of each ASCII character
     int m_nWidestAscii = 1;
     int m_nBusy = 0;
     bool m_bAskingCriteria = false; // the criteria dialog of StartSearch is open
+    bool m_bFirstDraw = true;
+    CFramePager m_pager;
 };

@@ -6,10 +6,14 @@
 #include "ui/AppIcons.h"
 #include "ui/ChildFrame.h"
 #include "ui/DocManager.h"
+#include "ui/FileCommands.h"
 #include "ui/HelpWindow.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
-#include "ui/StatusPane.h"
+#include "ui/MainMenus.h"
+#include "ui/PrintCommands.h"
+#include "ui/StatusBarPanes.h"
+#include "ui/WindowCommands.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAction>
@@ -17,11 +21,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrinter>
+#include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <algorithm>
 
 CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettingsFile)
     : m_strSettingsFile(std::move(strSettingsFile)),
@@ -35,14 +39,28 @@ CMainFrame::CMainFrame(std::string strSettingsFile, std::string strDefaultSettin
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    m_pDocs = new CDocManager(*m_pMdiArea, m_strSettingsFile);
+    // The commands' actions come first: the toolbar and the menus show them.
+    m_pMenus = new CMainMenus(*this, [this] { return m_pDocs->Count() > 0; });
+    BuildToolBar();
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(true);
+    m_pPanes = new CStatusBarPanes(*statusBar());
+    // The windows' searches, frame builds and file reads write the panes;
+    // a write while the main window goes away goes nowhere.
+    m_pDocs = new CDocManager(
+        *m_pMdiArea, m_strSettingsFile,
+        [panes = QPointer<CStatusBarPanes>(m_pPanes)](int nPane, const QString& text) {
+            if (panes)
+                panes->SetText(nPane, text);
+        });
     m_pDocs->setParent(this);
     connect(m_pDocs, &CDocManager::DocumentsChanged, this, &CMainFrame::OnDocumentsChanged);
-
-    BuildActions();
-    BuildToolBar();
-    BuildStatusBar();
-    BuildMenus();
+    m_pWindows = new CWindowCommands(*m_pMdiArea, *this);
+    auto activeView = [this] { return ActiveView(); };
+    m_pFiles = new CFileCommands(*m_pDocs, activeView, *this);
+    m_pPrint = new CPrintCommands(activeView, *this);
+    ConnectCommands();
+    m_pMenus->Build();
     RestoreBarState();
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
@@ -76,9 +94,9 @@ bool CMainFrame::AnyDocumentBusy() const {
 
 void CMainFrame::UpdateCommands() {
     CLorvaneView* view = ActiveView();
-    Action(ID_NEXT_FRAME)->setEnabled(view != nullptr && view->CanNextFrame());
-    Action(ID_PREV_FRAME)->setEnabled(view != nullptr && view->CanPrevFrame());
-    Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->CanGoToFrame());
+    Action(ID_NEXT_FRAME)->setEnabled(view != nullptr && view->Pager().CanNextFrame());
+    Action(ID_PREV_FRAME)->setEnabled(view != nullptr && view->Pager().CanPrevFrame());
+    Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->Pager().CanGoToFrame());
     Action(IDC_PREFERENCES)->setEnabled(view != nullptr);
     Action(ID_FILE_FILTERS)->setEnabled(view != nullptr);
     if (view != nullptr && !AnyDocumentBusy() && view->HasFrameStatus())
@@ -99,69 +117,16 @@ CMainFrame::~CMainFrame() {
     disconnect(m_pDocs, nullptr, this, nullptr);
 }
 
+QAction* CMainFrame::Action(int nCommand) const {
+    return m_pMenus->Action(nCommand);
+}
+
 QLabel* CMainFrame::StatusPane(int nPane) const {
-    return m_arrPanes[nPane];
+    return m_pPanes->Pane(nPane);
 }
 
 void CMainFrame::SetStatusText(int nPane, const QString& text) {
-    if (nPane < 0 || nPane >= 3 || m_arrPanes[nPane]->text() == text)
-        return;
-    m_arrPanes[nPane]->setText(text);
-    FitStatusPanes();
-}
-
-void CMainFrame::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar"));
-    bar->setSizeGripEnabled(true);
-    const QStringList usual[3] = {
-        {},
-        {QStringLiteral("File 100 %processed"), QStringLiteral("99999 Directory's Examined"),
-         QStringLiteral("32000/128000 Lines")},
-        {QStringLiteral("99999 out of 99999 searched"), QStringLiteral("Display Frame 4 of 4"),
-         QStringLiteral("128000 Lines")},
-    };
-    for (int pane = 0; pane < 3; ++pane) {
-        m_arrPanes[pane] = new CStatusPane(this);
-        m_arrPanes[pane]->setObjectName(QStringLiteral("StatusPane%1").arg(pane));
-        m_arrPanes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        m_arrPanes[pane]->SetUsualTexts(usual[pane]);
-        if (pane == 0) {
-            m_arrPanes[pane]->setMinimumWidth(1);
-            bar->addWidget(m_arrPanes[pane], 1);
-        } else {
-            m_arrPanes[pane]->setFixedWidth(m_arrPanes[pane]->UsualWidth());
-            bar->addPermanentWidget(m_arrPanes[pane]);
-        }
-    }
-    // Pane 0 stretches: its size changes whenever the room of the three does.
-    m_arrPanes[0]->installEventFilter(this);
-    // Menu prompts show in pane 0 and give way to "Ready" after them.
-    connect(bar, &QStatusBar::messageChanged, this,
-            [this](const QString& message) { m_arrPanes[0]->setVisible(message.isEmpty()); });
-    SetStatusText(0, QStringLiteral("Ready"));
-}
-
-void CMainFrame::FitStatusPanes() {
-    // Only a laid-out pane 0 tells the room of the three panes.
-    if (m_arrPanes[0]->isHidden())
-        return;
-    const int nRoom = m_arrPanes[0]->width() + m_arrPanes[1]->width() + m_arrPanes[2]->width();
-    const int nUsual[2] = {m_arrPanes[1]->UsualWidth(), m_arrPanes[2]->UsualWidth()};
-    const int nSlack[2] = {nUsual[0] - m_arrPanes[1]->NeededWidth(),
-                           nUsual[1] - m_arrPanes[2]->NeededWidth()};
-    // Panes 1 and 2 are as wide as their longest usual texts. Short of room
-    // for pane 0's text, they give up what their texts of the moment do not
-    // need, in proportion; pane 0 takes the room that is left.
-    const int nShort = m_arrPanes[0]->NeededWidth() + nUsual[0] + nUsual[1] - nRoom;
-    const int nGive = std::clamp(nShort, 0, nSlack[0] + nSlack[1]);
-    const int nGive1 = nGive > 0 ? nGive * nSlack[0] / (nSlack[0] + nSlack[1]) : 0;
-    const int nWidth[2] = {nUsual[0] - nGive1, nUsual[1] - (nGive - nGive1)};
-    for (int i = 0; i < 2; ++i) {
-        if (m_arrPanes[i + 1]->width() != nWidth[i] ||
-            m_arrPanes[i + 1]->minimumWidth() != nWidth[i])
-            m_arrPanes[i + 1]->setFixedWidth(nWidth[i]);
-    }
+    m_pPanes->SetText(nPane, text);
 }
 
 void CMainFrame::BuildToolBar() {
@@ -176,11 +141,11 @@ void CMainFrame::BuildToolBar() {
             m_pToolBar->addSeparator();
             continue;
         }
-        QAction* action = m_mapActions.value(nCommand);
+        QAction* action = Action(nCommand);
         action->setIcon(ToolbarIcon(nCommand));
         m_pToolBar->addAction(action);
     }
-    QAction* toggle = m_mapActions.value(ID_VIEW_TOOLBAR);
+    QAction* toggle = Action(ID_VIEW_TOOLBAR);
     connect(toggle, &QAction::toggled, m_pToolBar, &QToolBar::setVisible);
     connect(m_pToolBar, &QToolBar::visibilityChanged, toggle,
             [this, toggle](bool) { toggle->setChecked(!m_pToolBar->isHidden()); });
@@ -190,9 +155,6 @@ void CMainFrame::BuildToolBar() {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pToolBar && event->type() == QEvent::StatusTip && AnyDocumentBusy())
         return true;
-    if (watched == m_arrPanes[0] &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        FitStatusPanes();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -254,20 +216,79 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::OnDocumentsChanged(int nCount) {
     const int nMenuSet = nCount > 0 ? IDR_LORVANETYPE : IDR_MAINFRAME;
-    if (nMenuSet != m_nMenuSet)
-        BuildMenus();
+    if (nMenuSet != m_pMenus->MenuSet())
+        m_pMenus->Build();
     // With no document open nothing answers Print: it is disabled and the
     // status bar shows "Ready".
     if (nCount == 0) {
         SetStatusText(0, QStringLiteral("Ready"));
         SetStatusText(1, QString());
         SetStatusText(2, QString());
-        m_mapActions.value(ID_FILE_PRINT)->setEnabled(false);
+        Action(ID_FILE_PRINT)->setEnabled(false);
     }
-    m_mapActions.value(ID_CLOSE_ALL)->setEnabled(nCount > 0);
+    Action(ID_CLOSE_ALL)->setEnabled(nCount > 0);
     UpdateTitle();
     if (nCount == 0 && m_bExitPending) {
         m_bExitPending = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
+}
+
+void CMainFrame::UpdateTitle() {
+    const QString title = m_pWindows->TitleText();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && m_pWindows != nullptr &&
+        windowTitle() != m_pWindows->TitleText())
+        QMetaObject::invokeMethod(this, &CMainFrame::UpdateTitle, Qt::QueuedConnection);
+}
+
+void CMainFrame::ConnectCommands() {
+    // Commands that go to the active view (nothing happens without one).
+    const std::pair<int, std::function<void(CLorvaneView&)>> toView[] = {
+        {ID_NEXT_FRAME, [](CLorvaneView& view) { view.Pager().OnNextFrame(); }},
+        {ID_PREV_FRAME, [](CLorvaneView& view) { view.Pager().OnPrevFrame(); }},
+        {ID_GOTO_PAGE, [](CLorvaneView& view) { view.Pager().OnGoToFrame(); }},
+        {IDC_PREFERENCES, [](CLorvaneView& view) { view.OnPreferences(); }},
+        {ID_FILE_FILTERS, [](CLorvaneView& view) { view.OnFileFilters(); }},
+    };
+    for (const auto& [nCommand, command] : toView) {
+        connect(Action(nCommand), &QAction::triggered, this, [this, command] {
+            if (CLorvaneView* view = ActiveView())
+                command(*view);
+        });
+    }
+    // Commands carried out by the main window's command classes.
+    const std::pair<int, std::function<void()>> toCommands[] = {
+        {ID_FILE_SAVE, [this] { m_pFiles->OnFileSave(); }},
+        {ID_FILE_SAVE_AS, [this] { m_pFiles->OnFileSaveAs(); }},
+        {ID_APP_EXIT, [this] { close(); }},
+        // Print and Print Preview go to the active view, on the session's
+        // printer.
+        {ID_FILE_PRINT, [this] { m_pPrint->OnFilePrint(); }},
+        {ID_FILE_PRINT_PREVIEW, [this] { m_pPrint->OnFilePrintPreview(); }},
+        {ID_FILE_PRINT_SETUP, [this] { m_pPrint->OnFilePrintSetup(); }},
+        {ID_HELP_CONTENTS, [] { CHelpWindow::ShowTopic(IDH_CONTENTS); }},
+        {IDC_SYNOPSIS, [] { CHelpWindow::ShowTopic(IDH_SYNOPSIS); }},
+        {ID_CLOSE_ALL, [this] { m_pDocs->CloseAll(); }},
+        {ID_WINDOW_NEW,
+         [this] {
+             if (auto* frame = qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()))
+                 m_pDocs->NewWindow(frame->Document());
+         }},
+        {ID_WINDOW_CASCADE, [this] { m_pWindows->CascadeWindows(); }},
+        {ID_WINDOW_TILE_HORZ, [this] { m_pWindows->TileWindows(Qt::Horizontal); }},
+        {ID_WINDOW_TILE_VERT, [this] { m_pWindows->TileWindows(Qt::Vertical); }},
+        {ID_WINDOW_ARRANGE, [this] { m_pWindows->ArrangeIcons(); }},
+    };
+    for (const auto& [nCommand, command] : toCommands)
+        connect(Action(nCommand), &QAction::triggered, this, command);
+    connect(Action(ID_VIEW_STATUS_BAR), &QAction::toggled, this,
+            [this](bool bOn) { statusBar()->setVisible(bOn); });
+    connect(m_pMenus, &CMainMenus::WindowMenuAboutToShow, m_pWindows,
+            &CWindowCommands::FillWindowList);
 }

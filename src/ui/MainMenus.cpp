@@ -1,28 +1,23 @@
-// The main window's commands: their actions, the two menu sets and the
-// recent files.
-#include "ui/MainFrame.h"
+#include "ui/MainMenus.h"
 
 #include "res/resource.h"
 #include "search/ListingText.h"
-#include "ui/ChildFrame.h"
-#include "ui/DocManager.h"
-#include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
-#include "ui/LorvaneDocument.h"
-#include "ui/LorvaneView.h"
-#include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
-#include <QToolBar>
 
-QAction* CMainFrame::AddAction(int nCommand, const char* name, const QString& text,
+CMainMenus::CMainMenus(QMainWindow& window, std::function<bool()> documentOpen)
+    : QObject(&window), m_window(window), m_documentOpen(std::move(documentOpen)) {
+    BuildActions();
+}
+
+QAction* CMainMenus::AddAction(int nCommand, const char* name, const QString& text,
                                const QString& prompt) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(name));
+    auto* action = Named(new QAction(text, &m_window), name);
     // A prompt is the status-bar text, then after a line break the tool tip.
     const qsizetype br = prompt.indexOf(QLatin1Char('\n'));
     action->setStatusTip(br < 0 ? prompt : prompt.left(br));
@@ -31,7 +26,7 @@ QAction* CMainFrame::AddAction(int nCommand, const char* name, const QString& te
     return action;
 }
 
-void CMainFrame::BuildActions() {
+void CMainMenus::BuildActions() {
     AddAction(ID_FILE_NEW, "ID_FILE_NEW", "&New", "Do a new Lorvane\nDo another Find")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     AddAction(ID_FILE_OPEN, "ID_FILE_OPEN", "&Open...",
@@ -88,82 +83,15 @@ void CMainFrame::BuildActions() {
     for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT})
         m_mapActions.value(nCommand)->setEnabled(false);
 
-    // Frame commands go to the active view.
-    connect(Action(ID_NEXT_FRAME), &QAction::triggered, this, [this] {
-        if (CLorvaneView* view = ActiveView())
-            view->OnNextFrame();
-    });
-    connect(Action(ID_PREV_FRAME), &QAction::triggered, this, [this] {
-        if (CLorvaneView* view = ActiveView())
-            view->OnPrevFrame();
-    });
-    connect(Action(ID_GOTO_PAGE), &QAction::triggered, this, [this] {
-        if (CLorvaneView* view = ActiveView())
-            view->OnGoToFrame();
-    });
-
-    connect(Action(IDC_PREFERENCES), &QAction::triggered, this, [this] {
-        if (CLorvaneView* view = ActiveView())
-            view->OnPreferences();
-    });
-    connect(Action(ID_FILE_FILTERS), &QAction::triggered, this, [this] {
-        if (CLorvaneView* view = ActiveView())
-            view->OnFileFilters();
-    });
-
-    connect(Action(ID_FILE_NEW), &QAction::triggered, this, &CMainFrame::FileNewRequested);
-    connect(Action(ID_FILE_OPEN), &QAction::triggered, this, &CMainFrame::FileOpenRequested);
-    connect(Action(ID_FILE_SAVE), &QAction::triggered, this, &CMainFrame::OnFileSave);
-    connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
-    connect(Action(ID_APP_ABOUT), &QAction::triggered, this, &CMainFrame::AboutRequested);
-    connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
-    // Print and Print Preview go to the active view, on the session's printer.
-    connect(Action(ID_FILE_PRINT), &QAction::triggered, this, [this] {
-        if (CLorvaneView* view = ActiveView())
-            view->OnFilePrint(Printer());
-    });
-    connect(Action(ID_FILE_PRINT_PREVIEW), &QAction::triggered, this, [this] {
-        if (CLorvaneView* view = ActiveView())
-            view->OnFilePrintPreview(Printer(), m_nPreviewPages);
-    });
-    connect(Action(ID_FILE_PRINT_SETUP), &QAction::triggered, this, &CMainFrame::OnFilePrintSetup);
-    connect(Action(ID_HELP_CONTENTS), &QAction::triggered, this,
-            [] { CHelpWindow::ShowTopic(IDH_CONTENTS); });
-    connect(Action(IDC_SYNOPSIS), &QAction::triggered, this,
-            [] { CHelpWindow::ShowTopic(IDH_SYNOPSIS); });
-    connect(Action(ID_CLOSE_ALL), &QAction::triggered, this, [this] { m_pDocs->CloseAll(); });
-    connect(Action(ID_WINDOW_NEW), &QAction::triggered, this, [this] {
-        if (auto* frame = qobject_cast<CChildFrame*>(m_pMdiArea->activeSubWindow()))
-            m_pDocs->NewWindow(frame->Document());
-    });
-    connect(Action(ID_WINDOW_CASCADE), &QAction::triggered, this, &CMainFrame::CascadeWindows);
-    connect(Action(ID_WINDOW_TILE_HORZ), &QAction::triggered, this,
-            [this] { TileWindows(Qt::Horizontal); });
-    connect(Action(ID_WINDOW_TILE_VERT), &QAction::triggered, this,
-            [this] { TileWindows(Qt::Vertical); });
-    connect(Action(ID_WINDOW_ARRANGE), &QAction::triggered, this, [this] {
-        // Minimized windows are lined up along the bottom edge.
-        int x = 0;
-        const int bottom = m_pMdiArea->viewport()->height();
-        for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
-            if (!window->isMinimized())
-                continue;
-            window->move(x, bottom - window->height());
-            x += window->width();
-        }
-    });
-
     QAction* statusToggle = Action(ID_VIEW_STATUS_BAR);
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
-    connect(statusToggle, &QAction::toggled, this,
-            [this](bool bOn) { statusBar()->setVisible(bOn); });
     Action(ID_VIEW_TOOLBAR)->setCheckable(true);
     Action(ID_VIEW_TOOLBAR)->setChecked(true);
 }
 
-QMenu* CMainFrame::BuildFileMenu(bool bDocumentOpen) {
-    auto* file = new QMenu(QStringLiteral("&File"), this);
+QMenu* CMainMenus::BuildFileMenu(bool bDocumentOpen) {
+    auto* file = new QMenu(QStringLiteral("&File"), &m_window);
     file->setObjectName(QStringLiteral("FileMenu"));
     file->addAction(Action(ID_FILE_NEW));
     file->addAction(Action(ID_FILE_OPEN));
@@ -185,10 +113,10 @@ QMenu* CMainFrame::BuildFileMenu(bool bDocumentOpen) {
     return file;
 }
 
-void CMainFrame::BuildMenus() {
-    const bool bDocumentOpen = m_pDocs->Count() > 0;
+void CMainMenus::Build() {
+    const bool bDocumentOpen = m_documentOpen();
     m_nMenuSet = bDocumentOpen ? IDR_LORVANETYPE : IDR_MAINFRAME;
-    QMenuBar* bar = menuBar();
+    QMenuBar* bar = m_window.menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
     for (QAction* old : bar->actions()) {
         bar->removeAction(old);
@@ -219,8 +147,8 @@ void CMainFrame::BuildMenus() {
             window->addAction(Action(nCommand));
         window->addSeparator();
         window->addAction(Action(ID_CLOSE_ALL));
-        m_arrWindowActions.clear(); // they went with the old menu
-        connect(window, &QMenu::aboutToShow, this, [this, window] { FillWindowList(window); });
+        connect(window, &QMenu::aboutToShow, this,
+                [this, window] { emit WindowMenuAboutToShow(window); });
     }
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -236,7 +164,7 @@ void CMainFrame::BuildMenus() {
     help->addAction(Action(ID_HELP_CONTENTS));
 }
 
-void CMainFrame::SetRecentFiles(const QStringList& files) {
+void CMainMenus::SetRecentFiles(const QStringList& files) {
     m_arrRecentFiles = files.mid(0, 4);
     qDeleteAll(m_arrRecentActions);
     m_arrRecentActions.clear();
@@ -246,12 +174,12 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
         // it is not taken for a mnemonic.
         const QString shown =
             FromLocal(EscapeName(ToLocal(path))).replace('&', QStringLiteral("&&"));
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), &m_window);
         action->setObjectName(QStringLiteral("ID_FILE_MRU_FILE%1").arg(i + 1));
         action->setStatusTip(QStringLiteral("Open this document"));
         connect(action, &QAction::triggered, this,
                 [this, path] { emit RecentFileRequested(path); });
         m_arrRecentActions.append(action);
     }
-    BuildMenus();
+    Build();
 }

@@ -6,6 +6,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
 #include "ui/MessageBox.h"
+#include "ui/Named.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,11 +31,6 @@ constexpr unsigned kMinTabSpaces = 1;
 constexpr unsigned kMaxTabSpaces = kMaxExpandTab;
 constexpr unsigned kMaxFrameThickness = kMaxBorder;
 constexpr int kMaxFindStrings = kMaxSaveStrings;
-
-template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A number field's value: decimal digits with optional blanks around them
 // (and a leading "-" when `bSigned`) that lie within `nMin`..`nMax`; nothing
@@ -129,11 +125,11 @@ CPreferencesDlg::CPreferencesDlg(CLorvaneDoc& doc, std::string strSettingsFile, 
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
     // The values come from the document, not from the settings file.
-    m_nFindStrings = m_doc.m_nMaxSaveStrings;
-    m_nFrameThickness = static_cast<unsigned>(m_doc.m_nBorder);
-    m_strEditor = FromLocal(m_doc.m_strEditor);
-    m_nTabSpaces = static_cast<unsigned>(m_doc.m_nExpandTab);
-    if (!m_doc.m_bSelectFiles) {
+    m_nFindStrings = m_doc.m_prefs.m_nMaxSaveStrings;
+    m_nFrameThickness = static_cast<unsigned>(m_doc.m_prefs.m_nBorder);
+    m_strEditor = FromLocal(m_doc.m_prefs.m_strEditor);
+    m_nTabSpaces = static_cast<unsigned>(m_doc.m_prefs.m_nExpandTab);
+    if (!m_doc.m_prefs.m_bSelectFiles) {
         m_bByStartDir = true;
         m_bByFileDialog = false;
     }
@@ -365,14 +361,14 @@ void CPreferencesDlg::OnSave() {
     if (!WriteSettings(strEditor))
         return;
 
-    m_doc.m_nExpandTab = static_cast<int>(m_nTabSpaces);
-    m_doc.m_nBorder = static_cast<int>(m_nFrameThickness);
+    m_doc.m_prefs.m_nExpandTab = static_cast<int>(m_nTabSpaces);
+    m_doc.m_prefs.m_nBorder = static_cast<int>(m_nFrameThickness);
     // An editor command of no word at all means the default, as it will
     // for every document that reads the stored (empty) command.
-    m_doc.m_strEditor =
+    m_doc.m_prefs.m_strEditor =
         TrimProfileBlanks(strEditor).empty() ? std::string(kDefaultEditor) : strEditor;
-    m_doc.m_bSelectFiles = m_bByFileDialog;
-    m_doc.m_nMaxSaveStrings = m_nFindStrings;
+    m_doc.m_prefs.m_bSelectFiles = m_bByFileDialog;
+    m_doc.m_prefs.m_nMaxSaveStrings = m_nFindStrings;
     done(QDialog::Accepted);
 }
 
@@ -386,8 +382,8 @@ bool CPreferencesDlg::WriteSettings(const std::string& strEditor) {
     edits.push_back({"Preferences", "ExpandTab", std::to_string(m_nTabSpaces)});
     edits.push_back({"Preferences", "Select Files", m_bByFileDialog ? "1" : "0"});
     edits.push_back({"Preferences", "MaxSaveStrings", std::to_string(m_nFindStrings)});
-    const int nRemembered = static_cast<int>(m_doc.m_arrFindStrings.size());
-    if (m_nFindStrings < m_doc.m_nMaxSaveStrings) {
+    const int nRemembered = static_cast<int>(m_doc.m_prefs.m_arrFindStrings.size());
+    if (m_nFindStrings < m_doc.m_prefs.m_nMaxSaveStrings) {
         for (int n = m_nFindStrings + 1; n <= nRemembered; ++n)
             edits.push_back(
                 {"Recent Search Strings", "SearchStr" + std::to_string(n), std::nullopt});

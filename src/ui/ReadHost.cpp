@@ -1,15 +1,10 @@
 #include "ui/ReadHost.h"
 
 #include "ui/LocalText.h"
-#include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 
-CReadHost::CReadHost(QWidget* window, std::string strSettingsFile)
-    : m_pWindow(window), m_strSettingsFile(std::move(strSettingsFile)),
-      m_pacer([window](int nPane, const QString& text) {
-          if (auto* frame = qobject_cast<CMainFrame*>(window))
-              frame->SetStatusText(nPane, text);
-      }) {
+CReadHost::CReadHost(QWidget* window, CRunPacer::PaneWriter writer)
+    : m_pWindow(window), m_pacer(std::move(writer)) {
     m_pacer.BeginPacing();
 }
 

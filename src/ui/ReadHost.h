@@ -11,9 +11,9 @@ class QWidget;
 
 class CReadHost : public ISearchHost {
   public:
-    // `window` is the main window: its status bar shows the progress and it
-    // parents the message boxes. `strSettingsFile` is the active one.
-    CReadHost(QWidget* window, std::string strSettingsFile);
+    // `window` is the main window: it parents the message boxes; `writer`
+    // shows the progress in its status bar.
+    CReadHost(QWidget* window, CRunPacer::PaneWriter writer);
     ~CReadHost() override;
 
     void SetStatusText(int nPane, std::string_view text) override;
@@ -23,14 +23,9 @@ class CReadHost : public ISearchHost {
     void SetWaitCursor(bool bOn) override;
     void ShowMessage(std::string_view text, EMessageIcon icon) override;
     void Beep() override;
-    void AppendListLine(int) override {}
     int DisplayFrameSize() const override { return kDisplayFrameSize; }
-    bool ShowStartDirDialog(SStartDirChoice&) override { return false; }
-    std::string SettingsFile() const override { return m_strSettingsFile; }
-    void WriteSetting(std::string_view, std::string_view, std::string_view) override {}
 
   private:
     QWidget* m_pWindow;
-    std::string m_strSettingsFile;
     CRunPacer m_pacer;
 };

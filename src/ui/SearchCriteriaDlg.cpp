@@ -7,6 +7,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
 #include "ui/MessageBox.h"
+#include "ui/Named.h"
 #include "ui/SelectFilesDlg.h"
 
 #include <QCheckBox>
@@ -31,11 +32,6 @@ const char* const kRegExpEntries[] = {
     "^ - LineStart/Compliment", ". - Any Char (WildCard)", "$ - Line End",
     "+ - 1 or more occurances", "? - 0 or 1 occurance",    "* - 0 or more occurances"};
 const char* const kWildCardEntries[] = {"? - any character", "* - 1 or more characters"};
-
-template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 
@@ -123,13 +119,13 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     connect(help, &QPushButton::clicked, this, [] { CHelpWindow::ShowTopic(IDH_SEARCH_CRITERIA); });
 
     // Initialisation: the selection mode comes from the document.
-    m_bViaFileDialog = m_doc.m_bSelectFiles;
-    m_bByDirectory = !m_doc.m_bSelectFiles;
+    m_bViaFileDialog = m_doc.m_prefs.m_bSelectFiles;
+    m_bByDirectory = !m_doc.m_prefs.m_bSelectFiles;
     m_pBegin->setEnabled(m_bByDirectory);
     m_pSelectFiles->setEnabled(m_bViaFileDialog);
     m_pUnixFile->setEnabled(false);
     WriteControls();
-    for (const std::string& recent : m_doc.m_arrFindStrings)
+    for (const std::string& recent : m_doc.m_prefs.m_arrFindStrings)
         m_pFind->addItem(FromLocal(recent));
     m_pFind->setEditText(m_strFind);
     for (const char* entry : kEscapeEntries)
@@ -171,7 +167,7 @@ void CSearchCriteriaDlg::OnViaFileDialog() {
     m_bByDirectory = false;
     WriteControls();
     m_pSelectFiles->setEnabled(true);
-    m_pBegin->setEnabled(!m_doc.m_arrSearchFiles.empty());
+    m_pBegin->setEnabled(!m_doc.m_criteria.m_arrSearchFiles.empty());
 }
 
 void CSearchCriteriaDlg::OnByDirectory() {
@@ -186,20 +182,20 @@ void CSearchCriteriaDlg::OnByDirectory() {
 void CSearchCriteriaDlg::OnSelectFiles() {
     CSelectFilesDlg dialog(m_doc, this);
     dialog.setWindowTitle(QStringLiteral("Select Files to Search"));
-    if (!m_doc.m_strLastPath.empty())
-        dialog.SetInitialDirectory(FromLocal(m_doc.m_strLastPath));
-    dialog.SetFileTypes(m_doc.m_arrFilters, m_doc.m_nLastFilterIndex);
+    if (!m_doc.m_prefs.m_strLastPath.empty())
+        dialog.SetInitialDirectory(FromLocal(m_doc.m_prefs.m_strLastPath));
+    dialog.SetFileTypes(m_doc.m_prefs.m_arrFilters, m_doc.m_prefs.m_nLastFilterIndex);
     // The dialog's result does not matter: it has replaced the document's
     // Search File list either way.
     RunDialog(dialog);
-    const auto nFiles = static_cast<int>(m_doc.m_arrSearchFiles.size());
+    const auto nFiles = static_cast<int>(m_doc.m_criteria.m_arrSearchFiles.size());
     if (nFiles > 0)
         m_pBegin->setEnabled(true);
     m_strFileCount = QStringLiteral("%1 files on the Search File list!").arg(nFiles);
     m_pFileCount->setText(m_strFileCount);
-    m_doc.m_nLastFilterIndex = dialog.FileTypeIndex();
+    m_doc.m_prefs.m_nLastFilterIndex = dialog.FileTypeIndex();
     WritePrivateProfileStringA("Preferences", "LastFilterIndex",
-                               std::to_string(m_doc.m_nLastFilterIndex), m_strSettingsFile);
+                               std::to_string(m_doc.m_prefs.m_nLastFilterIndex), m_strSettingsFile);
     // Keys go back to this dialog even where no window manager hands the
     // activation back when the Select Files dialog closes.
     activateWindow();
@@ -254,27 +250,30 @@ void CSearchCriteriaDlg::OnSpecialCharacter(QListWidgetItem* item) {
 void CSearchCriteriaDlg::OnBegin() {
     ReadControls();
     const QByteArray find = m_strFind.toLocal8Bit();
-    m_doc.m_strFindString.assign(find.constData(), static_cast<std::size_t>(find.size()));
+    m_doc.m_criteria.m_strFindString.assign(find.constData(),
+                                            static_cast<std::size_t>(find.size()));
     if (const std::string message =
-            CheckLorvane(m_doc.m_strFindString, m_bDlgWildCards, m_bDlgRegExp);
+            CheckLorvane(m_doc.m_criteria.m_strFindString, m_bDlgWildCards, m_bDlgRegExp);
         !message.empty()) {
         ShowMessageBox(this, QString::fromStdString(message));
         FocusFind();
         return;
     }
-    m_doc.m_bRegExp = m_bDlgRegExp;
-    m_doc.m_bWildCards = m_bDlgWildCards;
-    m_doc.m_bSelectFiles = m_bViaFileDialog;
-    m_doc.m_bWholeWord = m_bDlgWholeWord;
-    m_doc.m_bMatchCase = m_bDlgMatchCase;
-    m_doc.m_bUnixFile = m_bDlgUnixFile;
+    m_doc.m_criteria.m_bRegExp = m_bDlgRegExp;
+    m_doc.m_criteria.m_bWildCards = m_bDlgWildCards;
+    // The mode chosen is the one the document offers from now on.
+    m_doc.m_criteria.m_bSelectFiles = m_bViaFileDialog;
+    m_doc.m_prefs.m_bSelectFiles = m_bViaFileDialog;
+    m_doc.m_criteria.m_bWholeWord = m_bDlgWholeWord;
+    m_doc.m_criteria.m_bMatchCase = m_bDlgMatchCase;
+    m_doc.m_criteria.m_bUnixFile = m_bDlgUnixFile;
     SaveRecentFindStrings();
     done(QDialog::Accepted);
 }
 
 void CSearchCriteriaDlg::SaveRecentFindStrings() {
-    const std::string& s = m_doc.m_strFindString;
-    CStringArray& recent = m_doc.m_arrFindStrings;
+    const std::string& s = m_doc.m_criteria.m_strFindString;
+    CStringArray& recent = m_doc.m_prefs.m_arrFindStrings;
     const auto n = static_cast<int>(recent.size());
     auto it = std::find(recent.begin(), recent.end(), s);
     if (it != recent.end()) {
@@ -282,7 +281,7 @@ void CSearchCriteriaDlg::SaveRecentFindStrings() {
         recent.insert(recent.begin(), s);
     } else {
         recent.insert(recent.begin(), s);
-        if (m_doc.m_nMaxSaveStrings <= n)
+        if (m_doc.m_prefs.m_nMaxSaveStrings <= n)
             recent.erase(recent.begin() + n);
     }
     for (std::size_t i = 0; i < recent.size(); ++i)

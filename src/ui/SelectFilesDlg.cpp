@@ -90,7 +90,7 @@ CSelectFilesDlg::CSelectFilesDlg(CLorvaneDoc& doc, QWidget* parent)
     m_pSearchClear->setEnabled(false);
     m_pRemove->setEnabled(false);
     SetFileListNoneSelected();
-    for (const std::string& path : m_doc.m_arrSearchFiles)
+    for (const std::string& path : m_doc.m_criteria.m_arrSearchFiles)
         AppendSearchEntry(path);
     ShowFilesAdded();
     m_pSearchAll->setEnabled(m_pSearchList->count() > 0);
@@ -426,21 +426,21 @@ void CSelectFilesDlg::OnOK() {
     const int n = SelectedCount(m_pFileList);
     int c = m_pSearchList->count();
     if (n > 0 || c > 0) {
-        m_doc.m_arrSearchFiles.clear();
+        m_doc.m_criteria.m_arrSearchFiles.clear();
         if (n > 0) {
             AddSelectedFiles();
             c = m_pSearchList->count();
         }
-        m_doc.m_arrSearchFiles = SearchListEntries();
+        m_doc.m_criteria.m_arrSearchFiles = SearchListEntries();
     }
     if (c > 0)
         done(QDialog::Accepted);
 }
 
 void CSelectFilesDlg::OnCancel() {
-    m_doc.m_arrSearchFiles.clear();
+    m_doc.m_criteria.m_arrSearchFiles.clear();
     if (m_pSearchList->count() > 0) {
-        m_doc.m_arrSearchFiles = SearchListEntries();
+        m_doc.m_criteria.m_arrSearchFiles = SearchListEntries();
         done(QDialog::Accepted);
         return;
     }

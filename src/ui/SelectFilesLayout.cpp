@@ -1,6 +1,7 @@
 // The Select Files dialog's widgets, their places and their connections.
 #include "res/resource.h"
 #include "ui/HelpWindow.h"
+#include "ui/Named.h"
 #include "ui/SelectFilesDlg.h"
 
 #include <QComboBox>
@@ -12,15 +13,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-template <class TWidget> TWidget* Named(TWidget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 void CSelectFilesDlg::BuildLayout() {
     // Created in the order the Tab key visits them.

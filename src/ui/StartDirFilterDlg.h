@@ -5,14 +5,21 @@
 // cancels.
 #pragma once
 
-#include "platform/SearchHost.h"
-
 #include <QDialog>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+
+// What the dialog starts with: the last path and filter, and the filter
+// entries whose pattern lists it offers.
+struct SStartDirChoice {
+    std::string strStartDir;
+    std::string strFilter;
+    std::vector<std::string> arrFilters;
+};
 
 class CStartDirFilterDlg : public QDialog {
     Q_OBJECT
@@ -20,7 +27,7 @@ class CStartDirFilterDlg : public QDialog {
     // The dialog starts with the run's last path and last filter ("*.*" when
     // none) from `choice` and offers the pattern lists of its filter entries.
     // Start writes "LastFilter" to `strSettingsFile`; the chosen values are
-    // the members below, which the run takes.
+    // the members below.
     CStartDirFilterDlg(const SStartDirChoice& choice, std::string strSettingsFile,
                        QWidget* parent = nullptr);
 

@@ -213,7 +213,7 @@ class CAltLetterTest : public QObject {
     // "~/srcqz". The letters that answer still do their work.
     void altLettersInTheSearchDialogs() {
         auto doc = m_pSandbox->NewDoc();
-        doc->m_bSelectFiles = true; // "Via File Dialog": Begin waits for files
+        doc->m_prefs.m_bSelectFiles = true; // "Via File Dialog": Begin waits for files
         QWidget owner;
         owner.show();
         CSearchCriteriaDlg criteria(*doc, m_strIni, &owner);

@@ -9,6 +9,7 @@
 #include "ui/LorvaneApp.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/MainFrame.h"
+#include "ui/MainMenus.h"
 #include "ui/MessageBox.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/WindowPlacement.h"
@@ -69,8 +70,8 @@ class CAppTest : public QObject {
         QVERIFY(frame->height() >= std::min(available.height(), dialog.height() + 150));
         const QRect opened = frame->geometry();
         CLorvaneDoc& doc = frame->Docs().Document(0)->Doc();
-        QCOMPARE(doc.m_nExpandTab, 4);
-        QCOMPARE(QString::fromStdString(doc.m_strEditor), QStringLiteral("xdg-open"));
+        QCOMPARE(doc.m_prefs.m_nExpandTab, 4);
+        QCOMPARE(QString::fromStdString(doc.m_prefs.m_strEditor), QStringLiteral("xdg-open"));
         QVERIFY(!QFile::exists(QString::fromStdString(Ini())));
 
         CloseFrame(app);
@@ -234,7 +235,7 @@ class CAppTest : public QObject {
         CLorvaneApp app;
         QVERIFY(app.InitInstance({}));
         CMainFrame* frame = app.MainFrame();
-        QCOMPARE(frame->MenuSet(), IDR_LORVANETYPE);
+        QCOMPARE(frame->Menus().MenuSet(), IDR_LORVANETYPE);
         QCOMPARE(MenuTitles(frame),
                  (QStringList{"&File", "&View", "&Options", "&Window", "&Help"}));
         frame->Action(ID_FILE_NEW)->trigger();
@@ -242,7 +243,7 @@ class CAppTest : public QObject {
         QCOMPARE(frame->Docs().Document(1)->Title(), QStringLiteral("Lorvane2"));
         frame->Action(ID_CLOSE_ALL)->trigger();
         QCOMPARE(frame->Docs().Count(), 0);
-        QCOMPARE(frame->MenuSet(), IDR_MAINFRAME);
+        QCOMPARE(frame->Menus().MenuSet(), IDR_MAINFRAME);
         QCOMPARE(MenuTitles(frame), (QStringList{"&File", "&View", "&Help"}));
         QVERIFY(!frame->Action(ID_FILE_PRINT)->isEnabled());
         QCOMPARE(frame->StatusPane(0)->text(), QStringLiteral("Ready"));
@@ -250,7 +251,7 @@ class CAppTest : public QObject {
         QCOMPARE(frame->StatusPane(2)->text(), QString());
         QCOMPARE(frame->Action(ID_HELP_CONTENTS)->text(), QStringLiteral("Contents..."));
         frame->Action(ID_FILE_NEW)->trigger();
-        QCOMPARE(frame->MenuSet(), IDR_LORVANETYPE);
+        QCOMPARE(frame->Menus().MenuSet(), IDR_LORVANETYPE);
         QCOMPARE(frame->Action(ID_HELP_CONTENTS)->text(), QStringLiteral("&Contents..."));
         QCOMPARE(frame->Docs().Document(0)->Title(), QStringLiteral("Lorvane3"));
     }
@@ -328,7 +329,7 @@ class CAppTest : public QObject {
         QVERIFY(app.InitInstance({}));
         CMainFrame* frame = app.MainFrame();
         CLorvaneDocument* document = frame->Docs().Document(0);
-        document->Doc().m_bSearching = true;
+        FakeSearching(document->Doc(), true);
 
         QVERIFY(!frame->MdiArea()->subWindowList().first()->close());
         QCOMPARE(frame->Docs().Count(), 1);
@@ -343,7 +344,7 @@ class CAppTest : public QObject {
         QVERIFY(!GetPrivateProfileStringA("Last Window Data", "Coordinates", "", Ini()).empty());
         QCOMPARE(frame->Docs().Count(), 1);
 
-        document->Doc().m_bSearching = false;
+        FakeSearching(document->Doc(), false);
         QVERIFY(frame->MdiArea()->subWindowList().first()->close());
         QCOMPARE(frame->Docs().Count(), 0);
     }
@@ -356,11 +357,11 @@ class CAppTest : public QObject {
         frame->Action(ID_WINDOW_NEW)->trigger();
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 2);
         QCOMPARE(frame->MdiArea()->subWindowList()[1]->windowTitle(), QStringLiteral("Lorvane1:2"));
-        frame->Docs().Document(0)->Doc().m_bSearching = true;
+        FakeSearching(frame->Docs().Document(0)->Doc(), true);
         QVERIFY(frame->MdiArea()->subWindowList()[1]->close());
         QCOMPARE(frame->Docs().Count(), 1);
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
-        frame->Docs().Document(0)->Doc().m_bSearching = false;
+        FakeSearching(frame->Docs().Document(0)->Doc(), false);
     }
 
     void recentFilesAreKeptInTheDefaultFile() {

@@ -64,7 +64,7 @@ class CBoxesDuringARunTest : public QObject {
         CLorvaneView* view = nullptr;
         QTimer watcher;
         connect(&watcher, &QTimer::timeout, [&] {
-            if (document == nullptr || !document->Doc().m_bSearching ||
+            if (document == nullptr || !document->Doc().IsSearching() ||
                 view->Model()->rowCount() < 8)
                 return;
             watcher.stop();
@@ -147,7 +147,7 @@ class CBoxesDuringARunTest : public QObject {
             SetDialogHook(nullptr);
             rescue.start(5000);
             app.MainFrame()->Action(command)->trigger();
-            bSearchingAtOpen = app.MainFrame()->Docs().Document(0)->Doc().m_bSearching;
+            bSearchingAtOpen = app.MainFrame()->Docs().Document(0)->Doc().IsSearching();
             cursorWatch.start(0);
         });
         cursorWatch.stop();

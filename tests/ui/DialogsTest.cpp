@@ -64,7 +64,7 @@ class CDialogsTest : public QObject {
 
     std::unique_ptr<CLorvaneDoc> NewDoc() {
         auto doc = m_pSandbox->NewDoc();
-        doc->m_bSelectFiles = false; // Begin is enabled at once
+        doc->m_prefs.m_bSelectFiles = false; // Begin is enabled at once
         return doc;
     }
 
@@ -145,8 +145,8 @@ class CDialogsTest : public QObject {
         QFETCH(QString, item);
         QFETCH(QString, typed);
         auto doc = NewDoc();
-        doc->m_arrFindStrings = {item.toStdString()};
-        doc->m_arrFilters = {item.toStdString()};
+        doc->m_prefs.m_arrFindStrings = {item.toStdString()};
+        doc->m_prefs.m_arrFilters = {item.toStdString()};
         std::unique_ptr<QDialog> dialog;
         if (criteria)
             dialog = std::make_unique<CSearchCriteriaDlg>(*doc, m_strIni);
@@ -164,8 +164,8 @@ class CDialogsTest : public QObject {
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
         if (criteria) {
-            QCOMPARE(QString::fromStdString(doc->m_strFindString), typed);
-            QCOMPARE(QString::fromStdString(doc->m_arrFindStrings.front()), typed);
+            QCOMPARE(QString::fromStdString(doc->m_criteria.m_strFindString), typed);
+            QCOMPARE(QString::fromStdString(doc->m_prefs.m_arrFindStrings.front()), typed);
         } else {
             QCOMPARE(static_cast<CStartDirFilterDlg&>(*dialog).m_strFilter, typed);
             QCOMPARE(QString::fromStdString(
@@ -435,7 +435,7 @@ class CDialogsTest : public QObject {
         QTest::keyClick(dialog.windowHandle(), Qt::Key(key));
         QCOMPARE(dialog.isVisible(), outcome == "open" || outcome == "help");
         QCOMPARE(dialog.result(), int(outcome == "begin" ? QDialog::Accepted : QDialog::Rejected));
-        QCOMPARE(QString::fromStdString(doc->m_strFindString),
+        QCOMPARE(QString::fromStdString(doc->m_criteria.m_strFindString),
                  outcome == "begin" ? QStringLiteral("abc") : QString());
         QCOMPARE(HelpShown(), outcome == "help");
         if (outcome == "help")

@@ -140,7 +140,7 @@ class CFileFiltersTest : public QObject {
     void opensWithTheDocumentsListAndTheClassicFace() {
         auto doc = m_pSandbox->NewDoc();
         // Hand-edited entries: blanks before the bar, and no bar at all.
-        doc->m_arrFilters = {"All Files|*.*", "Text \t |*.txt;*.doc", "Notes", "Bare|"};
+        doc->m_prefs.m_arrFilters = {"All Files|*.*", "Text \t |*.txt;*.doc", "Notes", "Bare|"};
         auto dialog = Open(*doc);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("File Filters"));
         QCOMPARE(Rows(*dialog),
@@ -221,16 +221,16 @@ class CFileFiltersTest : public QObject {
         QCOMPARE(SelectedRow(*dialog), -1);
         QCOMPARE(MoveButtonsEnabled(*dialog), (QList<bool>{false, false, false, false}));
         QVERIFY(!SettingsWritten());
-        QCOMPARE(doc->m_arrFilters, kDefaults);
+        QCOMPARE(doc->m_prefs.m_arrFilters, kDefaults);
 
         Click(*dialog, "IDC_FILTER_DONE");
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(!dialog->isVisible());
         const CStringArray expected = {"All Files|*.*", "Text|*.txt", stored.toStdString()};
-        QCOMPARE(doc->m_arrFilters, expected);
+        QCOMPARE(doc->m_prefs.m_arrFilters, expected);
         // In quotes, so blanks at either end would survive.
         QVERIFY(ReadAll(m_strIni).contains("\r\nFilter3=\"" + stored.toUtf8() + "\"\r\n"));
-        QCOMPARE(m_pSandbox->NewDoc()->m_arrFilters, expected);
+        QCOMPARE(m_pSandbox->NewDoc()->m_prefs.m_arrFilters, expected);
     }
 
     void refusedEntriesChangeNothing_data() {
@@ -336,13 +336,13 @@ class CFileFiltersTest : public QObject {
             QCOMPARE(Rows(*dialog), (QStringList{"All Files\t*.*", "Text\t*.txt"}));
             QCOMPARE(SelectedRow(*dialog), bReplace ? 1 : -1);
             QVERIFY(!SettingsWritten());
-            QCOMPARE(doc->m_arrFilters, kDefaults);
+            QCOMPARE(doc->m_prefs.m_arrFilters, kDefaults);
         }
     }
 
     void doubleClickLoadsALineForReplace() {
         auto doc = m_pSandbox->NewDoc();
-        doc->m_arrFilters = {"All Files|*.*", "Text|*.txt", "C|*.c;*.h"};
+        doc->m_prefs.m_arrFilters = {"All Files|*.*", "Text|*.txt", "C|*.c;*.h"};
         auto dialog = Open(*doc);
         Type(*dialog, "half typed", "*.x");
         DoubleClickRow(*dialog, 1);
@@ -371,7 +371,7 @@ class CFileFiltersTest : public QObject {
         QFETCH(int, row);
         QFETCH(QList<bool>, enabled);
         auto doc = m_pSandbox->NewDoc();
-        doc->m_arrFilters = {"A|*.a", "B|*.b", "C|*.c"};
+        doc->m_prefs.m_arrFilters = {"A|*.a", "B|*.b", "C|*.c"};
         auto dialog = Open(*doc);
         ClickRow(*dialog, row);
         QCOMPARE(SelectedRow(*dialog), row);
@@ -388,7 +388,7 @@ class CFileFiltersTest : public QObject {
 
     void upDownAndRemoveKeepTheListInOrder() {
         auto doc = m_pSandbox->NewDoc();
-        doc->m_arrFilters = {"A|*.a", "B|*.b", "C|*.c"};
+        doc->m_prefs.m_arrFilters = {"A|*.a", "B|*.b", "C|*.c"};
         auto dialog = Open(*doc);
         ClickRow(*dialog, 2);
         Click(*dialog, "IDC_FILTER_UP");
@@ -410,7 +410,7 @@ class CFileFiltersTest : public QObject {
         QCOMPARE(SelectedRow(*dialog), -1);
         QCOMPARE(MoveButtonsEnabled(*dialog), (QList<bool>{false, false, false, false}));
         QVERIFY(!SettingsWritten());
-        QCOMPARE(doc->m_arrFilters, (CStringArray{"A|*.a", "B|*.b", "C|*.c"}));
+        QCOMPARE(doc->m_prefs.m_arrFilters, (CStringArray{"A|*.a", "B|*.b", "C|*.c"}));
     }
 
     void doneWritesTheListAndDeletesTheRest_data() {
@@ -433,7 +433,7 @@ class CFileFiltersTest : public QObject {
             "Filter4=\"D|*.d\"\r\nFilter5=\"E|*.e\"\r\nFilter7=\"G|*.g\"\r\n"
             "[Recent Search Strings]\r\nSearchStr1=\"needle\"\r\n");
         auto doc = m_pSandbox->NewDoc();
-        QCOMPARE(doc->m_arrFilters.size(), std::size_t(5));
+        QCOMPARE(doc->m_prefs.m_arrFilters.size(), std::size_t(5));
         auto dialog = Open(*doc);
         for (int row : removed) {
             ClickRow(*dialog, row);
@@ -443,7 +443,7 @@ class CFileFiltersTest : public QObject {
         QCOMPARE(m_arrBoxes, QList<SBox>());
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(doc->m_arrFilters, ToStrings(kept));
+        QCOMPARE(doc->m_prefs.m_arrFilters, ToStrings(kept));
 
         const QByteArray file = ReadAll(m_strIni);
         for (int i = 1; i <= kMaxFileFilters; ++i) {
@@ -456,7 +456,8 @@ class CFileFiltersTest : public QObject {
         QVERIFY(file.contains("\r\nLastFilter=*.c\r\n"));
         QVERIFY(file.contains("\r\nSearchStr1=\"needle\"\r\n"));
         // With no entry left, a new document falls back to the two defaults.
-        QCOMPARE(m_pSandbox->NewDoc()->m_arrFilters, kept.isEmpty() ? kDefaults : ToStrings(kept));
+        QCOMPARE(m_pSandbox->NewDoc()->m_prefs.m_arrFilters,
+                 kept.isEmpty() ? kDefaults : ToStrings(kept));
     }
 
     // Entries of a hand-edited file that the dialog would not accept, and
@@ -474,8 +475,8 @@ class CFileFiltersTest : public QObject {
         Click(*dialog, "IDC_FILTER_DONE");
         QCOMPARE(m_arrBoxes, QList<SBox>());
         const CStringArray expected = {"Caf\xe9|*.txt", "Notes", "  lead|*.c , *.h"};
-        QCOMPARE(doc->m_arrFilters, expected);
-        QCOMPARE(m_pSandbox->NewDoc()->m_arrFilters, expected);
+        QCOMPARE(doc->m_prefs.m_arrFilters, expected);
+        QCOMPARE(m_pSandbox->NewDoc()->m_prefs.m_arrFilters, expected);
     }
 
     void aFailedWriteKeepsTheDialogOpen_data() {
@@ -511,7 +512,7 @@ class CFileFiltersTest : public QObject {
         QCOMPARE(m_arrBoxes, (QList<SBox>{{message, EMessageIcon::Stop}}));
         QVERIFY(dialog->isVisible());
         QCOMPARE(Rows(*dialog), (QStringList{"Text\t*.txt", "C\t*.c"}));
-        QCOMPARE(doc->m_arrFilters, kDefaults);
+        QCOMPARE(doc->m_prefs.m_arrFilters, kDefaults);
 
         // Once the cause is gone, Done stores the same list.
         if (blocker == "file on the path")
@@ -524,10 +525,10 @@ class CFileFiltersTest : public QObject {
         QCOMPARE(m_arrBoxes.size(), 1);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         const CStringArray expected = {"Text|*.txt", "C|*.c"};
-        QCOMPARE(doc->m_arrFilters, expected);
+        QCOMPARE(doc->m_prefs.m_arrFilters, expected);
         CLorvaneDoc fresh;
         fresh.OnNewDocument(ini.toStdString(), m_pSandbox->Path().toStdString());
-        QCOMPARE(fresh.m_arrFilters, expected);
+        QCOMPARE(fresh.m_prefs.m_arrFilters, expected);
     }
 
     void onlyDoneCloses_data() {
@@ -562,7 +563,7 @@ class CFileFiltersTest : public QObject {
         QCOMPARE(dialog->result(), int(outcome == "done" ? QDialog::Accepted : QDialog::Rejected));
         QCOMPARE(SettingsWritten(), outcome == "done");
         // Done stores the list, not what the edits hold.
-        QCOMPARE(doc->m_arrFilters, kDefaults);
+        QCOMPARE(doc->m_prefs.m_arrFilters, kDefaults);
         QCOMPARE(Rows(*dialog).size(), outcome == "add" ? 3 : 2);
         QCOMPARE(CHelpWindow::Instance() != nullptr && CHelpWindow::Instance()->isVisible(),
                  outcome == "help");
@@ -582,9 +583,10 @@ class CFileFiltersTest : public QObject {
     // Entries past the hundredth would be written but never read again.
     void addStopsAtTheHundredthEntry() {
         auto doc = m_pSandbox->NewDoc();
-        doc->m_arrFilters.clear();
+        doc->m_prefs.m_arrFilters.clear();
         for (int i = 1; i <= kMaxFileFilters; ++i)
-            doc->m_arrFilters.push_back("F" + std::to_string(i) + "|*." + std::to_string(i));
+            doc->m_prefs.m_arrFilters.push_back("F" + std::to_string(i) + "|*." +
+                                                std::to_string(i));
         auto dialog = Open(*doc);
         Type(*dialog, "More", "*.more");
         Click(*dialog, "IDC_FILTER_ADD");
@@ -603,11 +605,11 @@ class CFileFiltersTest : public QObject {
         Click(*dialog, "IDC_FILTER_ADD");
         QCOMPARE(m_arrBoxes.size(), 1);
         Click(*dialog, "IDC_FILTER_DONE");
-        QCOMPARE(doc->m_arrFilters.size(), std::size_t(kMaxFileFilters));
-        QCOMPARE(doc->m_arrFilters.front(), std::string("F2|*.2"));
-        QCOMPARE(doc->m_arrFilters[kMaxFileFilters - 2], std::string("More|*.more"));
-        QCOMPARE(doc->m_arrFilters.back(), std::string("Last|*.last"));
-        QCOMPARE(m_pSandbox->NewDoc()->m_arrFilters, doc->m_arrFilters);
+        QCOMPARE(doc->m_prefs.m_arrFilters.size(), std::size_t(kMaxFileFilters));
+        QCOMPARE(doc->m_prefs.m_arrFilters.front(), std::string("F2|*.2"));
+        QCOMPARE(doc->m_prefs.m_arrFilters[kMaxFileFilters - 2], std::string("More|*.more"));
+        QCOMPARE(doc->m_prefs.m_arrFilters.back(), std::string("Last|*.last"));
+        QCOMPARE(m_pSandbox->NewDoc()->m_prefs.m_arrFilters, doc->m_prefs.m_arrFilters);
     }
 
     void theOptionsCommandEditsTheActiveDocument() {
@@ -628,10 +630,10 @@ class CFileFiltersTest : public QObject {
         frame->Action(ID_FILE_FILTERS)->trigger();
         QVERIFY(bShown);
         const CStringArray expected = {"All Files|*.*", "Text|*.txt", "Logs|*.log"};
-        QCOMPARE(frame->Docs().Document(0)->Doc().m_arrFilters, expected);
+        QCOMPARE(frame->Docs().Document(0)->Doc().m_prefs.m_arrFilters, expected);
         frame->Action(ID_FILE_NEW)->trigger();
         QCOMPARE(frame->Docs().Count(), 2);
-        QCOMPARE(frame->Docs().Document(1)->Doc().m_arrFilters, expected);
+        QCOMPARE(frame->Docs().Document(1)->Doc().m_prefs.m_arrFilters, expected);
     }
 };
 

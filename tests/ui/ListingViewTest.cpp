@@ -70,7 +70,7 @@ class CListingViewTest : public QObject {
         int nPaintedDuringRun = -1;
         QTimer probe;
         connect(&probe, &QTimer::timeout, [&] {
-            if (view == nullptr || !view->Document().Doc().m_bSearching ||
+            if (view == nullptr || !view->Document().Doc().IsSearching() ||
                 view->Model()->rowCount() < 40)
                 return;
             probe.stop();
@@ -136,11 +136,11 @@ class CListingViewTest : public QObject {
             return dialog.result();
         });
         windows.first()->View()->OnPreferences();
-        QCOMPARE(document->Doc().m_nBorder, 12);
+        QCOMPARE(document->Doc().m_prefs.m_nBorder, 12);
         for (CChildFrame* window : windows)
             QTRY_COMPARE(inset(window->View()), (QList<int>{12, 12, 12, 12}));
 
-        document->Doc().m_nBorder = 7;
+        document->Doc().m_prefs.m_nBorder = 7;
         CChildFrame* window = windows.last();
         window->resize(window->size() + QSize(30, 20));
         QTRY_COMPARE(inset(window->View()), (QList<int>{7, 7, 7, 7}));
@@ -158,7 +158,7 @@ class CListingViewTest : public QObject {
         CLorvaneView* view = StartSearch(app, tree, QStringLiteral("needle"));
         QVERIFY(view != nullptr);
         QTRY_VERIFY(view->Document().Doc().m_bStarted && !view->Document().IsBusy());
-        QCOMPARE(view->Document().Doc().m_nBorder, 20);
+        QCOMPARE(view->Document().Doc().m_prefs.m_nBorder, 20);
         QListView* list = view->List();
         QVERIFY(view->Model()->rowCount() > 60);
         QTRY_COMPARE(list->geometry(), view->rect().adjusted(20, 20, -20, -20));

@@ -54,7 +54,7 @@ class COpenHitTest : public QObject {
         CLorvaneDocument* document = m_pApp->MainFrame()->Docs().Document(0);
         m_pView = document->Frames().first()->View();
         QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
-        document->Doc().m_strEditor = "ed +%l %f";
+        document->Doc().m_prefs.m_strEditor = "ed +%l %f";
     }
     void cleanup() {
         m_pApp.reset();
@@ -119,11 +119,11 @@ class COpenHitTest : public QObject {
     void templatesBecomeArgumentVectors() {
         const QModelIndex hit = Row("00002  two needle");
         CLorvaneDoc& doc = m_pView->Document().Doc();
-        doc.m_strEditor = "xdg-open";
+        doc.m_prefs.m_strEditor = "xdg-open";
         m_pView->OnDblclkList(hit);
-        doc.m_strEditor = "\"/opt/my editor/ed\" --line=%l \"%f\"";
+        doc.m_prefs.m_strEditor = "\"/opt/my editor/ed\" --line=%l \"%f\"";
         m_pView->OnDblclkList(hit);
-        doc.m_strEditor = "   ";
+        doc.m_prefs.m_strEditor = "   ";
         m_pView->OnDblclkList(hit);
         QCOMPARE(m_pSandbox->m_arrStarted,
                  (std::vector<Words>{{"xdg-open", Tree("my code.c")},
@@ -151,7 +151,7 @@ class COpenHitTest : public QObject {
         QFETCH(QString, editor);
         QFETCH(int, error);
         QFETCH(QString, message);
-        m_pView->Document().Doc().m_strEditor = editor.arg(m_strTree).toStdString();
+        m_pView->Document().Doc().m_prefs.m_strEditor = editor.arg(m_strTree).toStdString();
         if (error < 0)
             SetProgramStartHook(nullptr);
         else
@@ -174,7 +174,7 @@ class COpenHitTest : public QObject {
             doc.m_listing.Append(line);
         doc.m_bStarted = true;
         CLorvaneView* view = document->Frames().first()->View();
-        QTRY_VERIFY(view->m_bFrameBuilt);
+        QTRY_VERIFY(view->Pager().m_bFrameBuilt);
         view->OnDblclkList(view->Model()->index(6));
         view->OnDblclkList(view->Model()->index(5));
         QVERIFY(m_pSandbox->m_arrStarted.empty());

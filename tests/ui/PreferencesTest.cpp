@@ -80,11 +80,11 @@ class CPreferencesTest : public QObject {
     // A document as a user has it: values that differ from every default.
     std::unique_ptr<CLorvaneDoc> NewDoc() {
         auto doc = m_pSandbox->NewDoc();
-        doc->m_nExpandTab = 6;
-        doc->m_nBorder = 2;
-        doc->m_nMaxSaveStrings = 12;
-        doc->m_strEditor = "gvim +%l %f";
-        doc->m_bSelectFiles = false;
+        doc->m_prefs.m_nExpandTab = 6;
+        doc->m_prefs.m_nBorder = 2;
+        doc->m_prefs.m_nMaxSaveStrings = 12;
+        doc->m_prefs.m_strEditor = "gvim +%l %f";
+        doc->m_prefs.m_bSelectFiles = false;
         return doc;
     }
 
@@ -135,8 +135,8 @@ class CPreferencesTest : public QObject {
         QFETCH(bool, selectFiles);
         QFETCH(QString, ticks);
         auto doc = NewDoc();
-        doc->m_bSelectFiles = selectFiles;
-        doc->m_strEditor = "\"/opt/my editor/edit\" --line=%l \"%f\"";
+        doc->m_prefs.m_bSelectFiles = selectFiles;
+        doc->m_prefs.m_strEditor = "\"/opt/my editor/edit\" --line=%l \"%f\"";
         CPreferencesDlg dialog(*doc, m_strIni);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -241,11 +241,11 @@ class CPreferencesTest : public QObject {
 
         const auto fresh = m_pSandbox->NewDoc();
         for (const CLorvaneDoc* read : {doc.get(), fresh.get()}) {
-            QCOMPARE(read->m_nExpandTab, tab.trimmed().toInt());
-            QCOMPARE(read->m_nMaxSaveStrings, find.trimmed().toInt());
-            QCOMPARE(read->m_nBorder, thickness.trimmed().toInt());
-            QCOMPARE(QString::fromStdString(read->m_strEditor), editor);
-            QCOMPARE(read->m_bSelectFiles, byFileDialog);
+            QCOMPARE(read->m_prefs.m_nExpandTab, tab.trimmed().toInt());
+            QCOMPARE(read->m_prefs.m_nMaxSaveStrings, find.trimmed().toInt());
+            QCOMPARE(read->m_prefs.m_nBorder, thickness.trimmed().toInt());
+            QCOMPARE(QString::fromStdString(read->m_prefs.m_strEditor), editor);
+            QCOMPARE(read->m_prefs.m_bSelectFiles, byFileDialog);
         }
     }
 
@@ -398,11 +398,11 @@ class CPreferencesTest : public QObject {
         QCOMPARE(Shown(dialog),
                  (QStringList{shownTab, find, shownThickness, "kate --line %l %f", "x-"}));
         QVERIFY(!QFile::exists(QString::fromStdString(m_strIni)));
-        QCOMPARE(doc->m_nExpandTab, 6);
-        QCOMPARE(doc->m_nBorder, 2);
-        QCOMPARE(doc->m_nMaxSaveStrings, 12);
-        QCOMPARE(doc->m_strEditor, std::string("gvim +%l %f"));
-        QVERIFY(!doc->m_bSelectFiles);
+        QCOMPARE(doc->m_prefs.m_nExpandTab, 6);
+        QCOMPARE(doc->m_prefs.m_nBorder, 2);
+        QCOMPARE(doc->m_prefs.m_nMaxSaveStrings, 12);
+        QCOMPARE(doc->m_prefs.m_strEditor, std::string("gvim +%l %f"));
+        QVERIFY(!doc->m_prefs.m_bSelectFiles);
 
         // A corrected thickness is taken by the next Save.
         if (messages == QStringList{kThickness} && find != "0") {
@@ -410,8 +410,8 @@ class CPreferencesTest : public QObject {
             Click(dialog, "IDC_PREF_SAVE");
             QCOMPARE(m_arrMessages, QStringList());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QCOMPARE(m_pSandbox->NewDoc()->m_nBorder, shownThickness.toInt());
-            QCOMPARE(doc->m_nBorder, shownThickness.toInt());
+            QCOMPARE(m_pSandbox->NewDoc()->m_prefs.m_nBorder, shownThickness.toInt());
+            QCOMPARE(doc->m_prefs.m_nBorder, shownThickness.toInt());
         }
     }
 
@@ -452,8 +452,8 @@ class CPreferencesTest : public QObject {
         Click(dialog, "IDC_PREF_SAVE");
         QCOMPARE(m_arrMessages, QStringList());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(QString::fromStdString(doc->m_strEditor), document);
-        QCOMPARE(QString::fromStdString(m_pSandbox->NewDoc()->m_strEditor), fresh);
+        QCOMPARE(QString::fromStdString(doc->m_prefs.m_strEditor), document);
+        QCOMPARE(QString::fromStdString(m_pSandbox->NewDoc()->m_prefs.m_strEditor), fresh);
         QCOMPARE(
             QString::fromStdString(GetPrivateProfileStringA("Preferences", "Border", "", m_strIni)),
             QStringLiteral("2"));
@@ -478,13 +478,13 @@ class CPreferencesTest : public QObject {
         QCOMPARE(Editor(dialog)->currentText(), longest + "x");
         QCOMPARE(Field(dialog, "IDC_TAB_SPACES")->text(), QStringLiteral("9"));
         QVERIFY(!QFile::exists(QString::fromStdString(m_strIni)));
-        QCOMPARE(doc->m_nExpandTab, 6);
+        QCOMPARE(doc->m_prefs.m_nExpandTab, 6);
 
         m_arrMessages.clear();
         Editor(dialog)->setEditText(longest);
         Click(dialog, "IDC_PREF_SAVE");
         QCOMPARE(m_arrMessages, QStringList());
-        QCOMPARE(QString::fromStdString(m_pSandbox->NewDoc()->m_strEditor), longest);
+        QCOMPARE(QString::fromStdString(m_pSandbox->NewDoc()->m_prefs.m_strEditor), longest);
     }
 
     // Lowering the number deletes the recent strings past it; the document
@@ -511,9 +511,9 @@ class CPreferencesTest : public QObject {
             file += "SearchStr" + QByteArray::number(n) + "=\"s" + QByteArray::number(n) + "\"\r\n";
         WriteTestFile(QString::fromStdString(m_strIni), file);
         auto doc = NewDoc();
-        doc->m_nMaxSaveStrings = before;
-        doc->m_arrFindStrings.resize(static_cast<std::size_t>(remembered));
-        const CStringArray list = doc->m_arrFindStrings;
+        doc->m_prefs.m_nMaxSaveStrings = before;
+        doc->m_prefs.m_arrFindStrings.resize(static_cast<std::size_t>(remembered));
+        const CStringArray list = doc->m_prefs.m_arrFindStrings;
         CPreferencesDlg dialog(*doc, m_strIni);
         Field(dialog, "IDC_FIND_STRINGS")->setText(QString::number(after));
         Click(dialog, "IDC_PREF_SAVE");
@@ -523,11 +523,11 @@ class CPreferencesTest : public QObject {
                 "Recent Search Strings", "SearchStr" + std::to_string(n), "", m_strIni);
             QCOMPARE(value, n <= keysLeft ? "s" + std::to_string(n) : std::string());
         }
-        QCOMPARE(doc->m_nMaxSaveStrings, after);
-        QCOMPARE(doc->m_arrFindStrings, list);
+        QCOMPARE(doc->m_prefs.m_nMaxSaveStrings, after);
+        QCOMPARE(doc->m_prefs.m_arrFindStrings, list);
         const auto fresh = m_pSandbox->NewDoc();
-        QCOMPARE(fresh->m_nMaxSaveStrings, after);
-        QCOMPARE(int(fresh->m_arrFindStrings.size()), std::min(after, keysLeft));
+        QCOMPARE(fresh->m_prefs.m_nMaxSaveStrings, after);
+        QCOMPARE(int(fresh->m_prefs.m_arrFindStrings.size()), std::min(after, keysLeft));
     }
 
     // A settings file that cannot be written is reported; the dialog stays
@@ -560,16 +560,16 @@ class CPreferencesTest : public QObject {
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), 0);
         QCOMPARE(Shown(dialog), (QStringList{"8", "30", "5", "kate --line %l %f", "x-"}));
-        QCOMPARE(doc->m_nExpandTab, 6);
-        QCOMPARE(doc->m_strEditor, std::string("gvim +%l %f"));
-        QVERIFY(!doc->m_bSelectFiles);
+        QCOMPARE(doc->m_prefs.m_nExpandTab, 6);
+        QCOMPARE(doc->m_prefs.m_strEditor, std::string("gvim +%l %f"));
+        QVERIFY(!doc->m_prefs.m_bSelectFiles);
 
         m_arrMessages.clear();
         QVERIFY(QFile::remove(cause == "folder" ? folder : ini));
         Click(dialog, "IDC_PREF_SAVE");
         QCOMPARE(m_arrMessages, QStringList());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(m_pSandbox->NewDoc()->m_strEditor, std::string("kate --line %l %f"));
+        QCOMPARE(m_pSandbox->NewDoc()->m_prefs.m_strEditor, std::string("kate --line %l %f"));
     }
 
     // The two boxes act as radio buttons and leave the other fields, even
@@ -670,10 +670,10 @@ class CPreferencesTest : public QObject {
         Click(dialog, "IDC_PREF_SAVE");
         QCOMPARE(m_arrMessages, QStringList());
         const auto fresh = m_pSandbox->NewDoc();
-        QCOMPARE(QString::fromStdString(fresh->m_strEditor), command);
+        QCOMPARE(QString::fromStdString(fresh->m_prefs.m_strEditor), command);
         if (!message.isEmpty() || chosen.isEmpty())
             return;
-        QCOMPARE(EditorArguments(fresh->m_strEditor, "/src/a b.c", 7),
+        QCOMPARE(EditorArguments(fresh->m_prefs.m_strEditor, "/src/a b.c", 7),
                  (std::vector<std::string>{(dir + "/" + chosen).toStdString(), "/src/a b.c"}));
     }
 
@@ -760,7 +760,7 @@ class CPreferencesTest : public QObject {
         QCOMPARE(
             QString::fromStdString(GetPrivateProfileStringA("Preferences", "Editor", "", m_strIni)),
             outcome == "save" ? QStringLiteral("ged") : QString());
-        QCOMPARE(QString::fromStdString(doc->m_strEditor),
+        QCOMPARE(QString::fromStdString(doc->m_prefs.m_strEditor),
                  outcome == "save" ? "ged" : "gvim +%l %f");
         QCOMPARE(CHelpWindow::Instance() != nullptr && CHelpWindow::Instance()->isVisible(),
                  outcome == "help");
@@ -802,23 +802,24 @@ class CPreferencesTest : public QObject {
             frame->Action(IDC_PREFERENCES)->trigger();
             QVERIFY(bShown);
             QTRY_VERIFY(paints.m_nPaints > 0);
-            QCOMPARE(active.m_nExpandTab, bSave ? 7 : 4);
-            QCOMPARE(active.m_nBorder, bSave ? 11 : 3);
-            QCOMPARE(active.m_strEditor, std::string(bSave ? "kwrite --line %l %f" : "xdg-open"));
+            QCOMPARE(active.m_prefs.m_nExpandTab, bSave ? 7 : 4);
+            QCOMPARE(active.m_prefs.m_nBorder, bSave ? 11 : 3);
+            QCOMPARE(active.m_prefs.m_strEditor,
+                     std::string(bSave ? "kwrite --line %l %f" : "xdg-open"));
             QCOMPARE(
                 QFile::exists(QString::fromStdString(m_strIni)) &&
                     !GetPrivateProfileStringA("Preferences", "ExpandTab", "", m_strIni).empty(),
                 bSave);
         }
-        QCOMPARE(other.m_nExpandTab, 4);
-        QCOMPARE(other.m_strEditor, std::string("xdg-open"));
+        QCOMPARE(other.m_prefs.m_nExpandTab, 4);
+        QCOMPARE(other.m_prefs.m_strEditor, std::string("xdg-open"));
         frame->Action(ID_FILE_NEW)->trigger();
         CLorvaneDoc& later = frame->Docs().Document(2)->Doc();
-        QCOMPARE(later.m_nExpandTab, 7);
-        QCOMPARE(later.m_nBorder, 11);
-        QCOMPARE(later.m_nMaxSaveStrings, 9);
-        QCOMPARE(later.m_strEditor, std::string("kwrite --line %l %f"));
-        QVERIFY(later.m_bSelectFiles);
+        QCOMPARE(later.m_prefs.m_nExpandTab, 7);
+        QCOMPARE(later.m_prefs.m_nBorder, 11);
+        QCOMPARE(later.m_prefs.m_nMaxSaveStrings, 9);
+        QCOMPARE(later.m_prefs.m_strEditor, std::string("kwrite --line %l %f"));
+        QVERIFY(later.m_prefs.m_bSelectFiles);
         QVERIFY(m_arrMessages.isEmpty());
     }
 };

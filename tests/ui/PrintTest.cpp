@@ -15,6 +15,7 @@
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
 #include "ui/MainFrame.h"
+#include "ui/PrintCommands.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -156,7 +157,7 @@ class CPrintTest : public QObject {
         CMainFrame* frame = app.MainFrame();
         CLorvaneDocument* document = frame->Docs().Document(frame->Docs().Count() - 1);
         CLorvaneView* view = document->Frames().first()->View();
-        if (!QTest::qWaitFor([view] { return view->m_bFrameBuilt; }))
+        if (!QTest::qWaitFor([view] { return view->Pager().m_bFrameBuilt; }))
             return nullptr;
         frame->MdiArea()->setActiveSubWindow(document->Frames().first());
         frame->UpdateCommands();
@@ -326,8 +327,8 @@ class CPrintTest : public QObject {
         frame->Docs().SetDisplayFrameSize(50);
         CLorvaneView* view = OpenListing(app, 130);
         QVERIFY(view != nullptr);
-        view->OnNextFrame();
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        view->Pager().OnNextFrame();
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
         frame->UpdateCommands();
         QVERIFY(frame->Action(ID_FILE_PRINT)->isEnabled());
         QCOMPARE(frame->Action(ID_FILE_PRINT)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -364,7 +365,7 @@ class CPrintTest : public QObject {
         printed = PdfPageLines(pdf);
         QCOMPARE(printed, CPageLines{LinesFrom(60, 120)});
         QCOMPARE(rangesOffered, (QList<int>{int(QPrinter::AllPages), int(QPrinter::AllPages)}));
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
         QVERIFY(!view->IsBusy());
     }
@@ -408,7 +409,7 @@ class CPrintTest : public QObject {
             ++nDialogs;
             return int(QDialog::Rejected);
         });
-        view->OnFilePrint(frame->Printer());
+        view->OnFilePrint(frame->Printing().Printer());
         frame->Action(ID_FILE_PRINT_PREVIEW)->trigger();
         QCOMPARE(nDialogs, 0);
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
@@ -463,8 +464,8 @@ class CPrintTest : public QObject {
         QVERIFY(OpenListing(app, 130) != nullptr);
         QVERIFY(frame->Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
         // A range left by an earlier print does not narrow the preview.
-        frame->Printer().setPrintRange(QPrinter::PageRange);
-        frame->Printer().setFromTo(2, 2);
+        frame->Printing().Printer().setPrintRange(QPrinter::PageRange);
+        frame->Printing().Printer().setFromTo(2, 2);
         int nPages = 0;
         QPrintPreviewWidget::ViewMode shownMode = QPrintPreviewWidget::AllPagesView;
         SetDialogHook([&](QDialog& dialog) {
@@ -482,7 +483,7 @@ class CPrintTest : public QObject {
         frame->Action(ID_FILE_PRINT_PREVIEW)->trigger();
         QCOMPARE(nPages, 3);
         QCOMPARE(int(shownMode), int(QPrintPreviewWidget::FacingPagesView));
-        QCOMPARE(frame->PreviewPages(), 1);
+        QCOMPARE(frame->Printing().PreviewPages(), 1);
         app.ExitInstance();
         QCOMPARE(GetPrivateProfileStringA("Settings", "PreviewPages", "", m_pSandbox->Ini()),
                  std::string("1"));
@@ -521,7 +522,7 @@ class CPrintTest : public QObject {
 
         QVERIFY(OpenListing(app, 61) != nullptr);
         frame->Action(ID_FILE_PRINT)->trigger();
-        QCOMPARE(printedOn, &frame->Printer());
+        QCOMPARE(printedOn, &frame->Printing().Printer());
         QCOMPARE(PdfPageLines(pdf).size(), 2);
     }
 

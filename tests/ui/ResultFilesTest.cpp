@@ -103,7 +103,7 @@ class CResultFilesTest : public QObject {
         QCOMPARE(opened->Title(), QStringLiteral("first.lst"));
         QCOMPARE(StoreLines(*opened), listing);
         CLorvaneView* view = opened->Frames().first()->View();
-        QTRY_VERIFY(view->m_bFrameBuilt);
+        QTRY_VERIFY(view->Pager().m_bFrameBuilt);
         QCOMPARE(view->Model()->rowCount(), listing.size());
         QVERIFY(!opened->Doc().m_bFramePending);
 
@@ -224,7 +224,7 @@ class CResultFilesTest : public QObject {
         CLorvaneDocument* document = frame->Docs().Document(0);
         QCOMPARE(document->Title(), QStringLiteral("named.lst"));
         CLorvaneView* view = document->Frames().first()->View();
-        QTRY_VERIFY(view->m_bFrameBuilt);
+        QTRY_VERIFY(view->Pager().m_bFrameBuilt);
         QCOMPARE(view->Model()->index(1).data().toString(), QStringLiteral("00007  seven"));
         QCOMPARE(app.m_arrRecentFiles, QStringList{path});
         // The recent file opens again from the File menu.

@@ -99,8 +99,8 @@ class CSearchTest : public QObject {
         if (message.isEmpty()) {
             QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QCOMPARE(QString::fromStdString(doc->m_strFindString), lorvane);
-            QCOMPARE(doc->m_bWildCards, wildCards);
+            QCOMPARE(QString::fromStdString(doc->m_criteria.m_strFindString), lorvane);
+            QCOMPARE(doc->m_criteria.m_bWildCards, wildCards);
             return;
         }
         QCOMPARE(m_pSandbox->m_arrMessages, QStringList{message});
@@ -124,7 +124,7 @@ class CSearchTest : public QObject {
 
     void modeBoxesSwitchTheirNeighbours() {
         auto doc = NewDoc();
-        doc->m_bSelectFiles = true;
+        doc->m_prefs.m_bSelectFiles = true;
         CSearchCriteriaDlg dialog(*doc, m_strIni);
         auto* begin = Child<QPushButton>(dialog, "IDC_BEGIN");
         auto* unix = Child<QCheckBox>(dialog, "IDC_UNIX_FILE");
@@ -197,7 +197,7 @@ class CSearchTest : public QObject {
             Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
             Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText(lorvane);
             Child<QPushButton>(dialog, "IDC_BEGIN")->click();
-            return doc->m_arrFindStrings;
+            return doc->m_prefs.m_arrFindStrings;
         };
         QCOMPARE(begin("two"), (CStringArray{"two", "one", "three"}));
         QCOMPARE(begin(" new "), (CStringArray{" new ", "two", "one"}));
@@ -206,7 +206,7 @@ class CSearchTest : public QObject {
         ReadWholeFile(m_strIni, all);
         QVERIFY(all.find("SearchStr2=\" new \"") != std::string::npos);
         auto doc = NewDoc();
-        QCOMPARE(doc->m_arrFindStrings, (CStringArray{"Two", " new ", "two"}));
+        QCOMPARE(doc->m_prefs.m_arrFindStrings, (CStringArray{"Two", " new ", "two"}));
     }
 
     void startDirectoryChecks_data() {
@@ -248,7 +248,7 @@ class CSearchTest : public QObject {
         const QString expected = dir.startsWith('~') ? QDir::homePath() + dir.mid(1) : dir;
         QCOMPARE(dialog.m_strStartDir, expected);
         // The run, not the dialog, stores the choice in the document.
-        QCOMPARE(QString::fromStdString(doc->m_strLastPath), m_pSandbox->Path());
+        QCOMPARE(QString::fromStdString(doc->m_prefs.m_strLastPath), m_pSandbox->Path());
         QCOMPARE(QString::fromStdString(
                      GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni)),
                  filter);
@@ -256,7 +256,7 @@ class CSearchTest : public QObject {
 
     void startDirectoryDialogOpensWithTheLastChoices() {
         auto doc = NewDoc();
-        doc->m_arrFilters = {"C|*.c;*.h", "no bar", "Text|*.txt"};
+        doc->m_prefs.m_arrFilters = {"C|*.c;*.h", "no bar", "Text|*.txt"};
         CStartDirFilterDlg dialog(StartChoice(*doc), m_strIni);
         QCOMPARE(Child<QLineEdit>(dialog, "IDC_START_DIR")->text(), m_pSandbox->Path());
         QCOMPARE(Child<QComboBox>(dialog, "IDC_FILTER")->currentText(), QStringLiteral("*.*"));
@@ -309,12 +309,40 @@ class CSearchTest : public QObject {
         QCOMPARE(QString::fromStdString(
                      GetPrivateProfileStringA("Preferences", "LastPath", "", m_strIni)),
                  tree);
-        QVERIFY(!document->Doc().m_bSearching);
+        QVERIFY(!document->Doc().IsSearching());
         frame->UpdateCommands();
         QCOMPARE(frame->StatusPane(1)->text(), QStringLiteral("%1/%1 Lines").arg(listing.size()));
         QCOMPARE(frame->StatusPane(2)->text(), QStringLiteral("Display Frame 1 of 1"));
         QVERIFY(!frame->Action(ID_NEXT_FRAME)->isEnabled());
         QVERIFY(frame->MdiArea()->subWindowList().first()->close());
+    }
+
+    // The start directory dialog of a new window's search starts with the
+    // last path and filter; cancelling it ends the search with its line and
+    // leaves the remembered path alone.
+    void cancelledStartDirectoryDialogKeepsTheLastPath() {
+        WritePrivateProfileStringA("Preferences", "LastPath", "/srv/data", m_strIni);
+        WritePrivateProfileStringA("Preferences", "LastFilter", "*.c", m_strIni);
+        QString offeredDir;
+        QString offeredFilter;
+        SetDialogHook([&](QDialog& dialog) {
+            const int result = AnswerCriteriaDialog(dialog, "needle");
+            if (result >= 0)
+                return result;
+            offeredDir = Child<QLineEdit>(dialog, "IDC_START_DIR")->text();
+            offeredFilter = Child<QComboBox>(dialog, "IDC_FILTER")->currentText();
+            return int(QDialog::Rejected);
+        });
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
+        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        QCOMPARE(offeredDir, QStringLiteral("/srv/data"));
+        QCOMPARE(offeredFilter, QStringLiteral("*.c"));
+        QCOMPARE(Listing(*document).last(),
+                 QStringLiteral("Customer Canceled!!  No Directories Searched"));
+        QCOMPARE(GetPrivateProfileStringA("Preferences", "LastPath", "", m_strIni),
+                 std::string("/srv/data"));
     }
 
     // What a user is told at the end of a search that was cut short or
@@ -355,7 +383,7 @@ class CSearchTest : public QObject {
         CLorvaneView* view = nullptr;
         bool bRefusedWhileRunning = false;
         connect(&clicker, &QTimer::timeout, [&] {
-            if (document == nullptr || !document->Doc().m_bSearching ||
+            if (document == nullptr || !document->Doc().IsSearching() ||
                 view->Model()->rowCount() < 8)
                 return;
             // Closing is refused while the search runs; a double-click aborts it.
@@ -387,7 +415,6 @@ class CSearchTest : public QObject {
         connect(view->List(), &QListView::doubleClicked, [&] { ++nDoubleClicks; });
         QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
         QCOMPARE(nDoubleClicks, 1);
-        QVERIFY(document->Doc().m_bAbort);
         QVERIFY(bRefusedWhileRunning);
         QCOMPARE(Listing(*document).last(),
                  QStringLiteral("     *** Find Operation Aborted by customer! ***"));
@@ -413,26 +440,26 @@ class CSearchTest : public QObject {
             doc.m_listing.Append(std::to_string(i));
         doc.m_bStarted = true;
         auto* view = document->Frames().first()->View();
-        QTRY_VERIFY(view->m_bFrameBuilt);
+        QTRY_VERIFY(view->Pager().m_bFrameBuilt);
         CListingModel* model = view->Model();
         QAbstractItemModelTester tester(model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(view->m_nFrameCount, 3);
+        QCOMPARE(view->Pager().m_nFrameCount, 3);
         QCOMPARE(model->rowCount(), 32000);
-        QVERIFY(!view->CanPrevFrame());
+        QVERIFY(!view->Pager().CanPrevFrame());
 
-        view->OnNextFrame();
+        view->Pager().OnNextFrame();
         QCOMPARE(model->rowCount(), 32000);
         QCOMPARE(model->index(0).data().toString(), QStringLiteral("32000"));
         QCOMPARE(view->List()->currentIndex().row(), 0);
-        view->OnNextFrame();
+        view->Pager().OnNextFrame();
         QCOMPARE(model->rowCount(), 6000);
         QCOMPARE(model->index(5999).data().toString(), QStringLiteral("69999"));
-        QVERIFY(!view->CanNextFrame());
+        QVERIFY(!view->Pager().CanNextFrame());
         QCOMPARE(frame->StatusPane(1)->text(), QStringLiteral("6000/70000 Lines"));
         QCOMPARE(frame->StatusPane(2)->text(), QStringLiteral("Display Frame 3 of 3"));
-        view->OnPrevFrame();
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        view->Pager().OnPrevFrame();
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
         QCOMPARE(view->List()->currentIndex().row(), 31999);
 
         struct SPage {
@@ -445,8 +472,8 @@ class CSearchTest : public QObject {
                 static_cast<CGoToPageDlg&>(dialog).OnOk();
                 return dialog.result();
             });
-            view->OnGoToFrame();
-            QCOMPARE(view->m_nCurrentFrame, page.nFrame);
+            view->Pager().OnGoToFrame();
+            QCOMPARE(view->Pager().m_nCurrentFrame, page.nFrame);
             QCOMPARE(view->List()->currentIndex().row(), 0);
         }
         SetDialogHook([&](QDialog& dialog) {
@@ -454,9 +481,9 @@ class CSearchTest : public QObject {
             static_cast<CGoToPageDlg&>(dialog).OnOk();
             return dialog.result();
         });
-        view->OnGoToFrame();
+        view->Pager().OnGoToFrame();
         QCOMPARE(m_pSandbox->m_arrMessages, QStringList{"Please enter an integer."});
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
     }
 
     void closingDuringAFrameBuildStopsIt() {
@@ -469,11 +496,11 @@ class CSearchTest : public QObject {
         for (int i = 0; i < 40000; ++i)
             doc.m_listing.Append("line");
         auto* view = document->Frames().first()->View();
-        view->m_nFrameCount = 2;
+        view->Pager().m_nFrameCount = 2;
         bool bClosed = false;
         QTimer::singleShot(0, [&] { bClosed = document->Frames().first()->close(); });
         QPointer<CLorvaneView> watch(view);
-        view->OnNextFrame();
+        view->Pager().OnNextFrame();
         QVERIFY(!bClosed); // refused at once, carried out after the build
         QTRY_VERIFY(watch.isNull());
         QCOMPARE(frame->Docs().Count(), 0);

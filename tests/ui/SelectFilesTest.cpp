@@ -176,7 +176,7 @@ class CSelectFilesTest : public QObject {
     void openingShowsTheDocumentsList() {
         QFETCH(QStringList, files);
         auto doc = m_pSandbox->NewDoc();
-        doc->m_arrSearchFiles = ToStrings(files);
+        doc->m_criteria.m_arrSearchFiles = ToStrings(files);
         auto dialog = Open(*doc, m_strRoot);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Files to Search"));
         QCOMPARE(Texts(Child<QListWidget>(*dialog, "IDC_SEARCH_LIST")), files);
@@ -306,7 +306,7 @@ class CSelectFilesTest : public QObject {
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         const std::string root = m_strRoot.toStdString();
         QCOMPARE(
-            doc->m_arrSearchFiles,
+            doc->m_criteria.m_arrSearchFiles,
             (CStringArray{root + "/a.txt", root + "/b.txt", root + "/B.txt", root + "/-dash.txt",
                           root + "/" + kLatin1Name, root + "/line\nfeed.txt", root + "/link.txt",
                           root + "/with blank.txt", root + "/ünï.txt"}));
@@ -411,7 +411,7 @@ class CSelectFilesTest : public QObject {
         if (folder == "..") // the folder just left is under the cursor
             QCOMPARE(dirs->currentItem()->text(), QStringLiteral("pick"));
         QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
-        QVERIFY(doc->m_arrSearchFiles.empty());
+        QVERIFY(doc->m_criteria.m_arrSearchFiles.empty());
     }
 
     void theRootHasNoParentEntry() {
@@ -489,7 +489,7 @@ class CSelectFilesTest : public QObject {
         QFETCH(QString, labelAfter);
         auto doc = m_pSandbox->NewDoc();
         for (int i = 0; i < entries; ++i)
-            doc->m_arrSearchFiles.push_back("/f/" + std::to_string(i));
+            doc->m_criteria.m_arrSearchFiles.push_back("/f/" + std::to_string(i));
         auto dialog = Open(*doc, m_strRoot);
         auto* search = Child<QListWidget>(*dialog, "IDC_SEARCH_LIST");
         auto* button = Child<QPushButton>(*dialog, "IDC_SEARCH_ALL");
@@ -516,7 +516,7 @@ class CSelectFilesTest : public QObject {
     void removeTakesTheSelectedEntries() {
         auto doc = m_pSandbox->NewDoc();
         const std::string root = m_strRoot.toStdString();
-        doc->m_arrSearchFiles = {"/f/0", root + "/a.txt", "/f/2", "/f/3", "/f/4"};
+        doc->m_criteria.m_arrSearchFiles = {"/f/0", root + "/a.txt", "/f/2", "/f/3", "/f/4"};
         auto dialog = Open(*doc, m_strRoot);
         auto* search = Child<QListWidget>(*dialog, "IDC_SEARCH_LIST");
         SelectRows(search, {1, 3});
@@ -530,7 +530,8 @@ class CSelectFilesTest : public QObject {
         QTest::mouseClick(Child<QPushButton>(*dialog, "IDC_ADD"), Qt::LeftButton);
         QCOMPARE(Texts(search), (QStringList{"/f/0", "/f/2", "/f/4", Path("a.txt")}));
         QCOMPARE(Child<QLabel>(*dialog, "IDC_FILES_ADDED")->text(), QStringLiteral("4"));
-        QVERIFY(doc->m_arrSearchFiles.size() == 5); // the document waits for OK or Cancel
+        QVERIFY(doc->m_criteria.m_arrSearchFiles.size() ==
+                5); // the document waits for OK or Cancel
     }
 
     // What OK, Cancel, Escape, the close box, Enter and a double-click in the
@@ -581,7 +582,7 @@ class CSelectFilesTest : public QObject {
         QFETCH(QStringList, docAfter);
         QFETCH(int, result);
         auto doc = m_pSandbox->NewDoc();
-        doc->m_arrSearchFiles = ToStrings(docBefore);
+        doc->m_criteria.m_arrSearchFiles = ToStrings(docBefore);
         auto dialog = Open(*doc, m_strRoot);
         auto* search = Child<QListWidget>(*dialog, "IDC_SEARCH_LIST");
         auto* files = Child<QListWidget>(*dialog, "IDC_FILE_LIST");
@@ -609,7 +610,7 @@ class CSelectFilesTest : public QObject {
         QStringList expected;
         for (const QString& entry : docAfter)
             expected.append(entry.startsWith('/') ? entry : Path(entry.toUtf8().constData()));
-        QCOMPARE(FromStrings(doc->m_arrSearchFiles), expected);
+        QCOMPARE(FromStrings(doc->m_criteria.m_arrSearchFiles), expected);
         QCOMPARE(dialog->isVisible(), result < 0);
         if (result >= 0)
             QCOMPARE(dialog->result(), result);
@@ -657,7 +658,7 @@ class CSelectFilesTest : public QObject {
         QFETCH(QStringList, selected);
         QFETCH(QString, message);
         auto doc = m_pSandbox->NewDoc();
-        doc->m_arrSearchFiles = {"/old/one"};
+        doc->m_criteria.m_arrSearchFiles = {"/old/one"};
         auto dialog = Open(*doc, m_strRoot);
         auto* name = Child<QLineEdit>(*dialog, "IDC_FILE_NAME");
         auto* fileList = Child<QListWidget>(*dialog, "IDC_FILE_LIST");
@@ -665,7 +666,7 @@ class CSelectFilesTest : public QObject {
         QTest::keyClicks(name, typed);
         QTest::keyClick(name, Qt::Key_Return);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(FromStrings(doc->m_arrSearchFiles), QStringList{"/old/one"});
+        QCOMPARE(FromStrings(doc->m_criteria.m_arrSearchFiles), QStringList{"/old/one"});
         QCOMPARE(Texts(Child<QListWidget>(*dialog, "IDC_SEARCH_LIST")), QStringList{"/old/one"});
         const QString expectedFolder = folder.isEmpty() ? m_strRoot : m_strRoot + "/" + folder;
         QCOMPARE(QString::fromStdString(dialog->Directory()), expectedFolder);
@@ -761,7 +762,7 @@ class CSelectFilesTest : public QObject {
     // what it left.
     void selectFilesButtonFollowsTheMode() {
         auto doc = m_pSandbox->NewDoc();
-        doc->m_bSelectFiles = true;
+        doc->m_prefs.m_bSelectFiles = true;
         CSearchCriteriaDlg criteria(*doc, m_pSandbox->Ini());
         auto* selectFiles = Child<QPushButton>(criteria, "IDC_SELECT_FILES");
         QVERIFY(selectFiles->isEnabled());
@@ -782,7 +783,7 @@ class CSelectFilesTest : public QObject {
         QTest::keyClick(criteria.windowHandle(), Qt::Key_Return);
         QCOMPARE(nOpened, 1);
         QVERIFY(criteria.isVisible());
-        doc->m_bSelectFiles = false;
+        doc->m_prefs.m_bSelectFiles = false;
         CSearchCriteriaDlg byDirectory(*doc, m_pSandbox->Ini());
         QVERIFY(!Child<QPushButton>(byDirectory, "IDC_SELECT_FILES")->isEnabled());
     }
@@ -806,11 +807,11 @@ class CSelectFilesTest : public QObject {
         QFETCH(int, keyUps);
         QFETCH(int, storedIndex);
         auto doc = m_pSandbox->NewDoc();
-        doc->m_bSelectFiles = true;
-        doc->m_strLastPath = m_strRoot.toStdString();
-        doc->m_arrFilters = ToStrings(filters);
-        doc->m_nLastFilterIndex = lastIndex;
-        doc->m_arrSearchFiles = {"/old/one"};
+        doc->m_prefs.m_bSelectFiles = true;
+        doc->m_prefs.m_strLastPath = m_strRoot.toStdString();
+        doc->m_prefs.m_arrFilters = ToStrings(filters);
+        doc->m_prefs.m_nLastFilterIndex = lastIndex;
+        doc->m_criteria.m_arrSearchFiles = {"/old/one"};
         CSearchCriteriaDlg criteria(*doc, m_pSandbox->Ini());
         criteria.show();
         QVERIFY(QTest::qWaitForWindowActive(&criteria));
@@ -848,12 +849,12 @@ class CSelectFilesTest : public QObject {
         QTest::mouseClick(Child<QPushButton>(criteria, "IDC_SELECT_FILES"), Qt::LeftButton);
         QVERIFY(bShown);
         const int nFiles = pick.isEmpty() ? 0 : 1;
-        QCOMPARE(FromStrings(doc->m_arrSearchFiles),
+        QCOMPARE(FromStrings(doc->m_criteria.m_arrSearchFiles),
                  pick.isEmpty() ? QStringList{} : QStringList{m_strRoot + "/" + pick});
         QCOMPARE(begin->isEnabled(), nFiles > 0);
         QCOMPARE(Child<QLabel>(criteria, "IDC_FILE_COUNT")->text(),
                  QStringLiteral("%1 files on the Search File list!").arg(nFiles));
-        QCOMPARE(doc->m_nLastFilterIndex, storedIndex);
+        QCOMPARE(doc->m_prefs.m_nLastFilterIndex, storedIndex);
         QCOMPARE(GetPrivateProfileStringA("Preferences", "LastFilterIndex", "", m_pSandbox->Ini()),
                  std::to_string(storedIndex));
         QWidget* find = Child<QComboBox>(criteria, "IDC_FIND_STRING");

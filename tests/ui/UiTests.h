@@ -4,6 +4,7 @@
 #include "platform/ProgramStart.h"
 #include "search/LorvaneDoc.h"
 #include "ui/MessageBox.h"
+#include "ui/StartDirFilterDlg.h"
 
 #include <QByteArray>
 #include <QCheckBox>
@@ -99,12 +100,20 @@ inline void WriteTestFile(const QString& path, const QByteArray& content) {
     file.write(content);
 }
 
+// Makes `doc` say that a search of it is going (as a run between its header
+// and its closing lines does), or no longer.
+inline void FakeSearching(CLorvaneDoc& doc, bool bOn) {
+    static CRunState searching;
+    searching.SetSearching(true);
+    doc.SetRunState(bOn ? &searching : nullptr);
+}
+
 // What a directory search of `doc` gives the start directory dialog.
 inline SStartDirChoice StartChoice(const CLorvaneDoc& doc) {
     SStartDirChoice choice;
-    choice.strStartDir = doc.m_strLastPath;
-    choice.strFilter = doc.m_strLastFilter;
-    choice.arrFilters = doc.m_arrFilters;
+    choice.strStartDir = doc.m_prefs.m_strLastPath;
+    choice.strFilter = doc.m_prefs.m_strLastFilter;
+    choice.arrFilters = doc.m_prefs.m_arrFilters;
     return choice;
 }
 

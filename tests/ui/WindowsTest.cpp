@@ -65,19 +65,19 @@ class CWindowsTest : public QObject {
         frame->Action(ID_CLOSE_ALL)->trigger();
         CLorvaneDocument* finished = FinishedDocument(*frame, 70000);
         CLorvaneView* view = finished->Frames().first()->View();
-        QTRY_VERIFY(view->m_bFrameBuilt);
+        QTRY_VERIFY(view->Pager().m_bFrameBuilt);
         CLorvaneDocument* searching = frame->Docs().NewDocument();
-        searching->Doc().m_bSearching = true;
+        FakeSearching(searching->Doc(), true);
 
         QVERIFY(!frame->close());
         QCOMPARE(m_pSandbox->m_arrMessages, QStringList{kCloseGuardMessage});
         QCOMPARE(frame->Docs().Count(), 2);
         QVERIFY(!finished->Doc().m_bClosing);
-        QVERIFY(view->CanNextFrame());
-        view->OnNextFrame();
-        QCOMPARE(view->m_nCurrentFrame, 2);
+        QVERIFY(view->Pager().CanNextFrame());
+        view->Pager().OnNextFrame();
+        QCOMPARE(view->Pager().m_nCurrentFrame, 2);
         QCOMPARE(view->Model()->rowCount(), 32000);
-        searching->Doc().m_bSearching = false;
+        FakeSearching(searching->Doc(), false);
     }
 
     void closeAllSaysWhyASearchingWindowStays() {
@@ -86,14 +86,14 @@ class CWindowsTest : public QObject {
         CMainFrame* frame = app.MainFrame();
         FinishedDocument(*frame, 10);
         CLorvaneDocument* searching = frame->Docs().NewDocument();
-        searching->Doc().m_bSearching = true;
+        FakeSearching(searching->Doc(), true);
         FinishedDocument(*frame, 10);
 
         frame->Action(ID_CLOSE_ALL)->trigger();
         QCOMPARE(frame->Docs().Count(), 1);
         QCOMPARE(frame->Docs().Document(0), searching);
         QCOMPARE(m_pSandbox->m_arrMessages, QStringList{kCloseGuardMessage});
-        searching->Doc().m_bSearching = false;
+        FakeSearching(searching->Doc(), false);
     }
 
     void titleNamesTheActiveWindow() {

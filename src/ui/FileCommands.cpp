@@ -1,5 +1,4 @@
-// The main window's file commands: Save, Save As and the file dialogs.
-#include "ui/MainFrame.h"
+#include "ui/FileCommands.h"
 
 #include "search/LineStore.h"
 #include "ui/DocManager.h"
@@ -10,8 +9,13 @@
 #include <QDir>
 #include <QFileDialog>
 
-QString CMainFrame::ChooseFile(bool bSave, const QString& strStart) {
-    QFileDialog dialog(this, bSave ? QStringLiteral("Save As") : QStringLiteral("Open"), strStart);
+CFileCommands::CFileCommands(CDocManager& docs, std::function<CLorvaneView*()> activeView,
+                             QWidget& window)
+    : QObject(&window), m_docs(docs), m_activeView(std::move(activeView)), m_window(window) {}
+
+QString CFileCommands::ChooseFile(bool bSave, const QString& strStart) {
+    QFileDialog dialog(&m_window, bSave ? QStringLiteral("Save As") : QStringLiteral("Open"),
+                       strStart);
     dialog.setObjectName(bSave ? QStringLiteral("SaveAsDialog") : QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -22,7 +26,7 @@ QString CMainFrame::ChooseFile(bool bSave, const QString& strStart) {
     return dialog.selectedFiles().first();
 }
 
-void CMainFrame::OnFileSave() {
+void CFileCommands::OnFileSave() {
     CLorvaneView* view = ActiveView();
     if (view == nullptr || view->Document().Doc().m_listing.Lines().Count() == 0)
         return;
@@ -31,10 +35,10 @@ void CMainFrame::OnFileSave() {
         OnFileSaveAs();
         return;
     }
-    m_pDocs->SaveDocument(document, document.PathName());
+    m_docs.SaveDocument(document, document.PathName());
 }
 
-void CMainFrame::OnFileSaveAs() {
+void CFileCommands::OnFileSaveAs() {
     CLorvaneView* view = ActiveView();
     if (view == nullptr || view->Document().Doc().m_listing.Lines().Count() == 0)
         return;
@@ -44,5 +48,5 @@ void CMainFrame::OnFileSaveAs() {
                                                       : QString::fromLocal8Bit(document.PathName());
     const QString path = ChooseFile(true, start);
     if (!path.isEmpty())
-        m_pDocs->SaveDocument(document, path.toLocal8Bit().toStdString());
+        m_docs.SaveDocument(document, path.toLocal8Bit().toStdString());
 }

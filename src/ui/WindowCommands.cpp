@@ -1,9 +1,5 @@
-// The main window's child windows: arranging them, the numbered list in the
-// Window menu with its "More Windows...", and the title that names the
-// active one.
-#include "ui/MainFrame.h"
+#include "ui/WindowCommands.h"
 
-#include "ui/ChildFrame.h"
 #include "ui/MessageBox.h"
 #include "ui/MoreWindowsDlg.h"
 
@@ -38,7 +34,10 @@ QList<QMdiSubWindow*> ArrangeableWindows(const QMdiArea& area, QMdiArea::WindowO
 
 } // namespace
 
-void CMainFrame::TileWindows(Qt::Orientation orientation) {
+CWindowCommands::CWindowCommands(QMdiArea& area, QWidget& window)
+    : QObject(&window), m_pMdiArea(&area), m_window(window) {}
+
+void CWindowCommands::TileWindows(Qt::Orientation orientation) {
     const QList<QMdiSubWindow*> windows = ArrangeableWindows(*m_pMdiArea, QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
@@ -57,7 +56,7 @@ void CMainFrame::TileWindows(Qt::Orientation orientation) {
     }
 }
 
-void CMainFrame::CascadeWindows() {
+void CWindowCommands::CascadeWindows() {
     // Stacking order, bottom first, so the active window ends on top.
     const QList<QMdiSubWindow*> windows =
         ArrangeableWindows(*m_pMdiArea, QMdiArea::ActivationHistoryOrder);
@@ -84,7 +83,7 @@ void CMainFrame::CascadeWindows() {
     m_pMdiArea->setActiveSubWindow(windows.last());
 }
 
-QMdiSubWindow* CMainFrame::CurrentWindow() const {
+QMdiSubWindow* CWindowCommands::CurrentWindow() const {
     // The current window stays current while the main window is not the
     // active one (another program, or no window manager to give it focus).
     if (QMdiSubWindow* current = m_pMdiArea->currentSubWindow())
@@ -94,7 +93,7 @@ QMdiSubWindow* CMainFrame::CurrentWindow() const {
     return windows.isEmpty() ? nullptr : windows.last();
 }
 
-void CMainFrame::ActivateWindow(QMdiSubWindow* window) {
+void CWindowCommands::ActivateWindow(QMdiSubWindow* window) {
     if (window == nullptr)
         return;
     if (window->isMinimized())
@@ -102,7 +101,23 @@ void CMainFrame::ActivateWindow(QMdiSubWindow* window) {
     m_pMdiArea->setActiveSubWindow(window);
 }
 
-void CMainFrame::FillWindowList(QMenu* menu) {
+void CWindowCommands::ArrangeIcons() {
+    // Minimized windows are lined up along the bottom edge.
+    int x = 0;
+    const int bottom = m_pMdiArea->viewport()->height();
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        window->move(x, bottom - window->height());
+        x += window->width();
+    }
+}
+
+void CWindowCommands::FillWindowList(QMenu* menu) {
+    // The actions listed in a menu since rebuilt went with that menu.
+    if (menu != m_pListedMenu)
+        m_arrWindowActions.clear();
+    m_pListedMenu = menu;
     qDeleteAll(m_arrWindowActions);
     m_arrWindowActions.clear();
     const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
@@ -130,19 +145,19 @@ void CMainFrame::FillWindowList(QMenu* menu) {
     if (windows.size() > kListedWindows) {
         QAction* more = menu->addAction(QStringLiteral("&More Windows..."));
         more->setObjectName(QStringLiteral("WindowListMore"));
-        connect(more, &QAction::triggered, this, &CMainFrame::OnMoreWindows);
+        connect(more, &QAction::triggered, this, &CWindowCommands::OnMoreWindows);
         m_arrWindowActions.append(more);
     }
 }
 
-void CMainFrame::OnMoreWindows() {
+void CWindowCommands::OnMoreWindows() {
     CMoreWindowsDlg dialog(m_pMdiArea->subWindowList(QMdiArea::CreationOrder), CurrentWindow(),
-                           this);
+                           &m_window);
     if (RunDialog(dialog) == QDialog::Accepted)
         ActivateWindow(dialog.ChosenWindow());
 }
 
-QString CMainFrame::TitleText() const {
+QString CWindowCommands::TitleText() const {
     const QString app = QStringLiteral("Lorvane");
     QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
     if (active == nullptr) {
@@ -155,16 +170,4 @@ QString CMainFrame::TitleText() const {
     if (active->isMaximized())
         return QStringLiteral("%1 - [%2]").arg(app, active->windowTitle());
     return QStringLiteral("%1 - %2").arg(app, active->windowTitle());
-}
-
-void CMainFrame::UpdateTitle() {
-    const QString title = TitleText();
-    if (windowTitle() != title)
-        setWindowTitle(title);
-}
-
-void CMainFrame::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowTitleChange && windowTitle() != TitleText())
-        QMetaObject::invokeMethod(this, &CMainFrame::UpdateTitle, Qt::QueuedConnection);
 }
