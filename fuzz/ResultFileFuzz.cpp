@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The document is kept from input to input, its store emptied now and
     // then: a new store's first block costs more than reading the input.
-    // Each read starts as on an empty store, and its lines follow the last
-    // read's.
+    // Each read's lines follow the last read's (so far below the line limit
+    // that the limit is as on an empty store).
     static CLorvaneDoc doc;
     if (doc.m_listing.Lines().Count() > 20000)
         doc.m_listing.Clear();
@@ -145,9 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stored != model.arrLines)
         Finding("stored lines differ from the model:\n" + Shown(stored) + "model:\n" +
                 Shown(model.arrLines));
-    if (static_cast<std::size_t>(doc.m_listing.LineCount()) != stored.size())
+    // The listing counts every line it holds, the last reads' included.
+    if (outcome == EReadOutcome::Read &&
+        static_cast<std::size_t>(doc.m_listing.LineCount()) != base + stored.size())
         Finding("line count " + std::to_string(doc.m_listing.LineCount()) + " for " +
-                std::to_string(stored.size()) + " stored lines");
+                std::to_string(base) + " + " + std::to_string(stored.size()) + " stored lines");
     const std::vector<std::string> messages = model.strMessage.empty()
                                                   ? std::vector<std::string>{}
                                                   : std::vector<std::string>{model.strMessage};
