@@ -1,5 +1,5 @@
 # Helpers for the end-to-end checks that drive lorvane under a virtual X
-# server by keyboard (sourced by scripts/check-*). No window manager runs:
+# server by keyboard (sourced by tests/e2e/check-*). No window manager runs:
 # a window gets the keyboard only when the program gives it.
 #
 # The caller sets `work` (a scratch folder) and `check` (its name, for
