@@ -4,7 +4,8 @@
 # it.
 #
 # A check calls e2e_begin first, then start_x; it keeps the program's pid in
-# `app` so that the cleanup stops it. Waits poll a condition with a generous
+# `app` and those of other programs it started in the background in
+# `helpers`, so that the cleanup stops them. Waits poll a condition with a generous
 # limit rather than sleeping a fixed time, so a slow or busy machine only
 # makes a check slower.
 
@@ -29,6 +30,7 @@ e2e_begin() {
     export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
     app=""
     xvfb=""
+    helpers=()
     trap e2e_cleanup EXIT
     # A stop from outside (the runner's time limit) still cleans up.
     trap 'exit 143' TERM
@@ -42,6 +44,11 @@ e2e_cleanup() {
             echo "$check: the screen at exit: $shots-at-exit.png" >&2
     fi
     stop_app
+    local pid
+    for pid in "${helpers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     if [ -n "$xvfb" ]; then
         kill "$xvfb" 2>/dev/null || true
         wait "$xvfb" 2>/dev/null || true
@@ -211,6 +218,33 @@ for i, w in enumerate(want, 1):
     for j, t in enumerate(text, 1):
         row[j] = min(prev[j] + 1, row[j - 1] + 1, prev[j - 1] + (w != t))
 sys.exit(0 if want and min(row) <= max(1, len(want) // 8) else 1)
+EOF
+}
+
+# make_linked_tree DIR: a tree whose search is several seconds of a regular
+# expression's work, not the disk's: one file of 12,000 lines of words with
+# three hits of `linked_pattern`, linked 2,000 times into twenty folders
+# (d0/f000.txt to d19/f099.txt). The same on every run.
+linked_pattern='[a-z]+ [a-z]+ ne+dle'
+make_linked_tree() {
+    python3 - "$1" <<'EOF'
+import os, random, sys
+tree = sys.argv[1]
+rng = random.Random(7)
+words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi".split()
+lines = [" ".join(rng.choice(words) for _ in range(7)) for _ in range(12000)]
+for k in range(3):
+    lines[rng.randrange(len(lines))] += " needle here"
+first = os.path.join(tree, "d0", "f000.txt")
+os.makedirs(os.path.dirname(first))
+with open(first, "w") as f:
+    f.write("\n".join(lines) + "\n")
+for d in range(20):
+    os.makedirs(os.path.join(tree, f"d{d}"), exist_ok=True)
+    for n in range(100):
+        path = os.path.join(tree, f"d{d}", f"f{n:03d}.txt")
+        if path != first:
+            os.link(first, path)
 EOF
 }
 
