@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2317  # variables and functions for the sourcing checks
 # Helpers for the end-to-end checks that drive lorvane under a virtual X
 # server by keyboard (sourced by tests/e2e/check-* and screenshot-midrun). No
 # window manager runs: a window gets the keyboard only when the program gives
