@@ -73,9 +73,11 @@ program() {
 # others may run servers too) and exports DISPLAY; its pid is in `xvfb`. The
 # pointer is parked in the screen's bottom right corner, off the windows, so
 # keys reach only the window that has the keyboard focus, never one that
-# merely lies under the pointer.
+# merely lies under the pointer. The server never resets: by default it
+# would when its last client leaves, and a client that connects meanwhile
+# (the program, just after xdotool's first call) is turned away.
 start_x() {
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     local deadline=$((SECONDS + 30))
     while [ ! -s "$work/display" ]; do
@@ -278,7 +280,31 @@ idle_after() {
 
 die() {
     echo "$check: $*" >&2
+    x_state >&2
     exit 2
+}
+
+# What the X server looks like, for a check that could not drive the program.
+x_state() {
+    [ -n "$xvfb" ] || return 0
+    local n=${DISPLAY#:}
+    echo "X server: pid $xvfb ($(kill -0 "$xvfb" 2>/dev/null && echo running || echo gone)) on $DISPLAY;" \
+        "lock: $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null || echo none);" \
+        "socket: $(ls -l --time-style=+%T.%N "/tmp/.X11-unix/X$n" 2>&1)"
+    python3 - "$n" <<'EOF' || true
+import socket, sys
+n = sys.argv[1]
+for name, addr in (("abstract", "\0/tmp/.X11-unix/X" + n), ("file", "/tmp/.X11-unix/X" + n)):
+    s = socket.socket(socket.AF_UNIX)
+    try:
+        s.connect(addr)
+        print(f"X server: the {name} socket answers")
+    except OSError as e:
+        print(f"X server: the {name} socket: {e}")
+    finally:
+        s.close()
+EOF
+    sed 's/^/X server log: /' "$work/xvfb.log"
 }
 
 failed=0
