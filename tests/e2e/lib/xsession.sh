@@ -289,7 +289,7 @@ x_state() {
     [ -n "$xvfb" ] || return 0
     local n=${DISPLAY#:}
     echo "X server: pid $xvfb ($(kill -0 "$xvfb" 2>/dev/null && echo running || echo gone)) on $DISPLAY;" \
-        "lock: $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null || echo none);" \
+        "lock: $(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock" || echo none);" \
         "socket: $(ls -l --time-style=+%T.%N "/tmp/.X11-unix/X$n" 2>&1)"
     python3 - "$n" <<'EOF' || true
 import socket, sys
