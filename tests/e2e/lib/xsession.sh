@@ -6,9 +6,9 @@
 #
 # A check calls e2e_begin first, then start_x; it keeps the program's pid in
 # `app` and those of other programs it started in the background in
-# `helpers`, so that the cleanup stops them. Waits poll a condition with a generous
-# limit rather than sleeping a fixed time, so a slow or busy machine only
-# makes a check slower.
+# `helpers`, so that the cleanup stops them. Waits poll a condition with a
+# generous limit rather than sleeping a fixed time, so a slow or busy machine
+# only makes a check slower.
 
 # e2e_begin NAME PREFIX: installs what the checks need, makes a scratch
 # folder `work` and a home of its own (HOME and the XDG folders inside it, so
