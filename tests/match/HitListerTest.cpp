@@ -18,6 +18,40 @@ struct SSpanCase {
     std::vector<std::string> expected;
 };
 
+// A hit as reported, its lines copied out of the text.
+struct SRecordedHit {
+    unsigned nLine;
+    std::string strLines;
+    std::size_t nMatchStart;
+    std::size_t nMatchEnd;
+};
+
+// Keeps the hits as values.
+class CHitRecorder : public CRecordingMatchSink {
+  public:
+    void AddHit(const SHit& hit) override {
+        m_arrHits.push_back({hit.nLine, std::string(hit.strLines), hit.nMatchStart, hit.nMatchEnd});
+        CRecordingMatchSink::AddHit(hit);
+    }
+    std::vector<SRecordedHit> m_arrHits;
+};
+
+// Lists the span [nFrom, nTo) of `text` (nTo npos: to the end) whose first
+// line is `nLine` and whose match is [nMatchFrom, nMatchTo); returns what the
+// sink got and the number of lines ListSpan said the hit lies on.
+std::pair<CHitRecorder, std::size_t> ListOneSpan(const std::string& text, std::size_t nFrom,
+                                                 std::size_t nTo, unsigned nLine,
+                                                 std::size_t nMatchFrom, std::size_t nMatchTo) {
+    CTextBuffer buffer(text);
+    SMatchInput input = buffer.Input("x", true);
+    CHitRecorder sink;
+    CHitLister lister(sink, input);
+    const char* s = buffer.Start();
+    const char* to = nTo == std::string::npos ? buffer.End() : s + nTo;
+    const std::size_t nLines = lister.ListSpan(s + nFrom, to, nLine, s + nMatchFrom, s + nMatchTo);
+    return {std::move(sink), nLines};
+}
+
 TEST(HitLister, ListsASpanLineByLine) {
     const SSpanCase cases[] = {
         {"OneLine", "abc\nx\n", 0, 3, 1, {"00001  abc"}},
@@ -54,26 +88,11 @@ TEST(HitLister, ListsASpanLineByLine) {
     };
     for (const SSpanCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CTextBuffer text(c.text);
-        SMatchInput input = text.Input("x", true);
-        CRecordingMatchSink sink;
-        CHitLister lister(sink, input);
-        const char* to = c.nTo == std::string::npos ? text.End() : text.Start() + c.nTo;
-        const char* from = text.Start() + c.nFrom;
-        EXPECT_EQ(lister.ListSpan(from, to, c.nLine, from, from), c.expected.size());
+        const auto [sink, nLines] = ListOneSpan(c.text, c.nFrom, c.nTo, c.nLine, c.nFrom, c.nFrom);
+        EXPECT_EQ(nLines, c.expected.size());
         EXPECT_EQ(sink.Transcript(), c.expected);
     }
 }
-
-// Keeps the hits as values.
-class CHitRecorder : public CRecordingMatchSink {
-  public:
-    void AddHit(const SHit& hit) override {
-        m_arrHits.push_back(hit);
-        CRecordingMatchSink::AddHit(hit);
-    }
-    std::vector<SHit> m_arrHits;
-};
 
 TEST(HitLister, GivesTheMatchAsASpanOfTheHitsLines) {
     struct SCase {
@@ -92,14 +111,10 @@ TEST(HitLister, GivesTheMatchAsASpanOfTheHitsLines) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CTextBuffer text(c.text);
-        SMatchInput input = text.Input("x", true);
-        CHitRecorder sink;
-        CHitLister lister(sink, input);
-        const char* s = text.Start();
-        lister.ListSpan(s + c.nLineStart, s + c.nLineEnd, 4, s + c.nMatchStart, s + c.nMatchEnd);
+        const auto [sink, nLines] =
+            ListOneSpan(c.text, c.nLineStart, c.nLineEnd, 4, c.nMatchStart, c.nMatchEnd);
         ASSERT_EQ(sink.m_arrHits.size(), 1u);
-        const SHit& hit = sink.m_arrHits[0];
+        const SRecordedHit& hit = sink.m_arrHits[0];
         EXPECT_EQ(hit.nLine, 4u);
         EXPECT_EQ(hit.strLines, c.lines);
         EXPECT_EQ(hit.nMatchStart, c.nStart);
