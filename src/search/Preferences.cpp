@@ -54,6 +54,15 @@ void SPreferences::Load(const CProfileReader& settings, const std::string& strCu
         m_nLastFilterIndex = ParseLeadingDigits(v);
     if (std::string v = read("Preferences", "LastFilter"); !v.empty())
         m_strLastFilter = v;
+    m_strLastExclude = read("Preferences", "LastExclude");
+    for (int i = 1; i <= kMaxExcludeHistory; ++i) {
+        std::string v = read("Recent Exclusions", "Exclude" + std::to_string(i));
+        if (v.empty())
+            break;
+        m_arrExcludeHistory.push_back(std::move(v));
+    }
+    m_bGitIgnore = read("Preferences", "SkipGitIgnored").starts_with('1');
+    m_bHidden = read("Preferences", "SearchHidden").starts_with('1');
     std::string lastPath = read("Preferences", "LastPath");
     m_strLastPath = !lastPath.empty() ? lastPath : strCurrentDir;
 }

@@ -16,6 +16,7 @@ inline constexpr const char* kDefaultEditor = "xdg-open";
 inline constexpr int kMaxBorder = 20;       // band around the list, in pixels
 inline constexpr int kMaxExpandTab = 24;    // spaces per tab
 inline constexpr int kMaxSaveStrings = 100; // Find Strings remembered
+inline constexpr int kMaxExcludeHistory = 10; // exclusion lists remembered
 
 struct SPreferences {
     // Copies the preferences, filters, recent Find Strings and last choices
@@ -37,4 +38,12 @@ struct SPreferences {
     int m_nLastFilterIndex = 1;
     std::string m_strLastFilter;
     std::string m_strLastPath;
+    // The start directory dialog's last exclusions ("LastExclude"), the
+    // recent ones offered in its drop-down ("Recent Exclusions", newest
+    // first, at most kMaxExcludeHistory), and its two check boxes
+    // ("SkipGitIgnored", "SearchHidden").
+    std::string m_strLastExclude;
+    CStringArray m_arrExcludeHistory;
+    bool m_bGitIgnore = false;
+    bool m_bHidden = false;
 };

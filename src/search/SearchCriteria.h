@@ -14,6 +14,12 @@ struct SStartDir {
     std::string m_strStartDir;
     std::string m_strFilter = "*.*";
     bool m_bSubDirs = false;
+    // What the walk leaves out: exclusion patterns separated by ";" or ","
+    // (see ExclusionRules.h), what Git ignores, and (unless m_bHidden)
+    // folders whose names begin with ".". ".git" is never entered.
+    std::string m_strExclude;
+    bool m_bGitIgnore = false;
+    bool m_bHidden = false;
 };
 
 struct SSearchCriteria {

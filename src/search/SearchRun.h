@@ -36,6 +36,11 @@ struct SRunSummary {
     int nMatchedLines = 0;  // matched lines stored
     int nFilesWithHits = 0; // files with a matched line stored
     int nFailures = 0;      // numbered failures (files and directories)
+    // Directory mode: what the exclusions, Git's ignore rules and the
+    // hidden-folder rule left out (a folder left out is not entered, so its
+    // files are not counted).
+    int nFilesLeftOut = 0;
+    int nFoldersLeftOut = 0;
     ERunEnd eEnd = ERunEnd::Done;
     // A Search File list run that searched its files: the folder of the
     // first, which the front end remembers as the last path ("/" for a file
