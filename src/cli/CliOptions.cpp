@@ -15,6 +15,9 @@ const option kLongOptions[] = {
     {"dir", required_argument, nullptr, 'd'},
     {"filter", required_argument, nullptr, 'f'},
     {"subdirs", no_argument, nullptr, 's'},
+    {"exclude", required_argument, nullptr, 'x'},
+    {"git-ignore", no_argument, nullptr, 'g'},
+    {"hidden", no_argument, nullptr, 'H'},
     {"expand-tab", required_argument, nullptr, 't'},
     {"output", required_argument, nullptr, 'o'},
     {"ini", required_argument, nullptr, 'i'},
@@ -53,6 +56,12 @@ std::string CheckCombinations(const SFindOptions& o) {
         return "-s needs -d";
     if (!o.strDir && o.strFilter)
         return "-f needs -d";
+    if (!o.strDir && o.strExclude)
+        return "-x needs -d";
+    if (!o.strDir && o.bGitIgnore)
+        return "--git-ignore needs -d";
+    if (!o.strDir && o.bHidden)
+        return "--hidden needs -d";
     if (o.strDir && o.strDir->empty())
         return "Start directory may NOT be empty!";
     if (o.strFilter && o.strFilter->empty())
@@ -93,6 +102,15 @@ std::string TakeOption(int opt, const char* arg, const std::string& written,
         break;
     case 's':
         o.bSubDirs = true;
+        break;
+    case 'x':
+        o.strExclude = o.strExclude ? *o.strExclude + ";" + arg : std::string(arg);
+        break;
+    case 'g':
+        o.bGitIgnore = true;
+        break;
+    case 'H':
+        o.bHidden = true;
         break;
     case 't':
         o.nExpandTab = ParseSmallNumber(arg, 1, 24);
@@ -151,7 +169,7 @@ SParseResult ParseFindOptions(const std::vector<std::string>& args,
     int opt;
     // getopt_long permutes the operands behind the options, so the two may be
     // mixed; "--" ends the options.
-    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:st:o:j:qh", kLongOptions, nullptr)) !=
+    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:sx:t:o:j:qh", kLongOptions, nullptr)) !=
            -1) {
         // An unknown short option is named by itself, anything else as written.
         const std::string written = opt == '?' && optopt != 0
@@ -189,6 +207,14 @@ std::string FindUsageText() {
            "  -f, --filter=LIST      file filter for -d, patterns separated by ; or , (default "
            "*.*)\n"
            "  -s, --subdirs          with -d: search sub-directories too\n"
+           "  -x, --exclude=LIST     with -d: leave out what the patterns name (; or , between\n"
+           "                         them; may be given again): NAME a file or folder name\n"
+           "                         (node_modules, *.min.js), NAME/ folders only (build/),\n"
+           "                         A/B a path below DIR (docs/old/*); * ? wild, case ignored\n"
+           "      --git-ignore       with -d: leave out what Git ignores in a work tree (its\n"
+           "                         .gitignore files, .git/info/exclude, the global excludes)\n"
+           "      --hidden           with -d: search folders whose names begin with . too\n"
+           "                         (never .git)\n"
            "  -t, --expand-tab=N     spaces per tab in listed lines, 1 to 24\n"
            "  -o, --output=FILE      save the listing to FILE (CR LF lines) instead of stdout\n"
            "      --ini=FILE         settings file to read preferences from\n"
@@ -198,6 +224,9 @@ std::string FindUsageText() {
            "  -q, --quiet            no progress line on standard error\n"
            "  -h, --help             show this help\n"
            "      --version          show the version\n"
+           "\n"
+           "With -d, what -x, --git-ignore and the hidden-folder rule left out is said on\n"
+           "standard error when nothing was found.\n"
            "\n"
            "Exit status: 0 when a line was listed, 1 when none was, 2 for a refused\n"
            "command line or LORVANE, 130 after Ctrl+C.\n";

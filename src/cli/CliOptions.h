@@ -19,6 +19,9 @@ struct SFindOptions {
     std::optional<std::string> strDir; // absolute, normalised (raw when empty)
     std::optional<std::string> strFilter;
     bool bSubDirs = false;
+    std::optional<std::string> strExclude; // -x lists joined by ";"
+    bool bGitIgnore = false;
+    bool bHidden = false;
     std::optional<int> nExpandTab;
     std::optional<std::string> strOutput;
     std::optional<std::string> strIniFile;

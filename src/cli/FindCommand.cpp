@@ -45,6 +45,9 @@ SSearchCriteria CriteriaOf(const SFindOptions& o) {
         criteria.m_startDir.m_strStartDir = *o.strDir;
         criteria.m_startDir.m_strFilter = o.strFilter.value_or("*.*");
         criteria.m_startDir.m_bSubDirs = o.bSubDirs;
+        criteria.m_startDir.m_strExclude = o.strExclude.value_or("");
+        criteria.m_startDir.m_bGitIgnore = o.bGitIgnore;
+        criteria.m_startDir.m_bHidden = o.bHidden;
     }
     return criteria;
 }
@@ -177,6 +180,13 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
 
     if (int nExit = WriteOutput(o, store, stream ? &*stream : nullptr, err); nExit >= 0)
         return nExit;
+    // Nothing left out silently: a search that found nothing says what its
+    // rules kept from it.
+    if (summary.nMatchedLines == 0 && summary.nFilesLeftOut + summary.nFoldersLeftOut > 0)
+        std::fprintf(err,
+                     "lorvane-find: no match; %s were left out by the exclusions, Git's ignore "
+                     "rules and hidden folders\n",
+                     LeftOutText(summary.nFilesLeftOut, summary.nFoldersLeftOut).c_str());
     if (CConsoleSignals::TerminatingSignal() != 0)
         return 128 + CConsoleSignals::TerminatingSignal();
     return ExitStatusOf(summary);

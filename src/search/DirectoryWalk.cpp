@@ -86,7 +86,8 @@ void CDirectoryWalk::SortFoundFilesByRank() {
 }
 
 void CDirectoryWalk::ListDirectory(const std::string& strPath, bool bStartDirectory,
-                                   const CFileFilter& filter) {
+                                   const CFileFilter& filter, bool bSubDirs,
+                                   CLeaveOutRules* pRules) {
     // A directory that cannot be listed (no permission, a path longer than
     // the system takes, gone, not a directory) is skipped with a failure
     // line that says why; the walk goes on with the queue. The start
@@ -98,11 +99,18 @@ void CDirectoryWalk::ListDirectory(const std::string& strPath, bool bStartDirect
         m_listing.AddFailure(strPath, "Couldn't Search this directory: " +
                                           std::string(std::strerror(listing.Error())));
     }
+    if (pRules != nullptr)
+        pRules->EnterFolder(strPath);
     SDirEntry entry;
     while (listing.Next(entry)) {
         switch (entry.kind) {
         case EEntryKind::Directory: {
-            if (entry.strName.starts_with('.'))
+            // "." and ".." are no folders of this one; folders the walk does
+            // not go into are not left out by rules.
+            if (entry.strName == "." || entry.strName == "..")
+                break;
+            if (pRules != nullptr && bSubDirs ? pRules->LeavesOutFolder(entry.strName)
+                                              : entry.strName.starts_with('.'))
                 break;
             CMyDirectory& dir = m_pDirList->AddNewDirectory();
             dir.m_strLongName = entry.strName;
@@ -111,7 +119,8 @@ void CDirectoryWalk::ListDirectory(const std::string& strPath, bool bStartDirect
             break;
         }
         case EEntryKind::File: {
-            if (filter.MatchesFilter(entry.strName)) {
+            if (filter.MatchesFilter(entry.strName) &&
+                (pRules == nullptr || !pRules->LeavesOutFile(entry.strName))) {
                 CFoundFile& file = m_pFileList->AddNewFile();
                 file.m_strLongName = entry.strName;
                 file.m_strPath = strPath;
@@ -139,10 +148,11 @@ void CDirectoryWalk::ShowCounters() {
 }
 
 void CDirectoryWalk::WalkDirectories(const std::string& strStartDir, const CFileFilter& filter,
-                                     bool bSubDirs, CStringArray& arrSearchFiles) {
+                                     bool bSubDirs, CStringArray& arrSearchFiles,
+                                     CLeaveOutRules* pRules) {
     std::string strPath = strStartDir;
     for (bool bStart = true;; bStart = false) {
-        ListDirectory(strPath, bStart, filter);
+        ListDirectory(strPath, bStart, filter, bSubDirs, pRules);
         if (m_reporter.IsAborted()) {
             m_pFileList->DeleteAllFiles();
             return;

@@ -1,12 +1,14 @@
 // The directory walk of a directory-mode run: breadth first from the start
 // directory (into sub-directories when asked), the files that pass the filter
-// gathered, sorted and put on the Search File list. Directories whose names
-// begin with "." are skipped; links to directories, FIFOs, sockets and
-// devices are passed over uncounted.
+// gathered, sorted and put on the Search File list. What the leave-out rules
+// name is left out (without them: directories whose names begin with ".");
+// links to directories, FIFOs, sockets and devices are passed over
+// uncounted.
 #pragma once
 
 #include "search/FileFilter.h"
 #include "search/FoundFiles.h"
+#include "search/LeaveOutRules.h"
 #include "search/ListingWriter.h"
 #include "search/RunReporter.h"
 
@@ -26,9 +28,10 @@ class CDirectoryWalk {
     // end of `arrSearchFiles`. A start directory that cannot be listed adds
     // nothing. Shows the counters and pumps events every 100 examined files
     // and at the end; an abort discards what was found. A sort that runs out
-    // of memory says so and keeps the walk's order.
+    // of memory says so and keeps the walk's order. With `pRules`, the
+    // folders and files they name are left out (and counted there).
     void WalkDirectories(const std::string& strStartDir, const CFileFilter& filter, bool bSubDirs,
-                         CStringArray& arrSearchFiles);
+                         CStringArray& arrSearchFiles, CLeaveOutRules* pRules = nullptr);
 
     int FilesMatched() const { return m_nFilesMatched; }
     int FilesExamined() const { return m_nFilesExamined; }
@@ -44,7 +47,8 @@ class CDirectoryWalk {
     static int CompareFoundFiles(const CFoundFile& a, const CFoundFile& b);
 
   private:
-    void ListDirectory(const std::string& strPath, bool bStartDirectory, const CFileFilter& filter);
+    void ListDirectory(const std::string& strPath, bool bStartDirectory, const CFileFilter& filter,
+                       bool bSubDirs, CLeaveOutRules* pRules);
     void SortFoundFiles();
     void SortFoundFilesByRank();
     void ShowCounters();

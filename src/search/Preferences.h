@@ -13,9 +13,9 @@ inline constexpr const char* kDefaultEditor = "xdg-open";
 
 // The ranges the Preferences dialog accepts; a value the settings file holds
 // beyond the top of its range is taken as that top.
-inline constexpr int kMaxBorder = 20;       // band around the list, in pixels
-inline constexpr int kMaxExpandTab = 24;    // spaces per tab
-inline constexpr int kMaxSaveStrings = 100; // Find Strings remembered
+inline constexpr int kMaxBorder = 20;         // band around the list, in pixels
+inline constexpr int kMaxExpandTab = 24;      // spaces per tab
+inline constexpr int kMaxSaveStrings = 100;   // Find Strings remembered
 inline constexpr int kMaxExcludeHistory = 10; // exclusion lists remembered
 
 struct SPreferences {

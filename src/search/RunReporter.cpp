@@ -4,6 +4,11 @@
 
 #include <string>
 
+std::string LeftOutText(int nFiles, int nFolders) {
+    return std::to_string(nFiles) + (nFiles == 1 ? " file and " : " files and ") +
+           std::to_string(nFolders) + (nFolders == 1 ? " folder" : " folders");
+}
+
 CRunReporter::CRunReporter(CRunState& state, const CListing& listing, ISearchHost& host)
     : m_state(state), m_listing(listing), m_host(host) {}
 
@@ -36,8 +41,11 @@ void CRunReporter::ShowProgress(std::string_view strName, int nPercent) {
     PumpMessages();
 }
 
-void CRunReporter::ShowReady() {
-    m_host.SetStatusText(0, "Ready");
+void CRunReporter::ShowReady(int nFilesLeftOut, int nFoldersLeftOut) {
+    m_host.SetStatusText(0, nFilesLeftOut + nFoldersLeftOut == 0
+                                ? std::string("Ready")
+                                : "Ready: " + LeftOutText(nFilesLeftOut, nFoldersLeftOut) +
+                                      " left out");
     m_host.SetStatusText(1, "");
     m_host.SetStatusText(2, "");
     PumpMessages();

@@ -8,7 +8,11 @@
 #include "search/Listing.h"
 #include "search/RunState.h"
 
+#include <string>
 #include <string_view>
+
+// "3 files and 1 folder": what a walk left out, in words.
+std::string LeftOutText(int nFiles, int nFolders);
 
 class CRunReporter {
   public:
@@ -25,8 +29,10 @@ class CRunReporter {
     // name, "Ready" included) at `nPercent` of the file (below 0: pane 1
     // empty). Pumps (may re-enter).
     void ShowProgress(std::string_view strName, int nPercent);
-    // The end of the file loop: pane 0 "Ready", panes 1 and 2 cleared. Pumps.
-    void ShowReady();
+    // The end of the file loop: pane 0 "Ready" (with what the walk left
+    // out, when it left anything out: "Ready: 3 files and 1 folder left
+    // out"), panes 1 and 2 cleared. Pumps.
+    void ShowReady(int nFilesLeftOut = 0, int nFoldersLeftOut = 0);
     // Status texts of the directory walk: files matched and examined,
     // directories examined, and the lines stored so far. Does not pump.
     void ShowCounters(int nFilesMatched, int nFilesExamined, int nDirsExamined);

@@ -62,6 +62,8 @@ SRunSummary CSearchRun::Summary() const {
     summary.nFilesWithHits = m_listing.Counts().nFilesWithHits;
     summary.nFailures = m_listing.Counts().nFailures;
     summary.eEnd = m_state.End();
+    summary.nFilesLeftOut = m_nFilesLeftOut;
+    summary.nFoldersLeftOut = m_nFoldersLeftOut;
     // A file in the root gives an empty directory part: the root itself.
     if (m_criteria.m_bSelectFiles && m_bScanned)
         summary.strLastPath = m_strFirstDir.empty() ? "/" : m_strFirstDir;
@@ -95,8 +97,11 @@ void CSearchRun::RunSearchSteps() {
         // Entries of the Search File list go ahead of the files the walk
         // finds.
         m_arrWalkedFiles = m_criteria.m_arrSearchFiles;
+        CLeaveOutRules rules(start);
         m_walk.WalkDirectories(start.m_strStartDir, CFileFilter(start.m_strFilter),
-                               start.m_bSubDirs, m_arrWalkedFiles);
+                               start.m_bSubDirs, m_arrWalkedFiles, &rules);
+        m_nFilesLeftOut = rules.FilesLeftOut();
+        m_nFoldersLeftOut = rules.FoldersLeftOut();
         if (int nError = m_walk.StartDirError(); nError != 0)
             m_host.ShowFolderFailure(EscapeName(start.m_strStartDir), std::strerror(nError));
     }
@@ -117,7 +122,7 @@ void CSearchRun::RunSearchSteps() {
     m_doc.SetModifiedFlag(false);
     m_state.SetSearching(false);
     StoreClosingLines();
-    m_reporter.ShowReady();
+    m_reporter.ShowReady(m_nFilesLeftOut, m_nFoldersLeftOut);
     if (m_listing.ReachedLineLimit())
         m_reporter.ShowMessage(kLineLimitMessage);
 }

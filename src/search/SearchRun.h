@@ -93,4 +93,6 @@ class CSearchRun {
     int m_nSearchFiles = 0;
     std::string m_strFirstDir;
     bool m_bScanned = false; // the file loop ran
+    int m_nFilesLeftOut = 0;
+    int m_nFoldersLeftOut = 0;
 };

@@ -300,7 +300,7 @@ TEST_F(DirectoryWalkTest, StartDirectoryThatCannotBeListedSaysWhy) {
         CSearchRun run(doc, host);
         doc.m_criteria.m_bSelectFiles = false;
         doc.m_criteria.m_strFindString = "x";
-        doc.m_criteria.m_startDir = SStartDir{c.strStartDir, "*.*", true};
+        doc.m_criteria.m_startDir = SStartDir{c.strStartDir, "*.*", true, "", false, false};
         run.RunSearch();
         std::vector<std::string> tail;
         for (std::size_t i = 5; i < doc.m_listing.Lines().Count(); ++i)
@@ -324,7 +324,7 @@ TEST_F(DirectoryWalkTest, WalkThatFindsNothingKeepsItsFailureLines) {
     SysCalls().OpenDir = OpenDirRefusingLocked;
     m_doc.m_criteria.m_bSelectFiles = false;
     m_doc.m_criteria.m_strFindString = "x";
-    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.txt", true};
+    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.txt", true, "", false, false};
     m_run.RunSearch();
     std::vector<std::string> tail;
     for (std::size_t i = 5; i < m_doc.m_listing.Lines().Count(); ++i)
@@ -343,7 +343,7 @@ TEST_F(DirectoryWalkTest, AbortDuringTheWalkDiscardsWhatWasFound) {
         m_dir.Write("sub/f" + std::to_string(i) + ".txt", "x\n");
     m_doc.m_criteria.m_bSelectFiles = false;
     m_doc.m_criteria.m_strFindString = "x";
-    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.*", true};
+    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.*", true, "", false, false};
     m_host.m_onPump = [&] { m_host.m_bStopAsked = m_doc.IsSearching(); };
     m_run.RunSearch();
     EXPECT_EQ(m_doc.m_listing.Line(m_doc.m_listing.Lines().Count() - 1),
@@ -358,7 +358,7 @@ TEST_F(DirectoryWalkTest, SearchFileListEntriesStayAheadOfTheWalksFiles) {
     m_doc.m_criteria.m_bSelectFiles = false;
     m_doc.m_criteria.m_strFindString = "x";
     m_doc.m_criteria.m_arrSearchFiles = {chosen};
-    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path() + "/tree", "*.*", false};
+    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path() + "/tree", "*.*", false, "", false, false};
     m_run.RunSearch();
     // The run searches the list's entries, then the walk's files; the
     // criteria stay as the front end gave them.

@@ -52,7 +52,7 @@ class HostileTreeTest : public ::testing::Test {
         doc.m_criteria.m_arrSearchFiles = files;
         if (bWalk) {
             doc.m_criteria.m_bSelectFiles = false;
-            doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), filter, true};
+            doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), filter, true, "", false, false};
         }
         const SRunSummary summary = run.RunSearch();
         SRun result;

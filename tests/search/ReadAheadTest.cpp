@@ -126,7 +126,7 @@ SRunResult RunWith(const SSearch& search, const std::vector<std::string>& arrFil
     if (search.bSelectFiles)
         doc.m_criteria.m_arrSearchFiles = arrFiles;
     else
-        doc.m_criteria.m_startDir = SStartDir{strStartDir, "*.*", true};
+        doc.m_criteria.m_startDir = SStartDir{strStartDir, "*.*", true, "", false, false};
     CSearchRun run(doc, host);
     run.SetReaderThreads(nReaders);
     SRunResult result;

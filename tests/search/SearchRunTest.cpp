@@ -144,7 +144,7 @@ TEST_F(SearchRunTest, DirectoryRunWalksTheGivenStartDirectory) {
     const std::string a = m_dir.Write("sub/a.txt", "x\n");
     m_dir.Write("sub/b.c", "x\n");
     m_doc.m_criteria.m_bSelectFiles = false;
-    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.txt", true};
+    m_doc.m_criteria.m_startDir = SStartDir{m_dir.Path(), "*.txt", true, "", false, false};
     auto listing = Run("x", {});
     const std::vector<std::string> hits = {"     File --- " + a, "00001  x", " "};
     EXPECT_EQ(listing, Header("x") + hits);
