@@ -163,6 +163,10 @@ void CLorvaneView::AskStartDirectory() {
     choice.strStartDir = doc.m_prefs.m_strLastPath;
     choice.strFilter = doc.m_prefs.m_strLastFilter;
     choice.arrFilters = doc.m_prefs.m_arrFilters;
+    choice.strExclude = doc.m_prefs.m_strLastExclude;
+    choice.arrExcludeHistory = doc.m_prefs.m_arrExcludeHistory;
+    choice.bGitIgnore = doc.m_prefs.m_bGitIgnore;
+    choice.bHidden = doc.m_prefs.m_bHidden;
     CStartDirFilterDlg dialog(choice, m_strSettingsFile, this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         doc.m_criteria.m_bStartDirCancelled = true;
@@ -172,7 +176,15 @@ void CLorvaneView::AskStartDirectory() {
     start.m_strStartDir = ToLocal(dialog.m_strStartDir);
     start.m_strFilter = ToLocal(dialog.m_strFilter);
     start.m_bSubDirs = dialog.m_bSubDirs;
+    start.m_strExclude = ToLocal(dialog.m_strExclude);
+    start.m_bGitIgnore = dialog.m_bGitIgnore;
+    start.m_bHidden = dialog.m_bHidden;
+    // The document offers the same choices to its next search.
     doc.m_prefs.m_strLastFilter = start.m_strFilter;
+    doc.m_prefs.m_strLastExclude = start.m_strExclude;
+    doc.m_prefs.m_arrExcludeHistory = dialog.m_arrExcludeHistory;
+    doc.m_prefs.m_bGitIgnore = dialog.m_bGitIgnore;
+    doc.m_prefs.m_bHidden = dialog.m_bHidden;
     RememberLastPath(start.m_strStartDir);
 }
 

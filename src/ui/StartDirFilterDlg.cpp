@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "res/resource.h"
+#include "search/Preferences.h"
 #include "ui/HelpWindow.h"
 #include "ui/LocalText.h"
 #include "ui/MessageBox.h"
@@ -17,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // A leading "~" stands for the home directory.
@@ -24,6 +28,22 @@ QString ExpandHome(const QString& path) {
     if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
         return QDir::homePath() + path.mid(1);
     return path;
+}
+
+// `history` with `used` in front, without duplicates, at most
+// kMaxExcludeHistory long; an empty `used` leaves it without duplicates only.
+std::vector<std::string> MoveToFront(const std::vector<std::string>& history,
+                                     const std::string& used) {
+    std::vector<std::string> result;
+    if (!used.empty())
+        result.push_back(used);
+    for (const std::string& entry : history) {
+        if (static_cast<int>(result.size()) >= kMaxExcludeHistory)
+            break;
+        if (!entry.empty() && std::find(result.begin(), result.end(), entry) == result.end())
+            result.push_back(entry);
+    }
+    return result;
 }
 
 } // namespace
@@ -41,8 +61,18 @@ CStartDirFilterDlg::CStartDirFilterDlg(const SStartDirChoice& choice, std::strin
     m_pFilter->setInsertPolicy(QComboBox::NoInsert);
     // The filter is taken exactly as typed: no completion from the list.
     m_pFilter->setCompleter(nullptr);
+    m_pExclude = new QComboBox(this);
+    m_pExclude->setObjectName(QStringLiteral("IDC_EXCLUDE"));
+    m_pExclude->setEditable(true);
+    m_pExclude->setInsertPolicy(QComboBox::NoInsert);
+    m_pExclude->setCompleter(nullptr);
     m_pSubDirs = new QCheckBox(QStringLiteral("&Search Subdirectories"), this);
     m_pSubDirs->setObjectName(QStringLiteral("IDC_SUB_DIRS"));
+    // "h" is Help's letter: the hidden folders box takes "i".
+    m_pGitIgnore = new QCheckBox(QStringLiteral("Skip files &Git ignores"), this);
+    m_pGitIgnore->setObjectName(QStringLiteral("IDC_GIT_IGNORE"));
+    m_pHidden = new QCheckBox(QStringLiteral("Search h&idden folders"), this);
+    m_pHidden->setObjectName(QStringLiteral("IDC_HIDDEN"));
     auto* start = new QPushButton(QStringLiteral("S&tart"), this);
     start->setObjectName(QStringLiteral("IDC_START"));
     start->setDefault(true);
@@ -65,6 +95,8 @@ CStartDirFilterDlg::CStartDirFilterDlg(const SStartDirChoice& choice, std::strin
     browseLabel->setBuddy(browse);
     auto* filterLabel = new QLabel(QStringLiteral("&File Filter:"), this);
     filterLabel->setBuddy(m_pFilter);
+    auto* excludeLabel = new QLabel(QStringLiteral("E&xclude:"), this);
+    excludeLabel->setBuddy(m_pExclude);
     auto* grid = new QGridLayout(this);
     grid->addWidget(dirLabel, 0, 0);
     grid->addWidget(m_pStartDir, 0, 1);
@@ -72,13 +104,17 @@ CStartDirFilterDlg::CStartDirFilterDlg(const SStartDirChoice& choice, std::strin
     grid->addWidget(browse, 0, 3);
     grid->addWidget(filterLabel, 1, 0);
     grid->addWidget(m_pFilter, 1, 1, 1, 3);
-    grid->addWidget(m_pSubDirs, 2, 1, 1, 3);
+    grid->addWidget(excludeLabel, 2, 0);
+    grid->addWidget(m_pExclude, 2, 1, 1, 3);
+    grid->addWidget(m_pSubDirs, 3, 1, 1, 3);
+    grid->addWidget(m_pGitIgnore, 4, 1, 1, 3);
+    grid->addWidget(m_pHidden, 5, 1, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(start);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
-    grid->addLayout(buttons, 3, 0, 1, 4);
+    grid->addLayout(buttons, 6, 0, 1, 4);
     m_pStartDir->setMinimumWidth(320);
 
     connect(start, &QPushButton::clicked, this, &CStartDirFilterDlg::OnStart);
@@ -93,6 +129,12 @@ CStartDirFilterDlg::CStartDirFilterDlg(const SStartDirChoice& choice, std::strin
         if (bar != std::string::npos)
             m_pFilter->addItem(FromLocal(entry.substr(bar + 1)));
     }
+    m_strExclude = FromLocal(choice.strExclude);
+    m_arrExcludeHistory = choice.arrExcludeHistory;
+    for (const std::string& entry : m_arrExcludeHistory)
+        m_pExclude->addItem(FromLocal(entry));
+    m_bGitIgnore = choice.bGitIgnore;
+    m_bHidden = choice.bHidden;
     WriteControls();
     m_pStartDir->setFocus();
 }
@@ -101,12 +143,18 @@ void CStartDirFilterDlg::ReadControls() {
     m_strStartDir = m_pStartDir->text();
     m_strFilter = m_pFilter->currentText();
     m_bSubDirs = m_pSubDirs->isChecked();
+    m_strExclude = m_pExclude->currentText();
+    m_bGitIgnore = m_pGitIgnore->isChecked();
+    m_bHidden = m_pHidden->isChecked();
 }
 
 void CStartDirFilterDlg::WriteControls() {
     m_pStartDir->setText(m_strStartDir);
     m_pFilter->setEditText(m_strFilter);
     m_pSubDirs->setChecked(m_bSubDirs);
+    m_pExclude->setEditText(m_strExclude);
+    m_pGitIgnore->setChecked(m_bGitIgnore);
+    m_pHidden->setChecked(m_bHidden);
 }
 
 void CStartDirFilterDlg::OnBrowse() {
@@ -145,7 +193,25 @@ void CStartDirFilterDlg::OnStart() {
         return;
     }
     m_strStartDir = startDir;
-    WritePrivateProfileStringA("Preferences", "LastFilter", ToLocal(m_strFilter),
-                               m_strSettingsFile);
+    m_arrExcludeHistory = MoveToFront(m_arrExcludeHistory, ToLocal(m_strExclude));
+    WriteSettings();
     accept();
+}
+
+void CStartDirFilterDlg::WriteSettings() {
+    std::vector<SProfileEdit> edits{
+        {"Preferences", "LastFilter", ToLocal(m_strFilter)},
+        {"Preferences", "LastExclude", ToLocal(m_strExclude)},
+        {"Preferences", "SkipGitIgnored", m_bGitIgnore ? "1" : "0"},
+        {"Preferences", "SearchHidden", m_bHidden ? "1" : "0"},
+    };
+    // Keys past the list's end are deleted: the history is read up to its
+    // first missing key.
+    for (int i = 0; i < kMaxExcludeHistory; ++i) {
+        std::optional<std::string> value;
+        if (i < static_cast<int>(m_arrExcludeHistory.size()))
+            value = m_arrExcludeHistory[static_cast<std::size_t>(i)];
+        edits.push_back({"Recent Exclusions", "Exclude" + std::to_string(i + 1), value});
+    }
+    WritePrivateProfileStrings(m_strSettingsFile, edits);
 }

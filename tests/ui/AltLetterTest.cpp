@@ -131,6 +131,29 @@ class CAltLetterTest : public QObject {
         QVERIFY(bDriven);
     }
 
+    // The dialog named `name` in the tables below, owned by `owner`.
+    std::unique_ptr<QDialog> MakeDialog(const QString& name, CLorvaneDoc& doc, QWidget& owner,
+                                        QPrinter& printer) {
+        if (name == "search criteria")
+            return std::make_unique<CSearchCriteriaDlg>(doc, m_strIni, &owner);
+        if (name == "start directory")
+            return std::make_unique<CStartDirFilterDlg>(StartChoice(doc), m_strIni, &owner);
+        if (name == "preferences")
+            return std::make_unique<CPreferencesDlg>(doc, m_strIni, &owner);
+        if (name == "file filters")
+            return std::make_unique<CFileFiltersDlg>(doc, m_strIni, &owner);
+        if (name == "go to display page")
+            return std::make_unique<CGoToPageDlg>(1, &owner);
+        if (name == "select files")
+            return std::make_unique<CSelectFilesDlg>(doc, &owner);
+        if (name == "print dialog")
+            return std::make_unique<QPrintDialog>(&printer, &owner);
+        auto files =
+            std::make_unique<QFileDialog>(&owner, QStringLiteral("Open"), m_pSandbox->Path());
+        files->setOption(QFileDialog::DontUseNativeDialog);
+        return files;
+    }
+
   private slots:
     void init() {
         m_pSandbox = std::make_unique<CUiSandbox>();
@@ -154,27 +177,7 @@ class CAltLetterTest : public QObject {
         QWidget owner;
         owner.show();
         QPrinter printer;
-        std::unique_ptr<QDialog> shown;
-        if (dialog == "search criteria")
-            shown = std::make_unique<CSearchCriteriaDlg>(*doc, m_strIni, &owner);
-        else if (dialog == "start directory")
-            shown = std::make_unique<CStartDirFilterDlg>(StartChoice(*doc), m_strIni, &owner);
-        else if (dialog == "preferences")
-            shown = std::make_unique<CPreferencesDlg>(*doc, m_strIni, &owner);
-        else if (dialog == "file filters")
-            shown = std::make_unique<CFileFiltersDlg>(*doc, m_strIni, &owner);
-        else if (dialog == "go to display page")
-            shown = std::make_unique<CGoToPageDlg>(1, &owner);
-        else if (dialog == "select files")
-            shown = std::make_unique<CSelectFilesDlg>(*doc, &owner);
-        else if (dialog == "print dialog")
-            shown = std::make_unique<QPrintDialog>(&printer, &owner);
-        else {
-            auto files =
-                std::make_unique<QFileDialog>(&owner, QStringLiteral("Open"), m_pSandbox->Path());
-            files->setOption(QFileDialog::DontUseNativeDialog);
-            shown = std::move(files);
-        }
+        std::unique_ptr<QDialog> shown = MakeDialog(dialog, *doc, owner, printer);
         int nFields = 0;
         Drive(*shown, [&] {
             const QList<QWidget*> fields = TextFields(*shown);
@@ -206,6 +209,41 @@ class CAltLetterTest : public QObject {
             }
         });
         QVERIFY2(nFields > 0, "no field to type into");
+    }
+
+    // Two controls of one dialog with the same letter make Alt+letter only
+    // move the focus between them instead of doing either's work: every
+    // letter shown in a dialog of the program's own is answered by one
+    // control. (The Select Files dialog gives each of its two lists a
+    // "&Clear" of its own by design; it is not in this table.)
+    void everyMnemonicOfADialogIsItsOwn_data() {
+        QTest::addColumn<QString>("dialog");
+        for (const char* name : {"search criteria", "start directory", "preferences",
+                                 "file filters", "go to display page"})
+            QTest::newRow(name) << name;
+    }
+    void everyMnemonicOfADialogIsItsOwn() {
+        QFETCH(QString, dialog);
+        auto doc = m_pSandbox->NewDoc();
+        QWidget owner;
+        owner.show();
+        QPrinter printer;
+        std::unique_ptr<QDialog> shown = MakeDialog(dialog, *doc, owner, printer);
+        Drive(*shown, [&] {
+            for (char letter = 'a'; letter <= 'z'; ++letter) {
+                QStringList visible;
+                for (QWidget* widget : Answering(*shown, QLatin1Char(letter))) {
+                    if (widget->isVisible())
+                        visible.append(widget->objectName().isEmpty()
+                                           ? QString::fromLatin1(widget->metaObject()->className())
+                                           : widget->objectName());
+                }
+                QVERIFY2(visible.size() <= 1,
+                         qPrintable(QStringLiteral("Alt+%1: %2")
+                                        .arg(QLatin1Char(letter))
+                                        .arg(visible.join(QStringLiteral(", ")))));
+            }
+        });
     }
 
     // What a user met: "abc" then Alt+B (Begin disabled while no file is
@@ -246,6 +284,18 @@ class CAltLetterTest : public QObject {
             QTest::keyClick(window, Qt::Key_F, Qt::AltModifier); // "&File Filter:"
             QVERIFY(Child<QComboBox>(start, "IDC_FILTER")->hasFocus());
             QCOMPARE(dir->text(), QStringLiteral("~/src"));
+            // "E&xclude:" takes the focus to the exclusions; "Skip files
+            // &Git ignores" and "Search h&idden folders" tick their boxes.
+            QTest::keyClick(window, Qt::Key_X, Qt::AltModifier);
+            auto* exclude = Child<QComboBox>(start, "IDC_EXCLUDE");
+            QVERIFY(exclude->hasFocus());
+            Type(window, "build/");
+            QTest::keyClick(window, Qt::Key_G, Qt::AltModifier);
+            QTRY_VERIFY(Child<QCheckBox>(start, "IDC_GIT_IGNORE")->isChecked());
+            QTest::keyClick(window, Qt::Key_I, Qt::AltModifier);
+            QTRY_VERIFY(Child<QCheckBox>(start, "IDC_HIDDEN")->isChecked());
+            QCOMPARE(exclude->currentText(), QStringLiteral("build/"));
+            QCOMPARE(Child<QComboBox>(start, "IDC_FILTER")->currentText(), QStringLiteral("*.*"));
         });
     }
 };

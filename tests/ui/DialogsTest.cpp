@@ -124,29 +124,43 @@ class CDialogsTest : public QObject {
     }
 
     // A user typed "nee" with the recent Lorvane "needle" and the search
-    // looked for "needle"; "*.t" became "*.txt" in the filter.
+    // looked for "needle"; "*.t" became "*.txt" in the filter. The
+    // exclusions take their text as typed too.
     void comboBoxesTakeTextExactlyAsTyped_data() {
-        QTest::addColumn<bool>("criteria"); // else the start directory dialog
+        QTest::addColumn<QString>("box"); // IDC_FIND_STRING: the criteria dialog's
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("Lorvane: start of a recent one") << true << "needle"
+        QTest::newRow("Lorvane: start of a recent one") << "IDC_FIND_STRING"
+                                                        << "needle"
                                                         << "nee";
-        QTest::newRow("Lorvane: a recent one in other case") << true << "needle"
+        QTest::newRow("Lorvane: a recent one in other case") << "IDC_FIND_STRING"
+                                                             << "needle"
                                                              << "NEEDLE";
-        QTest::newRow("Lorvane: a recent one as it is") << true << "needle"
+        QTest::newRow("Lorvane: a recent one as it is") << "IDC_FIND_STRING"
+                                                        << "needle"
                                                         << "needle";
-        QTest::newRow("filter: start of a listed one") << false << "Text|*.txt"
+        QTest::newRow("filter: start of a listed one") << "IDC_FILTER"
+                                                       << "Text|*.txt"
                                                        << "*.t";
-        QTest::newRow("filter: a listed one in other case") << false << "Text|*.txt"
+        QTest::newRow("filter: a listed one in other case") << "IDC_FILTER"
+                                                            << "Text|*.txt"
                                                             << "*.TXT";
+        QTest::newRow("exclusions: start of a recent one") << "IDC_EXCLUDE"
+                                                           << "node_modules;build/"
+                                                           << "node";
+        QTest::newRow("exclusions: a recent one in other case") << "IDC_EXCLUDE"
+                                                                << "node_modules"
+                                                                << "NODE_MODULES";
     }
     void comboBoxesTakeTextExactlyAsTyped() {
-        QFETCH(bool, criteria);
+        QFETCH(QString, box);
         QFETCH(QString, item);
         QFETCH(QString, typed);
+        const bool criteria = box == QStringLiteral("IDC_FIND_STRING");
         auto doc = NewDoc();
         doc->m_prefs.m_arrFindStrings = {item.toStdString()};
         doc->m_prefs.m_arrFilters = {item.toStdString()};
+        doc->m_prefs.m_arrExcludeHistory = {item.toStdString()};
         std::unique_ptr<QDialog> dialog;
         if (criteria)
             dialog = std::make_unique<CSearchCriteriaDlg>(*doc, m_strIni);
@@ -154,7 +168,7 @@ class CDialogsTest : public QObject {
             dialog = std::make_unique<CStartDirFilterDlg>(StartChoice(*doc), m_strIni);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        auto* combo = Child<QComboBox>(*dialog, criteria ? "IDC_FIND_STRING" : "IDC_FILTER");
+        auto* combo = Child<QComboBox>(*dialog, box.toLatin1().constData());
         combo->setFocus(Qt::TabFocusReason);
         combo->lineEdit()->clear();
         QTest::keyClicks(combo->lineEdit(), typed);
@@ -167,9 +181,11 @@ class CDialogsTest : public QObject {
             QCOMPARE(QString::fromStdString(doc->m_criteria.m_strFindString), typed);
             QCOMPARE(QString::fromStdString(doc->m_prefs.m_arrFindStrings.front()), typed);
         } else {
-            QCOMPARE(static_cast<CStartDirFilterDlg&>(*dialog).m_strFilter, typed);
-            QCOMPARE(QString::fromStdString(
-                         GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni)),
+            auto& start = static_cast<CStartDirFilterDlg&>(*dialog);
+            const bool bFilter = box == QStringLiteral("IDC_FILTER");
+            QCOMPARE(bFilter ? start.m_strFilter : start.m_strExclude, typed);
+            QCOMPARE(QString::fromStdString(GetPrivateProfileStringA(
+                         "Preferences", bFilter ? "LastFilter" : "LastExclude", "", m_strIni)),
                      typed);
         }
     }
@@ -325,8 +341,15 @@ class CDialogsTest : public QObject {
         QTest::newRow("Enter in the filter") << "IDC_FILTER" << int(Qt::Key_Return) << "start";
         QTest::newRow("keypad Enter in the filter")
             << "IDC_FILTER" << int(Qt::Key_Enter) << "start";
+        QTest::newRow("Enter in the exclusions") << "IDC_EXCLUDE" << int(Qt::Key_Return) << "start";
         QTest::newRow("Enter on Search Subdirectories")
             << "IDC_SUB_DIRS" << int(Qt::Key_Return) << "start";
+        QTest::newRow("Enter on Skip files Git ignores")
+            << "IDC_GIT_IGNORE" << int(Qt::Key_Return) << "start";
+        QTest::newRow("Enter on Search hidden folders")
+            << "IDC_HIDDEN" << int(Qt::Key_Return) << "start";
+        QTest::newRow("Escape in the exclusions")
+            << "IDC_EXCLUDE" << int(Qt::Key_Escape) << "cancel";
         QTest::newRow("Enter on Start") << "IDC_START" << int(Qt::Key_Return) << "start";
         QTest::newRow("Enter on Cancel") << "IDCANCEL" << int(Qt::Key_Return) << "cancel";
         QTest::newRow("keypad Enter on Cancel") << "IDCANCEL" << int(Qt::Key_Enter) << "cancel";
@@ -363,6 +386,10 @@ class CDialogsTest : public QObject {
         QCOMPARE(QString::fromStdString(
                      GetPrivateProfileStringA("Preferences", "LastFilter", "", m_strIni)),
                  outcome == "start" ? QStringLiteral("*.*") : QString());
+        // Only Start writes the exclusions' settings.
+        for (const char* key : {"LastExclude", "SkipGitIgnored", "SearchHidden"})
+            QCOMPARE(GetPrivateProfileStringA("Preferences", key, "(none)", m_strIni) != "(none)",
+                     outcome == "start");
         QCOMPARE(HelpShown(), outcome == "help");
         if (outcome == "help")
             QCOMPARE(CHelpWindow::Instance()->Topic(), IDH_START_DIRECTORY);

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using UiTestFactory = std::function<std::unique_ptr<QObject>()>;
@@ -114,6 +115,10 @@ inline SStartDirChoice StartChoice(const CLorvaneDoc& doc) {
     choice.strStartDir = doc.m_prefs.m_strLastPath;
     choice.strFilter = doc.m_prefs.m_strLastFilter;
     choice.arrFilters = doc.m_prefs.m_arrFilters;
+    choice.strExclude = doc.m_prefs.m_strLastExclude;
+    choice.arrExcludeHistory = doc.m_prefs.m_arrExcludeHistory;
+    choice.bGitIgnore = doc.m_prefs.m_bGitIgnore;
+    choice.bHidden = doc.m_prefs.m_bHidden;
     return choice;
 }
 
@@ -129,27 +134,53 @@ inline int AnswerCriteriaDialog(QDialog& dialog, const QString& lorvane) {
     return dialog.result();
 }
 
-// When `dialog` is the start directory dialog: gives it `dir` and `filter`
-// (sub-directories on) and presses Start, and returns the dialog's result;
-// -1 for any other dialog.
-inline int AnswerStartDirDialog(QDialog& dialog, const QString& dir, const QString& filter) {
+// What a user gives the start directory dialog: the start directory and the
+// filter (sub-directories on); the exclusions and the two check boxes only
+// when set, else as the dialog offers them.
+struct SStartDirAnswer {
+    QString strDir;
+    QString strFilter = QStringLiteral("*.*");
+    std::optional<QString> strExclude;
+    std::optional<bool> bGitIgnore;
+    std::optional<bool> bHidden;
+};
+
+// When `dialog` is the start directory dialog: gives it `answer` and presses
+// Start, and returns the dialog's result; -1 for any other dialog.
+inline int AnswerStartDirDialog(QDialog& dialog, const SStartDirAnswer& answer) {
     if (dialog.objectName() != QStringLiteral("IDD_START_DIR_FILTER"))
         return -1;
-    Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(dir);
-    Child<QComboBox>(dialog, "IDC_FILTER")->setEditText(filter);
+    Child<QLineEdit>(dialog, "IDC_START_DIR")->setText(answer.strDir);
+    Child<QComboBox>(dialog, "IDC_FILTER")->setEditText(answer.strFilter);
+    if (answer.strExclude)
+        Child<QComboBox>(dialog, "IDC_EXCLUDE")->setEditText(*answer.strExclude);
+    if (answer.bGitIgnore)
+        Child<QCheckBox>(dialog, "IDC_GIT_IGNORE")->setChecked(*answer.bGitIgnore);
+    if (answer.bHidden)
+        Child<QCheckBox>(dialog, "IDC_HIDDEN")->setChecked(*answer.bHidden);
     Child<QPushButton>(dialog, "IDC_START")->click();
     return dialog.result();
 }
 
+// As above with `dir` and `filter`, the rest as the dialog offers it.
+inline int AnswerStartDirDialog(QDialog& dialog, const QString& dir, const QString& filter) {
+    return AnswerStartDirDialog(dialog, SStartDirAnswer{dir, filter, {}, {}, {}});
+}
+
 // Answers the dialogs of a directory search as a user would: the criteria
-// dialog gets `lorvane`, the start directory dialog `dir` and `filter`; any
-// other dialog is cancelled.
-inline void AnswerSearchDialogs(const QString& lorvane, const QString& dir,
-                                const QString& filter = QStringLiteral("*.*")) {
+// dialog gets `lorvane`, the start directory dialog `answer`; any other
+// dialog is cancelled.
+inline void AnswerSearchDialogs(const QString& lorvane, const SStartDirAnswer& answer) {
     SetDialogHook([=](QDialog& dialog) {
         int result = AnswerCriteriaDialog(dialog, lorvane);
         if (result < 0)
-            result = AnswerStartDirDialog(dialog, dir, filter);
+            result = AnswerStartDirDialog(dialog, answer);
         return result < 0 ? int(QDialog::Rejected) : result;
     });
+}
+
+// As above with the start directory `dir` and `filter`.
+inline void AnswerSearchDialogs(const QString& lorvane, const QString& dir,
+                                const QString& filter = QStringLiteral("*.*")) {
+    AnswerSearchDialogs(lorvane, SStartDirAnswer{dir, filter, {}, {}, {}});
 }
