@@ -145,6 +145,9 @@ TEST_F(FindCommandTest, RefusesBadCommandLinesWithExitTwo) {
         {{"-u", "x"}, "-u needs -E"},
         {{"-s", "x"}, "-s needs -d"},
         {{"-f", "*.c", "x"}, "-f needs -d"},
+        {{"-x", "build/", "x"}, "-x needs -d"},
+        {{"--git-ignore", "x"}, "--git-ignore needs -d"},
+        {{"--hidden", "x"}, "--hidden needs -d"},
         {{"-d", "", "x"}, "Start directory may NOT be empty!"},
         {{"-d", "/tmp", "-f", "", "x"}, "Must define a file filter!"},
         {{"--bogus", "x"}, "unknown option '--bogus'"},
@@ -209,6 +212,26 @@ TEST_F(FindCommandTest, DirectoryModeSearchesTheWalksFilesAfterTheFileArguments)
     SResult empty = Find({"abc", "-d", "tree", "-f", "*.none"});
     EXPECT_EQ(empty.nExit, 1);
     EXPECT_EQ(empty.out, Header("abc") + "No Files on List!!\n");
+}
+
+TEST_F(FindCommandTest, ExclusionsAndHiddenFoldersShapeTheWalkAndAreToldWhenNothingIsFound) {
+    const std::string kept = m_dir.Write("tree/src/a.c", "abc\n");
+    m_dir.Write("tree/node_modules/m.c", "abc\n");
+    m_dir.Write("tree/src/a.min.c", "abc\n");
+    m_dir.Write("tree/build/b.c", "abc\n");
+    const std::string hidden = m_dir.Write("tree/.cache/h.c", "abc\n");
+    // -x may be given again; its lists add up.
+    SResult r = Find({"abc", "-d", "tree", "-s", "-x", "node_modules;*.min.c", "--exclude=build/"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.out, Header("abc") + "     File --- " + kept + "\n00001  abc\n \n");
+    EXPECT_EQ(r.err, ""); // a hit: nothing to say about what was left out
+    SResult withHidden =
+        Find({"abc", "-d", "tree", "-s", "-x", "node_modules,build/,*.min.c", "--hidden"});
+    EXPECT_NE(withHidden.out.find(hidden), std::string::npos);
+    SResult none = Find({"zzz", "-d", "tree", "-s", "-x", "node_modules;*.min.c"});
+    EXPECT_EQ(none.nExit, 1);
+    EXPECT_EQ(none.err, "lorvane-find: no match; 1 file and 2 folders were left out by the "
+                        "exclusions, Git's ignore rules and hidden folders\n");
 }
 
 TEST_F(FindCommandTest, WildCardsAndRegularExpressionsFindTheirLines) {
