@@ -3,6 +3,7 @@
 
 #include "RecordingHost.h"
 #include "TempDir.h"
+#include "WalkRig.h"
 #include "platform/SysCalls.h"
 
 #include <algorithm>
@@ -110,12 +111,10 @@ class DirectoryWalkTest : public ::testing::Test {
     }
 
     CTempDir m_dir;
-    CLorvaneDoc m_doc;
-    CRecordingHost m_host;
-    CRunState m_state;
-    CListingWriter m_listing{m_doc.m_listing, m_state, m_host, 4};
-    CRunReporter m_reporter{m_state, m_doc.m_listing, m_host};
-    CDirectoryWalk m_walk{m_listing, m_reporter};
+    SWalkRig m_rig;
+    CLorvaneDoc& m_doc = m_rig.doc;
+    CRecordingHost& m_host = m_rig.host;
+    CDirectoryWalk& m_walk = m_rig.walk;
     CSearchRun m_run{m_doc, m_host};
 };
 
@@ -265,12 +264,10 @@ TEST_F(DirectoryWalkTest, CountersReachTheStatusBarEveryHundredFilesAndAtTheEnd)
     CTempDir big;
     for (int i = 0; i < 250; ++i)
         big.Write("g" + std::to_string(i) + (i % 2 ? ".c" : ".h"), "");
-    CLorvaneDoc doc;
-    CRecordingHost host;
-    CRunState state;
-    CListingWriter listing(doc.m_listing, state, host, 4);
-    CRunReporter reporter(state, doc.m_listing, host);
-    CDirectoryWalk walk(listing, reporter);
+    SWalkRig rig;
+    CLorvaneDoc& doc = rig.doc;
+    CRecordingHost& host = rig.host;
+    CDirectoryWalk& walk = rig.walk;
     walk.WalkDirectories(big.Path(), CFileFilter("*.c"), true, doc.m_criteria.m_arrSearchFiles);
     std::vector<std::string> pane0;
     for (const std::string& w : host.m_arrStatusWrites)

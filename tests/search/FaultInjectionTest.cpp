@@ -12,6 +12,7 @@
 #include "RecordingHost.h"
 #include "SysCallFaults.h"
 #include "TempDir.h"
+#include "WalkRig.h"
 
 #include <gtest/gtest.h>
 
@@ -257,12 +258,9 @@ TEST_F(FaultInjectionTest, DirectoryListingThatFailsPartOfTheWayIsAFailureLineAn
     const std::string other = m_dir.Write("other/g.txt", "abc\n");
     for (const char* failing : {"/sub", ""}) {
         for (int nBefore : {0, 2, 3}) {
-            CLorvaneDoc doc;
-            CRecordingHost host;
-            CRunState state;
-            CListingWriter listing(doc.m_listing, state, host, 4);
-            CRunReporter reporter(state, doc.m_listing, host);
-            CDirectoryWalk walk(listing, reporter);
+            SWalkRig rig;
+            CLorvaneDoc& doc = rig.doc;
+            CDirectoryWalk& walk = rig.walk;
             CSysCallsOverride seam;
             SysCalls().ReadDir = ReadDirThenFail;
             g_strFailingDir = std::string(failing).empty() ? m_dir.Path() : m_dir.Path() + failing;

@@ -3,8 +3,8 @@
 #include "search/DirectoryWalk.h"
 #include "search/LeaveOutRules.h"
 
-#include "RecordingHost.h"
 #include "TempDir.h"
+#include "WalkRig.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,11 @@ struct SWalked {
 
 SWalked Walk(const std::string& strStartDir, const std::string& exclude, bool bGitIgnore,
              bool bHidden) {
-    CLorvaneDoc doc;
-    CRecordingHost host;
-    CRunState state;
-    CListingWriter listing(doc.m_listing, state, host, 4);
-    CRunReporter reporter(state, doc.m_listing, host);
-    CDirectoryWalk walk(listing, reporter);
+    SWalkRig rig;
     SStartDir start{strStartDir, "*.*", true, exclude, bGitIgnore, bHidden};
     CLeaveOutRules rules(start);
     CStringArray found;
-    walk.WalkDirectories(strStartDir, CFileFilter("*.*"), true, found, &rules);
+    rig.walk.WalkDirectories(strStartDir, CFileFilter("*.*"), true, found, &rules);
     SWalked walked;
     for (const std::string& path : found)
         walked.files.insert(path.substr(strStartDir.size() + 1));
@@ -64,18 +59,12 @@ TEST(LeaveOut, ExclusionPatternsThroughTheWalk) {
     CTempDir dir;
     for (const char* name : kTree)
         dir.Write(name, "x\n");
-    const std::set<std::string> all = {"a.txt",
-                                       "a.log",
-                                       "App.MIN.js",
-                                       "app.js",
-                                       "node_modules/x.txt",
-                                       "sub/node_modules/y.txt",
-                                       "build/b.txt",
-                                       "sub/build",
-                                       "docs/old/c.txt",
-                                       "docs/old/deep/d.txt",
-                                       "docs/new/e.txt",
-                                       "sub/s.txt"};
+    // Every file but those in hidden folders.
+    std::set<std::string> all;
+    for (const char* name : kTree) {
+        if (name[0] != '.')
+            all.insert(name);
+    }
     const auto without = [&](std::initializer_list<const char*> gone) {
         std::set<std::string> rest = all;
         for (const char* g : gone)
