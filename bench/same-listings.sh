@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Compares the listings of two lorvane-find builds on one tree, byte for byte:
+# Compares the listings (standard output) of two lorvane-find builds on one
+# tree, byte for byte, and shows where standard error differs:
 # plain, whole word, match case, wild cards, regular expressions and a line
 # feed in the Lorvane, each with one reader thread and with four.
 # usage: bench/same-listings.sh BEFORE AFTER TREE
@@ -27,12 +28,14 @@ for args in "${cases[@]}"; do
         "$before" -q -j "$threads" -d "$tree" -s $args >"$out/before" 2>"$out/before.err" || true
         # shellcheck disable=SC2086
         "$after" -q -j "$threads" -d "$tree" -s $args >"$out/after" 2>"$out/after.err" || true
-        if ! cmp -s "$out/before" "$out/after" || ! cmp -s "$out/before.err" "$out/after.err"; then
+        if ! cmp -s "$out/before" "$out/after"; then
             echo "DIFFERENT: -j $threads $args"
             diff "$out/before" "$out/after" | head -20
-            diff "$out/before.err" "$out/after.err" | head -5
             exit 1
         fi
+        # Standard error may say more than before (a note is no listing).
+        cmp -s "$out/before.err" "$out/after.err" ||
+            echo "      standard error: $(diff "$out/before.err" "$out/after.err" | grep '^[<>]' | head -2 | tr '\n' ' ')"
         printf 'same  -j %s %-32s %9d lines\n' "$threads" "$args" "$(wc -l <"$out/after")"
     done
 done
