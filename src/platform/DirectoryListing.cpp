@@ -3,6 +3,7 @@
 #include "platform/SysCalls.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -63,12 +64,15 @@ EEntryKind CDirectoryListing::KindOf(const dirent& ent) const {
 bool CDirectoryListing::Next(SDirEntry& entry) {
     if (m_pDir == nullptr)
         return false;
-    errno = 0;
-    const dirent* ent = SysCalls().ReadDir(m_pDir);
-    if (ent == nullptr) {
-        m_nError = errno;
-        return false;
-    }
+    const dirent* ent;
+    do {
+        errno = 0;
+        ent = SysCalls().ReadDir(m_pDir);
+        if (ent == nullptr) {
+            m_nError = errno;
+            return false;
+        }
+    } while (std::strcmp(ent->d_name, ".") == 0 || std::strcmp(ent->d_name, "..") == 0);
     entry.strName = ent->d_name;
     entry.kind = KindOf(*ent);
     return true;

@@ -29,7 +29,8 @@ class CDirectoryListing {
     // The system's error number of a failed open, or of a listing that
     // failed part of the way through (0 while all is well).
     int Error() const { return m_nError; }
-    // Fills `entry` with the next entry ("." and ".." included). Returns false
+    // Fills `entry` with the next entry ("." and ".." are never handed out:
+    // they are no entries of the folder). Returns false
     // at the end of the listing, and when reading it failed (Error() then
     // tells why; the entries before the failure were handed out).
     bool Next(SDirEntry& entry);

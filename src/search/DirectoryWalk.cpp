@@ -105,10 +105,7 @@ void CDirectoryWalk::ListDirectory(const std::string& strPath, bool bStartDirect
     while (listing.Next(entry)) {
         switch (entry.kind) {
         case EEntryKind::Directory: {
-            // "." and ".." are no folders of this one; folders the walk does
-            // not go into are not left out by rules.
-            if (entry.strName == "." || entry.strName == "..")
-                break;
+            // Folders the walk does not go into are not left out by rules.
             if (pRules != nullptr && bSubDirs ? pRules->LeavesOutFolder(entry.strName)
                                               : entry.strName.starts_with('.'))
                 break;

@@ -16,9 +16,8 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-bool Matches(const std::string& glob, std::string_view text, int nFlags) {
-    const std::string subject(text);
-    return ::fnmatch(glob.c_str(), subject.c_str(), nFlags | FNM_CASEFOLD) == 0;
+bool Matches(const std::string& glob, const std::string& text, int nFlags) {
+    return ::fnmatch(glob.c_str(), text.c_str(), nFlags | FNM_CASEFOLD) == 0;
 }
 
 } // namespace
@@ -49,7 +48,7 @@ CExclusionRules::CExclusionRules(std::string_view strPatterns) {
     }
 }
 
-bool CExclusionRules::Excludes(std::string_view relPath, std::string_view name,
+bool CExclusionRules::Excludes(const std::string& relPath, const std::string& name,
                                bool bFolder) const {
     for (const SPattern& pattern : m_arrPatterns) {
         if (pattern.bFoldersOnly && !bFolder)
@@ -61,10 +60,10 @@ bool CExclusionRules::Excludes(std::string_view relPath, std::string_view name,
     return false;
 }
 
-bool CExclusionRules::ExcludesFolder(std::string_view relPath, std::string_view name) const {
+bool CExclusionRules::ExcludesFolder(const std::string& relPath, const std::string& name) const {
     return Excludes(relPath, name, true);
 }
 
-bool CExclusionRules::ExcludesFile(std::string_view relPath, std::string_view name) const {
+bool CExclusionRules::ExcludesFile(const std::string& relPath, const std::string& name) const {
     return Excludes(relPath, name, false);
 }

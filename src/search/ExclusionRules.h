@@ -23,9 +23,9 @@ class CExclusionRules {
 
     // Whether the folder named `name`, at `relPath` below the start
     // directory ("a/b/name"), is left out.
-    bool ExcludesFolder(std::string_view relPath, std::string_view name) const;
+    bool ExcludesFolder(const std::string& relPath, const std::string& name) const;
     // Whether the file named `name` at `relPath` is left out.
-    bool ExcludesFile(std::string_view relPath, std::string_view name) const;
+    bool ExcludesFile(const std::string& relPath, const std::string& name) const;
 
   private:
     struct SPattern {
@@ -33,7 +33,7 @@ class CExclusionRules {
         bool bFoldersOnly = false;
         bool bPath = false; // matched against the relative path, not the name
     };
-    bool Excludes(std::string_view relPath, std::string_view name, bool bFolder) const;
+    bool Excludes(const std::string& relPath, const std::string& name, bool bFolder) const;
 
     std::vector<SPattern> m_arrPatterns;
 };

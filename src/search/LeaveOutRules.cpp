@@ -19,11 +19,11 @@ void CLeaveOutRules::EnterFolder(const std::string& strPath) {
         m_pGit->EnterFolder(strPath);
 }
 
-std::string CLeaveOutRules::RelativePath(std::string_view name) const {
-    return m_strFolderRel + std::string(name);
+std::string CLeaveOutRules::RelativePath(const std::string& name) const {
+    return m_strFolderRel + name;
 }
 
-bool CLeaveOutRules::LeavesOutFolder(std::string_view name) {
+bool CLeaveOutRules::LeavesOutFolder(const std::string& name) {
     const bool bHidden = name.starts_with('.');
     const bool bLeftOut =
         (bHidden && (!m_bHidden || name == ".git")) ||
@@ -33,7 +33,7 @@ bool CLeaveOutRules::LeavesOutFolder(std::string_view name) {
     return bLeftOut;
 }
 
-bool CLeaveOutRules::LeavesOutFile(std::string_view name) {
+bool CLeaveOutRules::LeavesOutFile(const std::string& name) {
     const bool bLeftOut =
         (!m_exclusions.IsEmpty() && m_exclusions.ExcludesFile(RelativePath(name), name)) ||
         (m_pGit && m_pGit->IgnoresFile(name));

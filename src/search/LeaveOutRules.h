@@ -22,14 +22,14 @@ class CLeaveOutRules {
     void EnterFolder(const std::string& strPath);
     // Whether the folder or the file `name` of that folder is left out (the
     // file one that passed the filter); counted when it is.
-    bool LeavesOutFolder(std::string_view name);
-    bool LeavesOutFile(std::string_view name);
+    bool LeavesOutFolder(const std::string& name);
+    bool LeavesOutFile(const std::string& name);
 
     int FilesLeftOut() const { return m_nFilesLeftOut; }
     int FoldersLeftOut() const { return m_nFoldersLeftOut; }
 
   private:
-    std::string RelativePath(std::string_view name) const;
+    std::string RelativePath(const std::string& name) const;
 
     std::string m_strStartDir;
     CExclusionRules m_exclusions;

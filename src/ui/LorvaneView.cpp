@@ -159,15 +159,7 @@ void CLorvaneView::StartSearch() {
 
 void CLorvaneView::AskStartDirectory() {
     CLorvaneDoc& doc = m_document.Doc();
-    SStartDirChoice choice;
-    choice.strStartDir = doc.m_prefs.m_strLastPath;
-    choice.strFilter = doc.m_prefs.m_strLastFilter;
-    choice.arrFilters = doc.m_prefs.m_arrFilters;
-    choice.strExclude = doc.m_prefs.m_strLastExclude;
-    choice.arrExcludeHistory = doc.m_prefs.m_arrExcludeHistory;
-    choice.bGitIgnore = doc.m_prefs.m_bGitIgnore;
-    choice.bHidden = doc.m_prefs.m_bHidden;
-    CStartDirFilterDlg dialog(choice, m_strSettingsFile, this);
+    CStartDirFilterDlg dialog(StartDirChoiceOf(doc.m_prefs), m_strSettingsFile, this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         doc.m_criteria.m_bStartDirCancelled = true;
         return;

@@ -73,8 +73,6 @@ SFolderContents ReadFolder(const std::string& strFolder,
     }
     SDirEntry entry;
     while (listing.Next(entry)) {
-        if (entry.strName == "." || entry.strName == "..")
-            continue;
         switch (entry.kind) {
         case EEntryKind::Directory:
             contents.arrFolders.push_back(entry.strName);

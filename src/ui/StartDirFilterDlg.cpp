@@ -48,6 +48,18 @@ std::vector<std::string> MoveToFront(const std::vector<std::string>& history,
 
 } // namespace
 
+SStartDirChoice StartDirChoiceOf(const SPreferences& prefs) {
+    SStartDirChoice choice;
+    choice.strStartDir = prefs.m_strLastPath;
+    choice.strFilter = prefs.m_strLastFilter;
+    choice.arrFilters = prefs.m_arrFilters;
+    choice.strExclude = prefs.m_strLastExclude;
+    choice.arrExcludeHistory = prefs.m_arrExcludeHistory;
+    choice.bGitIgnore = prefs.m_bGitIgnore;
+    choice.bHidden = prefs.m_bHidden;
+    return choice;
+}
+
 CStartDirFilterDlg::CStartDirFilterDlg(const SStartDirChoice& choice, std::string strSettingsFile,
                                        QWidget* parent)
     : QDialog(parent), m_strSettingsFile(std::move(strSettingsFile)) {

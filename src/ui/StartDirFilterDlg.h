@@ -5,6 +5,8 @@
 // else; Escape cancels.
 #pragma once
 
+#include "search/Preferences.h"
+
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ struct SStartDirChoice {
     bool bGitIgnore = false;
     bool bHidden = false;
 };
+
+// What the dialog starts with for a document whose preferences are `prefs`.
+SStartDirChoice StartDirChoiceOf(const SPreferences& prefs);
 
 class CStartDirFilterDlg : public QDialog {
     Q_OBJECT

@@ -131,6 +131,22 @@ class CAltLetterTest : public QObject {
         QVERIFY(bDriven);
     }
 
+    // A dialog of the tables below with what it needs: a document, a shown
+    // owner window and a printer.
+    struct SOwnedDialog {
+        std::unique_ptr<CLorvaneDoc> pDoc;
+        QWidget owner;
+        QPrinter printer;
+        std::unique_ptr<QDialog> pDialog;
+    };
+    std::unique_ptr<SOwnedDialog> MakeOwnedDialog(const QString& name) {
+        auto made = std::make_unique<SOwnedDialog>();
+        made->pDoc = m_pSandbox->NewDoc();
+        made->owner.show();
+        made->pDialog = MakeDialog(name, *made->pDoc, made->owner, made->printer);
+        return made;
+    }
+
     // The dialog named `name` in the tables below, owned by `owner`.
     std::unique_ptr<QDialog> MakeDialog(const QString& name, CLorvaneDoc& doc, QWidget& owner,
                                         QPrinter& printer) {
@@ -173,11 +189,8 @@ class CAltLetterTest : public QObject {
     }
     void altLetterNeverTypesIntoAField() {
         QFETCH(QString, dialog);
-        auto doc = m_pSandbox->NewDoc();
-        QWidget owner;
-        owner.show();
-        QPrinter printer;
-        std::unique_ptr<QDialog> shown = MakeDialog(dialog, *doc, owner, printer);
+        const auto made = MakeOwnedDialog(dialog);
+        QDialog* shown = made->pDialog.get();
         int nFields = 0;
         Drive(*shown, [&] {
             const QList<QWidget*> fields = TextFields(*shown);
@@ -224,11 +237,8 @@ class CAltLetterTest : public QObject {
     }
     void everyMnemonicOfADialogIsItsOwn() {
         QFETCH(QString, dialog);
-        auto doc = m_pSandbox->NewDoc();
-        QWidget owner;
-        owner.show();
-        QPrinter printer;
-        std::unique_ptr<QDialog> shown = MakeDialog(dialog, *doc, owner, printer);
+        const auto made = MakeOwnedDialog(dialog);
+        QDialog* shown = made->pDialog.get();
         Drive(*shown, [&] {
             for (char letter = 'a'; letter <= 'z'; ++letter) {
                 QStringList visible;

@@ -111,15 +111,7 @@ inline void FakeSearching(CLorvaneDoc& doc, bool bOn) {
 
 // What a directory search of `doc` gives the start directory dialog.
 inline SStartDirChoice StartChoice(const CLorvaneDoc& doc) {
-    SStartDirChoice choice;
-    choice.strStartDir = doc.m_prefs.m_strLastPath;
-    choice.strFilter = doc.m_prefs.m_strLastFilter;
-    choice.arrFilters = doc.m_prefs.m_arrFilters;
-    choice.strExclude = doc.m_prefs.m_strLastExclude;
-    choice.arrExcludeHistory = doc.m_prefs.m_arrExcludeHistory;
-    choice.bGitIgnore = doc.m_prefs.m_bGitIgnore;
-    choice.bHidden = doc.m_prefs.m_bHidden;
-    return choice;
+    return StartDirChoiceOf(doc.m_prefs);
 }
 
 // When `dialog` is the criteria dialog: types `lorvane`, chooses "By
