@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -99,8 +100,18 @@ void CDirectoryWalk::ListDirectory(const std::string& strPath, bool bStartDirect
         m_listing.AddFailure(strPath, "Couldn't Search this directory: " +
                                           std::string(std::strerror(listing.Error())));
     }
-    if (pRules != nullptr)
+    if (pRules != nullptr) {
         pRules->EnterFolder(strPath);
+        // The rules may still be reading what Git ignores: the window stays
+        // live and a stop is heard meanwhile.
+        while (!pRules->IsReady(std::chrono::milliseconds(50))) {
+            m_reporter.PumpMessages();
+            if (m_reporter.IsAborted()) {
+                pRules->Cancel();
+                return;
+            }
+        }
+    }
     SDirEntry entry;
     while (listing.Next(entry)) {
         switch (entry.kind) {

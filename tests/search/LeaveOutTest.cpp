@@ -135,7 +135,26 @@ std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
-// The files Git's own listing gives, which --git-ignore must search.
+// The files Git's own listing gives in `strFolder` (NUL-separated, so odd
+// names come unquoted), relative to that folder.
+std::optional<std::set<std::string>> GitListed(const std::string& strFolder) {
+    const auto listed = Output("cd " + Quoted(strFolder) +
+                               " && git ls-files -z --cached --others --exclude-standard");
+    if (!listed)
+        return std::nullopt;
+    std::set<std::string> files;
+    std::size_t start = 0;
+    while (start < listed->size()) {
+        const std::size_t end = listed->find('\0', start);
+        files.insert(listed->substr(start, end - start));
+        start = end + 1;
+    }
+    return files;
+}
+
+// What --git-ignore searches equals what Git lists, from the work tree's root
+// and from folders below it (one that Git ignores, one whose name a path list
+// could read as a negation).
 TEST(LeaveOut, GitIgnoreLeavesOutWhatGitDoes) {
     if (!Output("git --version >/dev/null 2>&1"))
         GTEST_SKIP() << "no git";
@@ -148,36 +167,56 @@ TEST(LeaveOut, GitIgnoreLeavesOutWhatGitDoes) {
     home.Write(".config/git/ignore", "*.globalignored\n");
     const std::string git = "cd " + Quoted(dir.Path()) + " && git -c init.defaultBranch=main ";
     ASSERT_TRUE(Output(git + "init -q"));
-    for (const char* name :
-         {"a.txt", "a.log", "keep.log", "x.globalignored", "tmp/t.txt", "build/b.txt", "src/main.c",
-          "src/main.o", "src/gen/g.c", "src/gen/keep.c", "docs/notes.md", "docs/private.md",
-          "tracked.log", "sub/deep/build/z.txt", "sub/deep/ok.txt"})
+    for (const char* name : {"a.txt",
+                             "a.log",
+                             "keep.log",
+                             "x.globalignored",
+                             "tmp/t.txt",
+                             "build/b.txt",
+                             "build/tracked.txt",
+                             "src/main.c",
+                             "src/main.o",
+                             "src/gen/g.c",
+                             "src/gen/keep.c",
+                             "docs/notes.md",
+                             "docs/private.md",
+                             "tracked.log",
+                             "sub/deep/build/z.txt",
+                             "sub/deep/ok.txt",
+                             "logs/only.log",
+                             "!bang/n.txt",
+                             "!bang/n.log",
+                             "back\\slash/s.txt",
+                             "back\\slash/s.log"})
         dir.Write(name, "x\n");
     dir.Write(".gitignore", "*.log\n!keep.log\nbuild/\ntmp\n");
     dir.Write("src/.gitignore", "*.o\ngen/*\n!gen/keep.c\n");
     dir.Write("docs/.gitignore", "private.md\n");
     dir.Write(".git/info/exclude", "sub/deep/ok.txt\n");
-    // A file Git tracks is searched though a rule names it.
-    ASSERT_TRUE(Output(git + "add -f tracked.log"));
-    const auto listed = Output(git + "ls-files --cached --others --exclude-standard");
-    ::setenv("HOME", oldHome.c_str(), 1);
-    ASSERT_TRUE(listed);
-    std::set<std::string> expected;
-    std::size_t start = 0;
-    while (start < listed->size()) {
-        const std::size_t end = listed->find('\n', start);
-        expected.insert(listed->substr(start, end - start));
-        start = end + 1;
+    // A file Git tracks is searched though a rule names it, also in a folder
+    // Git ignores.
+    ASSERT_TRUE(Output(git + "add -f tracked.log build/tracked.txt"));
+    for (const char* folder : {"", "src", "build", "sub/deep", "!bang", "back\\slash"}) {
+        SCOPED_TRACE(folder);
+        const std::string start = *folder ? dir.Path() + "/" + folder : dir.Path();
+        const auto expected = GitListed(start);
+        ::setenv("HOME", home.Path().c_str(), 1);
+        const SWalked walked = Walk(start, "", true, true);
+        ::setenv("HOME", oldHome.c_str(), 1);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(walked.files, *expected);
+        if (*folder == '\0') {
+            EXPECT_TRUE(walked.files.contains("tracked.log"));
+            EXPECT_TRUE(walked.files.contains("build/tracked.txt"));
+            EXPECT_TRUE(walked.files.contains("keep.log"));
+            EXPECT_FALSE(walked.files.contains("x.globalignored"));
+            // tmp/ is left out whole; a folder that holds a tracked file is
+            // entered, its other files left out one by one.
+            EXPECT_EQ(walked.nFoldersLeftOut, 3); // .git, tmp and sub/deep/build
+            EXPECT_EQ(walked.nFilesLeftOut, 10);
+        }
     }
-    ::setenv("HOME", home.Path().c_str(), 1);
-    const SWalked walked = Walk(dir.Path(), "", true, true);
-    ::setenv("HOME", oldHome.c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(walked.files, expected);
-    EXPECT_TRUE(walked.files.contains("tracked.log"));
-    EXPECT_TRUE(walked.files.contains("keep.log"));
-    EXPECT_FALSE(walked.files.contains("x.globalignored"));
-    EXPECT_GT(walked.nFilesLeftOut + walked.nFoldersLeftOut, 0);
 }
 
 // A folder with a .git of its own follows its own rules, not the outer tree's.
