@@ -22,6 +22,12 @@ const option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"ini", required_argument, nullptr, 'i'},
     {"threads", required_argument, nullptr, 'j'},
+    {"format", required_argument, nullptr, 'F'},
+    {"after-context", required_argument, nullptr, 'A'},
+    {"before-context", required_argument, nullptr, 'B'},
+    {"context", required_argument, nullptr, 'C'},
+    {"color", required_argument, nullptr, 'K'},
+    {"colour", required_argument, nullptr, 'K'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -41,6 +47,43 @@ std::optional<int> ParseSmallNumber(const std::string& text, int nLow, int nHigh
     if (value < nLow || value > nHigh)
         return std::nullopt;
     return value;
+}
+
+// A count of context lines: a decimal number from 0 to kMaxContextLines.
+std::optional<int> ParseContextCount(const std::string& text) {
+    if (text.empty() || text.size() > 7)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > kMaxContextLines)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<EOutputFormat> ParseFormat(const std::string& text) {
+    if (text == "listing")
+        return EOutputFormat::Listing;
+    if (text == "grep")
+        return EOutputFormat::Grep;
+    if (text == "vimgrep")
+        return EOutputFormat::VimGrep;
+    if (text == "json")
+        return EOutputFormat::Json;
+    return std::nullopt;
+}
+
+std::optional<EColorWhen> ParseColorWhen(const std::string& text) {
+    if (text == "auto")
+        return EColorWhen::Auto;
+    if (text == "always")
+        return EColorWhen::Always;
+    if (text == "never")
+        return EColorWhen::Never;
+    return std::nullopt;
 }
 
 // The combinations the criteria dialog never allows, and options that only
@@ -66,6 +109,8 @@ std::string CheckCombinations(const SFindOptions& o) {
         return "Start directory may NOT be empty!";
     if (o.strFilter && o.strFilter->empty())
         return "Must define a file filter!";
+    if (o.strOutput && o.eFormat != EOutputFormat::Listing)
+        return "-o saves the listing; other formats go to standard output (use > FILE)";
     return {};
 }
 
@@ -131,6 +176,31 @@ std::string TakeOption(int opt, const char* arg, const std::string& written,
     case 'i':
         o.strIniFile = MakeAbsolutePath(arg, strCurrentDir);
         break;
+    case 'F':
+        if (auto format = ParseFormat(arg))
+            o.eFormat = *format;
+        else
+            return "--format needs listing, grep, vimgrep or json, not '" + std::string(arg) + "'";
+        break;
+    case 'A':
+    case 'B':
+    case 'C': {
+        const std::optional<int> count = ParseContextCount(arg);
+        if (!count)
+            return "-" + std::string(1, static_cast<char>(opt)) + " needs a number from 0 to " +
+                   std::to_string(kMaxContextLines) + ", not '" + std::string(arg) + "'";
+        if (opt != 'A')
+            o.nBefore = count;
+        if (opt != 'B')
+            o.nAfter = count;
+        break;
+    }
+    case 'K':
+        if (auto when = ParseColorWhen(arg))
+            o.eColor = *when;
+        else
+            return "--color needs auto, always or never, not '" + std::string(arg) + "'";
+        break;
     case 'q':
         o.bQuiet = true;
         break;
@@ -169,8 +239,8 @@ SParseResult ParseFindOptions(const std::vector<std::string>& args,
     int opt;
     // getopt_long permutes the operands behind the options, so the two may be
     // mixed; "--" ends the options.
-    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:sx:t:o:j:qh", kLongOptions, nullptr)) !=
-           -1) {
+    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:sx:t:o:j:A:B:C:qh", kLongOptions,
+                              nullptr)) != -1) {
         // An unknown short option is named by itself, anything else as written.
         const std::string written = opt == '?' && optopt != 0
                                         ? "-" + std::string(1, static_cast<char>(optopt))
@@ -221,12 +291,28 @@ std::string FindUsageText() {
            "  -j, --threads=N        reader threads that read files ahead of the search; 1 reads\n"
            "                         them in the search's own thread (default: online cores, at "
            "most 4)\n"
+           "      --format=FORMAT    what is written: listing (the default), grep (PATH:LINE:TEXT\n"
+           "                         per matched line), vimgrep (PATH:LINE:COLUMN:TEXT) or json\n"
+           "                         (JSON Lines: begin, match, context, end, summary, failure)\n"
+           "  -A, --after-context=N  N lines after each hit (grep, vimgrep, json; the listing\n"
+           "                         ignores context options)\n"
+           "  -B, --before-context=N N lines before each hit (grep, vimgrep, json)\n"
+           "  -C, --context=N        N lines before and after each hit (grep, vimgrep, json)\n"
+           "      --color=WHEN       colour the match, the path and the line number: auto (on\n"
+           "                         a terminal, unless NO_COLOR is set), always or never;\n"
+           "                         GREP_COLORS is read as grep reads it\n"
            "  -q, --quiet            no progress line on standard error\n"
            "  -h, --help             show this help\n"
            "      --version          show the version\n"
            "\n"
            "With -d, what -x, --git-ignore and the hidden-folder rule left out is said on\n"
            "standard error when nothing was found.\n"
+           "\n"
+           "In the grep, vimgrep and json formats a line is given as it stands in the file\n"
+           "(tabs kept, never cut, no line end; json keeps the line end as the file has it);\n"
+           "files without a match give nothing, and the files that could not be searched are\n"
+           "named on standard error (\"lorvane-find: PATH: REASON\"; in json a failure\n"
+           "message). COLUMN is the 1-based byte column of the match.\n"
            "\n"
            "Exit status: 0 when a line was listed, 1 when none was, 2 for a refused\n"
            "command line or LORVANE, 130 after Ctrl+C.\n";

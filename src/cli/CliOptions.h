@@ -7,6 +7,13 @@
 
 // The most reader threads -j accepts.
 inline constexpr int kMaxReaderThreads = 64;
+// The most context lines -A, -B and -C accept.
+inline constexpr int kMaxContextLines = 1000000;
+
+// What lorvane-find writes: the listing, or the run's hits in a form other
+// programs read.
+enum class EOutputFormat { Listing, Grep, VimGrep, Json };
+enum class EColorWhen { Auto, Always, Never };
 
 struct SFindOptions {
     std::string strLorvane;
@@ -26,6 +33,10 @@ struct SFindOptions {
     std::optional<std::string> strOutput;
     std::optional<std::string> strIniFile;
     std::optional<int> nThreads; // reader threads (-j)
+    EOutputFormat eFormat = EOutputFormat::Listing;
+    std::optional<int> nBefore; // context lines before a hit (-B, -C)
+    std::optional<int> nAfter;  // context lines after a hit (-A, -C)
+    EColorWhen eColor = EColorWhen::Auto;
     bool bQuiet = false;
     bool bHelp = false;
     bool bVersion = false;

@@ -28,7 +28,7 @@ bool CConsoleHost::PumpMessages() {
         // The listing and the progress line may share a terminal: the
         // progress line goes first and is drawn again below the new lines.
         const bool bShown =
-            m_bProgressShown && m_pStream->WritesToTerminal() && m_pStream->HasWaitingLines();
+            m_bProgressShown && m_pStream->WritesToTerminal() && m_pStream->HasWaitingOutput();
         if (bShown)
             ClearProgress();
         // A reader that went away stops the run: nothing it lists is seen.

@@ -3,7 +3,7 @@
 // CConsoleSignals) as the double-click that aborts.
 #pragma once
 
-#include "cli/ListingStream.h"
+#include "cli/OutputStream.h"
 #include "display/DisplayFrames.h"
 #include "platform/SearchHost.h"
 
@@ -17,7 +17,7 @@ class CConsoleHost : public ISearchHost {
     CConsoleHost(std::FILE* err, bool bShowProgress);
 
     void SetStatusText(int nPane, std::string_view text) override;
-    // Writes the listing's new lines (see SetListingStream) and draws the
+    // Writes the output's new lines (see SetRunningOutput) and draws the
     // progress line (at most every 100 ms); true once Ctrl+C came or the
     // listing could not be written (its reader went away).
     bool PumpMessages() override;
@@ -26,8 +26,8 @@ class CConsoleHost : public ISearchHost {
     void ShowFolderFailure(std::string_view shownPath, std::string_view reason) override;
     int DisplayFrameSize() const override { return kDisplayFrameSize; }
 
-    // The listing written as the run stores it (none: written at the end).
-    void SetListingStream(CListingStream* pStream) { m_pStream = pStream; }
+    // The output written as the run goes (none: written at the end).
+    void SetRunningOutput(IRunningOutput* pOutput) { m_pStream = pOutput; }
     // Removes the progress line from the terminal.
     void ClearProgress();
 
@@ -39,5 +39,5 @@ class CConsoleHost : public ISearchHost {
     bool m_bProgressShown = false;
     std::string m_arrPanes[3];
     std::chrono::steady_clock::time_point m_lastDraw{};
-    CListingStream* m_pStream = nullptr;
+    IRunningOutput* m_pStream = nullptr;
 };

@@ -3,7 +3,10 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleHost.h"
 #include "cli/ConsoleSignals.h"
+#include "cli/GrepFormat.h"
+#include "cli/JsonFormat.h"
 #include "cli/ListingStream.h"
+#include "cli/TermColors.h"
 #include "display/ResultFile.h"
 #include "match/LorvaneCheck.h"
 #include "platform/FileHandle.h"
@@ -12,7 +15,9 @@
 #include "search/SearchRun.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -90,38 +95,73 @@ void NoteInPlace(std::FILE* err, const std::string& path, EInPlaceReason reason)
                  path.c_str(), why);
 }
 
-// Writes the listing to the output file or the rest of it to `stream`.
-// Returns the exit status when writing decided it, or -1.
-int WriteOutput(const SFindOptions& o, const CLineStore& store, CListingStream* stream,
-                std::FILE* err) {
-    CConsoleSignals::CWriting writing;
-    if (o.strOutput) {
-        SResultFileSave saved;
-        const bool ok =
-            SaveResultFile(store, *o.strOutput, saved, CConsoleSignals::TerminateFlag());
-        if (!ok && CConsoleSignals::TerminatingSignal() != 0)
-            return 128 + CConsoleSignals::TerminatingSignal();
-        if (!ok) {
-            std::string reason = "cannot write " + *o.strOutput + ": " + saved.strReason;
-            if (saved.inPlace != EInPlaceReason::None)
-                reason += " (it was being rewritten in place and is now incomplete)";
-            return Refuse(err, reason, false);
-        }
-        NoteInPlace(err, *o.strOutput, saved.inPlace);
+// The exit status when the end of writing decided it (`e` and, for a
+// failure, `reason`), or -1.
+int ExitOfWriting(EOutputWrite e, const std::string& reason, std::FILE* err) {
+    switch (e) {
+    case EOutputWrite::Written:
         return -1;
-    }
-    switch (stream->WriteRest()) {
-    case EListingWrite::Written:
-        return -1;
-    case EListingWrite::BrokenPipe:
+    case EOutputWrite::BrokenPipe:
         return kExitBrokenPipe;
-    case EListingWrite::Terminated:
+    case EOutputWrite::Terminated:
         return 128 + CConsoleSignals::TerminatingSignal();
-    case EListingWrite::Failed:
+    case EOutputWrite::Failed:
         break;
     }
-    return Refuse(err, "cannot write the listing: " + stream->Reason(), false);
+    return Refuse(err, "cannot write the output: " + reason, false);
 }
+
+// Writes the listing to the output file. Returns the exit status when
+// writing decided it, or -1.
+int SaveListing(const std::string& strOutput, const CLineStore& store, std::FILE* err) {
+    CConsoleSignals::CWriting writing;
+    SResultFileSave saved;
+    const bool ok = SaveResultFile(store, strOutput, saved, CConsoleSignals::TerminateFlag());
+    if (!ok && CConsoleSignals::TerminatingSignal() != 0)
+        return 128 + CConsoleSignals::TerminatingSignal();
+    if (!ok) {
+        std::string reason = "cannot write " + strOutput + ": " + saved.strReason;
+        if (saved.inPlace != EInPlaceReason::None)
+            reason += " (it was being rewritten in place and is now incomplete)";
+        return Refuse(err, reason, false);
+    }
+    NoteInPlace(err, strOutput, saved.inPlace);
+    return -1;
+}
+
+// Whether the output is coloured: asked for, or on a terminal that takes
+// colours when nobody said no (NO_COLOR set and not empty).
+bool UsesColor(EColorWhen when, std::FILE* out) {
+    if (when != EColorWhen::Auto)
+        return when == EColorWhen::Always;
+    const char* noColor = std::getenv("NO_COLOR");
+    if (noColor != nullptr && *noColor != '\0')
+        return false;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::strcmp(term, "dumb") == 0)
+        return false;
+    return ::isatty(::fileno(out)) == 1;
+}
+
+// Keeps what the run matches with, for colouring the listing's matches
+// (which a regular file gets once the run has ended: the Find String is
+// copied; the compiled pattern lives as long as the run).
+class CMatchSpecKeeper : public IHitOutput {
+  public:
+    void BeginScan(const SMatchSpec& spec) override {
+        m_strFind = spec.strFind;
+        m_spec = spec;
+        m_spec->strFind = m_strFind;
+    }
+    void Hit(const std::string&, const SHit&) override {}
+    void EndFile(const std::string&, std::size_t) override {}
+    void Failure(const std::string&, std::string_view) override {}
+    const std::optional<SMatchSpec>& Spec() const { return m_spec; }
+
+  private:
+    std::string m_strFind;
+    std::optional<SMatchSpec> m_spec;
+};
 
 // The exit status of a run whose listing was written: interrupted, refused
 // (memory ran out, the Lorvane could not be compiled), or whether a matched
@@ -165,20 +205,64 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     if (o.nExpandTab)
         doc.m_prefs.m_nExpandTab = *o.nExpandTab;
 
-    // Without -o the listing goes to standard output as the run stores it.
+    const bool bColor = !o.strOutput && UsesColor(o.eColor, out);
+    const CTermColors colors(std::getenv("GREP_COLORS"));
+    const SContextOptions context{o.nBefore.value_or(0), o.nAfter.value_or(0),
+                                  o.nBefore.has_value() || o.nAfter.has_value()};
+
+    // Without -o the listing goes to standard output as the run stores it;
+    // another format is written as the run finds its hits.
     const CLineStore& store = doc.m_listing.Lines();
     std::optional<CListingStream> stream;
-    if (!o.strOutput) {
+    std::optional<COutputStream> formatOut;
+    std::unique_ptr<IHitOutput> pOutput;
+    CJsonFormat* pJson = nullptr;
+    if (o.eFormat != EOutputFormat::Listing) {
+        formatOut.emplace(out);
+        host.SetRunningOutput(&*formatOut);
+        if (o.eFormat == EOutputFormat::Json) {
+            auto json = std::make_unique<CJsonFormat>(*formatOut, context);
+            pJson = json.get();
+            pOutput = std::move(json);
+        } else {
+            pOutput =
+                std::make_unique<CGrepFormat>(*formatOut, err, o.eFormat == EOutputFormat::VimGrep,
+                                              context, bColor ? &colors : nullptr);
+        }
+    } else if (!o.strOutput) {
         stream.emplace(store, out);
-        host.SetListingStream(&*stream);
+        host.SetRunningOutput(&*stream);
+        if (bColor) {
+            auto keeper = std::make_unique<CMatchSpecKeeper>();
+            const CMatchSpecKeeper* pKeeper = keeper.get();
+            stream->SetColors(&colors,
+                              [pKeeper](std::string_view text, std::vector<SMatchSpan>& spans) {
+                                  if (pKeeper->Spec())
+                                      AppendMatchSpans(text, 0, *pKeeper->Spec(), spans);
+                              });
+            pOutput = std::move(keeper);
+        }
     }
     CSearchRun run(doc, host);
     if (o.nThreads)
         run.SetReaderThreads(*o.nThreads);
+    run.SetHitOutput(pOutput.get());
     const SRunSummary summary = run.RunSearch();
     host.ClearProgress();
 
-    if (int nExit = WriteOutput(o, store, stream ? &*stream : nullptr, err); nExit >= 0)
+    int nExit = -1;
+    if (o.strOutput) {
+        nExit = SaveListing(*o.strOutput, store, err);
+    } else if (stream) {
+        CConsoleSignals::CWriting writing;
+        nExit = ExitOfWriting(stream->WriteRest(), stream->Reason(), err);
+    } else {
+        CConsoleSignals::CWriting writing;
+        if (pJson != nullptr)
+            pJson->Finish();
+        nExit = ExitOfWriting(formatOut->WriteRest(), formatOut->Reason(), err);
+    }
+    if (nExit >= 0)
         return nExit;
     // Nothing left out silently: a search that found nothing says what its
     // rules kept from it.

@@ -1,114 +1,69 @@
 #include "cli/ListingStream.h"
 
-#include "cli/ConsoleSignals.h"
-#include "platform/FileHandle.h"
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Lines waiting longer than this while the run goes on are written.
-constexpr std::chrono::milliseconds kStreamInterval{50};
-// Until this much is written, every pump writes what is waiting: the first
-// hits show at once.
-constexpr std::size_t kEagerBytes = 64 * 1024;
-
-} // namespace
+#include "cli/TermColors.h"
+#include "search/ListingLine.h"
 
 CListingStream::CListingStream(const CLineStore& store, std::FILE* out)
-    : m_store(store), m_pOut(out), m_fd(::fileno(out)) {
-    struct stat st {};
-    m_bStreaming = m_fd >= 0 && ::fstat(m_fd, &st) == 0 && !S_ISREG(st.st_mode);
-    m_bTerminal = m_fd >= 0 && ::isatty(m_fd) == 1;
+    : m_store(store), m_out(out) {}
+
+void CListingStream::SetColors(const CTermColors* pColors, FindSpans findSpans) {
+    m_pColors = pColors;
+    m_findSpans = std::move(findSpans);
 }
 
-EListingWrite CListingStream::Failed(int nErrno) {
-    if (nErrno == EPIPE) {
-        m_eState = EListingWrite::BrokenPipe;
-    } else {
-        m_eState = EListingWrite::Failed;
-        m_strReason = std::strerror(nErrno);
+EOutputWrite CListingStream::WriteLine(std::string_view line, bool bFinal) {
+    if (m_pColors != nullptr) {
+        const SListingLine kind = RecogniseListingLine(line);
+        if (kind.eKind == EListingLineKind::File) {
+            m_strColored.assign(kFileLinePrefix);
+            m_pColors->Append(EColorRole::Path, kind.strShownPath, m_strColored);
+            line = m_strColored;
+        } else if (kind.eKind == EListingLineKind::Hit) {
+            // "%05u  " then the line's text.
+            const std::size_t digits = line.find(' ');
+            const std::string_view text = line.substr(digits + 2);
+            m_strColored.clear();
+            m_pColors->Append(EColorRole::LineNumber, line.substr(0, digits), m_strColored);
+            m_strColored += "  ";
+            m_arrSpans.clear();
+            if (m_findSpans)
+                m_findSpans(text, m_arrSpans);
+            std::size_t done = 0;
+            for (const SMatchSpan& span : m_arrSpans) {
+                m_strColored += text.substr(done, span.nStart - done);
+                m_pColors->Append(EColorRole::Match,
+                                  text.substr(span.nStart, span.nEnd - span.nStart), m_strColored);
+                done = span.nEnd;
+            }
+            m_strColored += text.substr(done);
+            line = m_strColored;
+        }
     }
-    return m_eState;
+    if (EOutputWrite e = m_out.Append(line, bFinal); e != EOutputWrite::Written)
+        return e;
+    return m_out.Append("\n", bFinal);
 }
 
-EListingWrite CListingStream::Put(const char* data, std::size_t size, bool bFinal) {
-    // Only the writing after the run is held for a signal that would end
-    // the program; during the run such a signal ends it at once.
-    if (bFinal && *CConsoleSignals::TerminateFlag() != 0)
-        return EListingWrite::Terminated;
-    // Straight to the descriptor: stdio gives up at the first EINTR (a
-    // Ctrl+C while writing) and may drop what it buffered, while WriteFully
-    // goes on, so the whole listing is written.
-    const bool ok =
-        m_fd >= 0 ? WriteFully(m_fd, data, size) : std::fwrite(data, 1, size, m_pOut) == size;
-    if (!ok)
-        return Failed(errno);
-    m_nWritten += size;
-    m_lastWrite = std::chrono::steady_clock::now();
-    return EListingWrite::Written;
-}
-
-EListingWrite CListingStream::Fill(bool bFinal) {
+EOutputWrite CListingStream::Fill(bool bFinal) {
     for (; m_nNext < m_store.Count(); ++m_nNext) {
-        const std::string_view line = m_store.Line(m_nNext);
-        if (line.size() + 1 > kChunkBytes - m_nUsed && m_nUsed > 0) {
-            if (EListingWrite e = Put(m_chunk, m_nUsed, bFinal); e != EListingWrite::Written)
-                return e;
-            m_nUsed = 0;
-        }
-        if (line.size() + 1 > kChunkBytes) {
-            if (EListingWrite e = Put(line.data(), line.size(), bFinal);
-                e != EListingWrite::Written)
-                return e;
-            m_chunk[m_nUsed++] = '\n';
-            continue;
-        }
-        std::memcpy(m_chunk + m_nUsed, line.data(), line.size());
-        m_nUsed += line.size();
-        m_chunk[m_nUsed++] = '\n';
-        if (m_nUsed >= kChunkBytes - 4096) {
-            if (EListingWrite e = Put(m_chunk, m_nUsed, bFinal); e != EListingWrite::Written)
-                return e;
-            m_nUsed = 0;
-        }
+        if (EOutputWrite e = WriteLine(m_store.Line(m_nNext), bFinal); e != EOutputWrite::Written)
+            return e;
     }
-    return EListingWrite::Written;
+    return EOutputWrite::Written;
 }
 
 bool CListingStream::WriteWhileRunning() {
-    if (!m_bStreaming || m_eState != EListingWrite::Written)
-        return m_eState == EListingWrite::Written;
-    if (m_nNext == m_store.Count())
-        return true;
-    if (Fill(false) != EListingWrite::Written)
+    if (!m_out.IsStreaming() || m_out.State() != EOutputWrite::Written)
+        return m_out.State() == EOutputWrite::Written;
+    if (m_nNext < m_store.Count() && Fill(false) != EOutputWrite::Written)
         return false;
-    const bool bDue = m_nWritten < kEagerBytes ||
-                      std::chrono::steady_clock::now() - m_lastWrite >= kStreamInterval;
-    if (m_nUsed > 0 && bDue) {
-        if (Put(m_chunk, m_nUsed, false) != EListingWrite::Written)
-            return false;
-        m_nUsed = 0;
-    }
-    return true;
+    return m_out.WriteWhileRunning();
 }
 
-EListingWrite CListingStream::WriteRest() {
-    if (m_eState != EListingWrite::Written)
-        return m_eState;
-    if (std::fflush(m_pOut) != 0)
-        return Failed(errno);
-    if (EListingWrite e = Fill(true); e != EListingWrite::Written)
+EOutputWrite CListingStream::WriteRest() {
+    if (m_out.State() != EOutputWrite::Written)
+        return m_out.State();
+    if (EOutputWrite e = Fill(true); e != EOutputWrite::Written)
         return e;
-    if (m_nUsed > 0) {
-        if (EListingWrite e = Put(m_chunk, m_nUsed, true); e != EListingWrite::Written)
-            return e;
-        m_nUsed = 0;
-    }
-    if (m_fd < 0 && std::fflush(m_pOut) != 0)
-        return Failed(errno);
-    return EListingWrite::Written;
+    return m_out.WriteRest();
 }

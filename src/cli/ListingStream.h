@@ -1,22 +1,24 @@
 // lorvane-find's listing on standard output. A listing's lines are final
 // once stored, so when someone reads the output as it comes (a pipe, a
-// terminal) the lines are written while the run goes on: the first hits show
-// at once, and a reader that goes away (`| head -1`) ends the run early. An
-// output that is a regular file gets the whole listing once the run ends, in
-// large pieces. Writing never allocates, so the listing also goes out after
-// memory ran out.
+// terminal) the lines are written while the run goes on (see COutputStream).
+// An output that is a regular file gets the whole listing once the run ends,
+// in large pieces. With colours, the file lines' paths, the hit lines'
+// numbers and their matches are coloured as they are written.
 #pragma once
 
+#include "cli/OutputStream.h"
+#include "match/MatchSpans.h"
 #include "search/LineStore.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
-enum class EListingWrite { Written, Failed, BrokenPipe, Terminated };
+class CTermColors;
 
-class CListingStream {
+class CListingStream : public IRunningOutput {
   public:
     // Writes the lines of `store` to `out`; while the run goes on only when
     // `out` is not a regular file.
@@ -24,40 +26,38 @@ class CListingStream {
     CListingStream(const CListingStream&) = delete;
     CListingStream& operator=(const CListingStream&) = delete;
 
+    // Colours the lines written from now on with `colors`, the matches in a
+    // hit line's text where `findSpans` says (none: no colours).
+    using FindSpans = std::function<void(std::string_view text, std::vector<SMatchSpan>& spans)>;
+    void SetColors(const CTermColors* pColors, FindSpans findSpans);
+
     // During the run: writes the lines stored since the last write when a
     // piece is full, when nothing was written yet, or when the last write is
     // a moment ago. Does nothing for a regular file or after a failure.
     // Returns false once writing has failed (the run should stop).
-    bool WriteWhileRunning();
+    bool WriteWhileRunning() override;
     // At the end: writes every line not written yet, stopping when the
     // program is asked to end (CConsoleSignals::TerminateFlag).
-    EListingWrite WriteRest();
+    EOutputWrite WriteRest();
 
     // True when lines are stored that are not written yet.
-    bool HasWaitingLines() const { return m_nNext < m_store.Count() || m_nUsed > 0; }
-    // True when the output is a terminal (which the progress line may share).
-    bool WritesToTerminal() const { return m_bTerminal; }
+    bool HasWaitingOutput() const override {
+        return m_nNext < m_store.Count() || m_out.HasWaitingOutput();
+    }
+    bool WritesToTerminal() const override { return m_out.WritesToTerminal(); }
 
     // Why writing failed (a Failed outcome).
-    const std::string& Reason() const { return m_strReason; }
+    const std::string& Reason() const { return m_out.Reason(); }
 
   private:
-    static constexpr std::size_t kChunkBytes = 1 << 16;
-
-    EListingWrite Fill(bool bFinal);
-    EListingWrite Put(const char* data, std::size_t size, bool bFinal);
-    EListingWrite Failed(int nErrno);
+    EOutputWrite Fill(bool bFinal);
+    EOutputWrite WriteLine(std::string_view line, bool bFinal);
 
     const CLineStore& m_store;
-    std::FILE* m_pOut;
-    int m_fd;
-    bool m_bStreaming = false;
-    bool m_bTerminal = false;
-    std::size_t m_nNext = 0; // the first line not yet in the chunk
-    std::size_t m_nUsed = 0; // bytes in the chunk
-    std::size_t m_nWritten = 0;
-    EListingWrite m_eState = EListingWrite::Written;
-    std::string m_strReason;
-    std::chrono::steady_clock::time_point m_lastWrite{};
-    char m_chunk[kChunkBytes];
+    COutputStream m_out;
+    std::size_t m_nNext = 0; // the first line not yet written
+    const CTermColors* m_pColors = nullptr;
+    FindSpans m_findSpans;
+    std::string m_strColored; // reused for every coloured line
+    std::vector<SMatchSpan> m_arrSpans;
 };

@@ -23,6 +23,8 @@ std::size_t CHitLister::ListSpan(const char* lineStart, const char* lineEnd, uns
     };
     hit.nMatchStart = offset(matchStart);
     hit.nMatchEnd = std::max(hit.nMatchStart, offset(matchEnd));
+    hit.strText =
+        std::string_view(m_input.pStart, static_cast<std::size_t>(m_input.pEnd - m_input.pStart));
     m_sink.AddHit(hit);
     return HitLineCount(hit);
 }

@@ -17,6 +17,9 @@ struct SHit {
     // runs on past the hit's last line ends at strLines' end).
     std::size_t nMatchStart = 0;
     std::size_t nMatchEnd = 0;
+    // The whole text the hit was found in (strLines lies inside it), for
+    // what an output shows around a hit and where it lies in the file.
+    std::string_view strText;
 };
 
 // Calls fn(nLine, text) for every line of `hit` in order, without its line

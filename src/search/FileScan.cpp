@@ -98,6 +98,7 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
     }
     if (read.eResult == EFileRead::NoMatch) {
         AddFailure(kNoMatchReason);
+        m_listing.FileSearched(static_cast<std::size_t>(read.nLength));
         return 1;
     }
     return MatchText(strName, read.pText, read.pText + read.nRead, read.nLength, prepared);
@@ -119,9 +120,7 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     if (m_criteria.IsPlainSearch() && !find.empty() &&
         !FindStringOccurs(find, m_criteria.m_bMatchCase, text, end)) {
         AddFailure(kNoMatchReason);
-        return 1;
-    }
-    if (m_criteria.m_bWildCards) {
+    } else if (m_criteria.m_bWildCards) {
         MatchWildCards(*this, input);
     } else if (m_criteria.m_bRegExp) {
         MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});
@@ -130,5 +129,6 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     } else {
         AddFailure(kNoMatchReason);
     }
+    m_listing.FileSearched(static_cast<std::size_t>(end - text));
     return 1;
 }

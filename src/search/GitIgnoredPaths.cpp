@@ -47,8 +47,8 @@ CGitIgnoredPaths::CGitIgnoredPaths(const std::string& strOpenPath, unsigned open
     if (!files.arrPathspec.empty())
         m_arrTasks.push_back(std::move(files));
     // Two threads already halve the walk; more seldom pay for their handles.
-    const std::size_t nThreads =
-        std::min<std::size_t>({m_arrTasks.size(), 4, std::max(2u, std::thread::hardware_concurrency())});
+    const std::size_t nThreads = std::min<std::size_t>(
+        {m_arrTasks.size(), 4, std::max(2u, std::thread::hardware_concurrency())});
     m_nThreadsRunning = nThreads;
     for (std::size_t i = 0; i < nThreads; ++i)
         m_arrThreads.emplace_back([this] { RunTasks(); });
@@ -61,7 +61,9 @@ CGitIgnoredPaths::~CGitIgnoredPaths() {
     git_libgit2_shutdown();
 }
 
-void CGitIgnoredPaths::Cancel() { m_bCancel = true; }
+void CGitIgnoredPaths::Cancel() {
+    m_bCancel = true;
+}
 
 bool CGitIgnoredPaths::WaitUntilDone(std::chrono::milliseconds wait) {
     std::unique_lock lock(m_mutex);
@@ -97,7 +99,8 @@ void CGitIgnoredPaths::RunTasks() {
         m_done.notify_all();
 }
 
-bool CGitIgnoredPaths::RunTask(git_repository* pRepo, const STask& task, std::vector<std::string>& ignored) {
+bool CGitIgnoredPaths::RunTask(git_repository* pRepo, const STask& task,
+                               std::vector<std::string>& ignored) {
     std::vector<char*> pathspec;
     for (const std::string& path : task.arrPathspec)
         pathspec.push_back(const_cast<char*>(path.c_str()));
@@ -114,8 +117,7 @@ bool CGitIgnoredPaths::RunTask(git_repository* pRepo, const STask& task, std::ve
     options.notify_cb = NotifyDelta;
     options.payload = &state;
     git_diff* pDiff = nullptr;
-    const int error =
-        git_diff_index_to_workdir(&pDiff, pRepo, nullptr, &options);
+    const int error = git_diff_index_to_workdir(&pDiff, pRepo, nullptr, &options);
     git_diff_free(pDiff);
     if (error != 0)
         ignored.resize(nBefore); // what a failed listing gave is not trusted

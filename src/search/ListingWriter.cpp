@@ -4,6 +4,8 @@
 #include "search/ListingLine.h"
 #include "search/ListingText.h"
 
+#include <utility>
+
 CListingWriter::CListingWriter(CListing& listing, CRunState& state, ISearchHost& host,
                                int nExpandTab)
     : m_listing(listing), m_state(state), m_host(host), m_nExpandTab(nExpandTab) {
@@ -83,7 +85,11 @@ void CListingWriter::WriteLine(std::string_view text) {
 }
 
 void CListingWriter::WriteHit(const SHit& hit) {
-    ForEachHitLine(hit, [this](unsigned nLine, std::string_view text) {
+    bool bFirstStored = false;
+    bool bFirst = true;
+    ForEachHitLine(hit, [&](unsigned nLine, std::string_view text) {
+        if (!std::exchange(bFirst, false) && !bFirstStored)
+            return;
         // "%05u  ": the number zero-padded to five digits, then two spaces.
         char number[16];
         char* digit = number + sizeof number;
@@ -101,12 +107,20 @@ void CListingWriter::WriteHit(const SHit& hit) {
         ExpandTabs(text, m_nExpandTab, m_strLine, kMaxListedLine);
         if (!Add(m_strLine))
             return;
+        bFirstStored = true;
         ++m_counts.nMatchedLines;
         if (!m_bFileCounted) {
             m_bFileCounted = true;
             ++m_counts.nFilesWithHits;
         }
     });
+    if (bFirstStored && m_pOutput != nullptr)
+        m_pOutput->Hit(m_strPendingFile, hit);
+}
+
+void CListingWriter::FileSearched(std::size_t nBytes) {
+    if (m_pOutput != nullptr)
+        m_pOutput->EndFile(m_strPendingFile, nBytes);
 }
 
 void CListingWriter::EndFile(bool bAnyHit) {
@@ -118,6 +132,8 @@ void CListingWriter::EndFile(bool bAnyHit) {
 
 void CListingWriter::AddFailure(const std::string& strPath, std::string_view reason) {
     ++m_counts.nFailures;
+    if (m_pOutput != nullptr)
+        m_pOutput->Failure(strPath, reason);
     // Built at its exact size: a run may keep hundreds of thousands.
     const std::string number = std::to_string(m_counts.nFailures);
     const std::string shown = EscapeName(strPath);

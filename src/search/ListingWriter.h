@@ -8,6 +8,7 @@
 
 #include "match/MatchSink.h"
 #include "platform/SearchHost.h"
+#include "search/HitOutput.h"
 #include "search/LorvaneDoc.h"
 #include "search/RunState.h"
 #include "search/SearchCriteria.h"
@@ -38,6 +39,10 @@ class CListingWriter {
     CListingWriter(const CListingWriter&) = delete;
     CListingWriter& operator=(const CListingWriter&) = delete;
 
+    // What the listing stores is also told to `pOutput` (none: nobody).
+    void SetOutput(IHitOutput* pOutput) { m_pOutput = pOutput; }
+    IHitOutput* Output() const { return m_pOutput; }
+
     // Tabs in hit lines become `nExpandTab` spaces from now on.
     void SetExpandTab(int nExpandTab) { m_nExpandTab = nExpandTab; }
 
@@ -57,6 +62,9 @@ class CListingWriter {
     // Stores the lines of a hit of the current file ("%05u  " and the line,
     // tabs expanded, cut at kMaxListedLine bytes), which are counted.
     void WriteHit(const SHit& hit);
+    // The current file's text, `nBytes` long, was searched (its hits were
+    // written before).
+    void FileSearched(std::size_t nBytes);
     // The current file's scan ended: a blank line after its hits, or its
     // "No match Found!" failure.
     void EndFile(bool bAnyHit);
@@ -79,6 +87,7 @@ class CListingWriter {
     void OutOfMemory();
 
     CListing& m_listing;
+    IHitOutput* m_pOutput = nullptr;
     CRunState& m_state;
     ISearchHost& m_host;
     int m_nExpandTab;

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "search/FileFilter.h"
 #include "search/ListingText.h"
+#include "search/MatchSpecOf.h"
 
 #include <cstring>
 #include <new>
@@ -116,6 +117,8 @@ void CSearchRun::RunSearchSteps() {
         m_listing.WriteFailureBlock();
         return;
     }
+    if (IHitOutput* pOutput = m_listing.Output())
+        pOutput->BeginScan(MatchSpecOf(m_criteria, prepared, m_pRegExpList.get()));
     CFileScan scan(m_criteria, m_listing, m_reporter, m_state, m_pRegExpList.get());
     ScanSearchFiles(scan, prepared);
     m_bScanned = true;

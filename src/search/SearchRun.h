@@ -66,6 +66,9 @@ class CSearchRun {
     // Reader threads that read the files ahead of the run (DefaultReaderThreads
     // unless set); 1 reads them in the run's own thread. Set before RunSearch.
     void SetReaderThreads(int nReaders) { m_nReaderThreads = nReaders; }
+    // What the listing stores is also told to `pOutput` (another format of
+    // the same run). Set before RunSearch.
+    void SetHitOutput(IHitOutput* pOutput) { m_listing.SetOutput(pOutput); }
 
     // True while the run is between its header block and its closing lines.
     bool IsSearching() const { return m_state.IsSearching(); }

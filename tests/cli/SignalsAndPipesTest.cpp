@@ -217,39 +217,54 @@ void WatchOpens() {
 }
 
 // A reader of the output sees the first file's hits while the run is still
-// at the third file, not only once it has ended.
+// at the third file, not only once it has ended, in every format.
 TEST(PipeOutput, LinesReachTheReaderWhileTheRunGoesOn) {
     CTempDir dir;
-    std::vector<std::string> args = {"--ini=" + dir.Path() + "/none.ini", "-q", "-j", "1", "abc"};
+    std::vector<std::string> files;
     for (int i = 0; i < 4; ++i)
-        args.push_back(
+        files.push_back(
             dir.Write("f" + std::to_string(i) + ".txt", "abc " + std::to_string(i) + "\n"));
-    int fds[2];
-    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
-    g_nPipeReadEnd = fds[0];
-    g_nOpens = 0;
-    g_strSeenAtThirdFile.clear();
-    std::FILE* out = ::fdopen(fds[1], "w");
-    std::FILE* err = std::tmpfile();
-    int nExit = -1;
-    {
-        CSysCallsOverride seam;
-        WatchOpens();
-        nExit = RunFindCommand(args, dir.Path(), out, err);
+    const struct {
+        const char* format;
+        std::string first; // the first file's hit as the format writes it
+        std::string last;
+    } cases[] = {
+        {"--format=listing", "     File --- " + files[0] + "\n00001  abc 0\n", "00001  abc 3\n \n"},
+        {"--format=grep", files[0] + ":1:abc 0\n", files[3] + ":1:abc 3\n"},
+        {"--format=vimgrep", files[0] + ":1:1:abc 0\n", files[3] + ":1:1:abc 3\n"},
+        {"--format=json", "{\"type\":\"match\",\"data\":{\"path\":{\"text\":\"" + files[0] + "\"}",
+         "\"type\":\"summary\"}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<std::string> args = {
+            "--ini=" + dir.Path() + "/none.ini", "-q", "-j", "1", c.format, "abc"};
+        args.insert(args.end(), files.begin(), files.end());
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+        g_nPipeReadEnd = fds[0];
+        g_nOpens = 0;
+        g_strSeenAtThirdFile.clear();
+        std::FILE* out = ::fdopen(fds[1], "w");
+        std::FILE* err = std::tmpfile();
+        int nExit = -1;
+        {
+            CSysCallsOverride seam;
+            WatchOpens();
+            nExit = RunFindCommand(args, dir.Path(), out, err);
+        }
+        std::fclose(out);
+        char rest[1 << 16];
+        const ssize_t got = ::read(fds[0], rest, sizeof rest);
+        ::close(fds[0]);
+        g_nPipeReadEnd = -1;
+        EXPECT_EQ(nExit, 0);
+        EXPECT_EQ(ReadWholeStream(err), "");
+        std::fclose(err);
+        EXPECT_NE(g_strSeenAtThirdFile.find(c.first), std::string::npos) << g_strSeenAtThirdFile;
+        const std::string whole = g_strSeenAtThirdFile + std::string(rest, got > 0 ? got : 0);
+        EXPECT_NE(whole.find(c.last), std::string::npos) << whole;
     }
-    std::fclose(out);
-    char rest[1 << 16];
-    const ssize_t got = ::read(fds[0], rest, sizeof rest);
-    ::close(fds[0]);
-    g_nPipeReadEnd = -1;
-    EXPECT_EQ(nExit, 0);
-    EXPECT_EQ(ReadWholeStream(err), "");
-    std::fclose(err);
-    EXPECT_NE(g_strSeenAtThirdFile.find("     File --- " + args[5] + "\n00001  abc 0\n"),
-              std::string::npos)
-        << g_strSeenAtThirdFile;
-    const std::string whole = g_strSeenAtThirdFile + std::string(rest, got > 0 ? got : 0);
-    EXPECT_NE(whole.find("00001  abc 3\n \n"), std::string::npos) << whole;
 }
 
 // With SIGPIPE ignored, a reader that has gone away ends the run early: the

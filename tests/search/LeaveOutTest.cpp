@@ -3,6 +3,7 @@
 #include "search/DirectoryWalk.h"
 #include "search/LeaveOutRules.h"
 
+#include "Shell.h"
 #include "TempDir.h"
 #include "WalkRig.h"
 
@@ -113,26 +114,6 @@ TEST(LeaveOut, HiddenFoldersAreSearchedOnRequestButNeverDotGit) {
     EXPECT_TRUE(walked.files.contains(".hidden/h.txt"));
     EXPECT_FALSE(walked.files.contains(".git/config"));
     EXPECT_EQ(walked.nFoldersLeftOut, 1);
-}
-
-// Runs `command` in a shell and returns its standard output, or nothing
-// when it fails.
-std::optional<std::string> Output(const std::string& command) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return std::nullopt;
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    if (::pclose(pipe) != 0)
-        return std::nullopt;
-    return out;
-}
-
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
 }
 
 // The files Git's own listing gives in `strFolder` (NUL-separated, so odd

@@ -1,0 +1,90 @@
+#include "match/MatchSpans.h"
+
+#include "match/MatchSink.h"
+#include "match/PlainMatcher.h"
+#include "match/RegExpMatcher.h"
+#include "match/WildCardMatcher.h"
+
+namespace {
+
+// Takes the first hit of a scan and stops it there.
+class CFirstMatch : public IMatchSink {
+  public:
+    explicit CFirstMatch(const char* pBase) : m_pBase(pBase) {}
+
+    void AddHit(const SHit& hit) override {
+        if (m_bFound)
+            return;
+        m_bFound = true;
+        const std::size_t lineStart = static_cast<std::size_t>(hit.strLines.data() - m_pBase);
+        m_span = {lineStart + hit.nMatchStart, lineStart + hit.nMatchEnd};
+    }
+    void EndFile(bool) override {}
+    void AddFailure(std::string_view) override {}
+    void ShowProgress(std::string_view, int) override {}
+    bool ShouldStop() const override { return m_bFound; }
+
+    bool Found() const { return m_bFound; }
+    const SMatchSpan& Span() const { return m_span; }
+
+  private:
+    const char* m_pBase;
+    bool m_bFound = false;
+    SMatchSpan m_span;
+};
+
+// The first match in `rest` (which a matcher reads with two NUL bytes after
+// it), relative to its start.
+bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& span) {
+    CFirstMatch sink(rest.data());
+    SMatchInput input;
+    input.pStart = rest.data();
+    input.pEnd = rest.data() + rest.size() - 2;
+    input.strFind = spec.strFind;
+    input.nLength = rest.size() - 2;
+    input.bMatchCase = spec.bMatchCase;
+    switch (spec.eKind) {
+    case EMatchKind::Plain:
+        if (spec.strFind.empty())
+            return false;
+        MatchPlain(sink, input);
+        break;
+    case EMatchKind::WildCards:
+        MatchWildCards(sink, input);
+        break;
+    case EMatchKind::RegExp:
+        MatchRegExp(sink, input, SRegExpPattern{spec.pRegExpList, spec.bAnchorLineStart});
+        break;
+    }
+    if (!sink.Found())
+        return false;
+    span = sink.Span();
+    span.nEnd = std::min(span.nEnd, input.nLength);
+    return true;
+}
+
+} // namespace
+
+void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSpec& spec,
+                      std::vector<SMatchSpan>& spans) {
+    std::string rest;
+    while (nFrom < text.size()) {
+        // An anchored pattern matches only at a line's start: the search
+        // goes on from the next one.
+        if (spec.eKind == EMatchKind::RegExp && spec.bAnchorLineStart && nFrom > 0 &&
+            text[nFrom - 1] != '\n') {
+            const std::size_t lf = text.find('\n', nFrom);
+            if (lf == std::string_view::npos)
+                return;
+            nFrom = lf + 1;
+            continue;
+        }
+        rest.assign(text.substr(nFrom));
+        rest.append(2, '\0');
+        SMatchSpan span;
+        if (!FirstMatch(rest, spec, span))
+            return;
+        spans.push_back({nFrom + span.nStart, nFrom + span.nEnd});
+        nFrom += span.nEnd > span.nStart ? span.nEnd : span.nStart + 1;
+    }
+}

@@ -1,0 +1,17 @@
+// UTF-8 as the outputs that must tell text from bytes see it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// True when `text` is well-formed UTF-8: no stray continuation byte, no
+// truncated sequence, no overlong form, no surrogate, nothing above
+// U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0
+// when it does not begin with one (an empty text included).
+std::size_t Utf8SequenceLength(std::string_view text);
+
+// `bytes` in standard Base64 with padding.
+std::string Base64(std::string_view bytes);
