@@ -53,9 +53,9 @@ class CContextLines {
     int m_nBefore;
     int m_nAfter;
     bool m_bGroups;
-    std::string m_strPath;  // the file of the last hit
-    std::string_view m_text; // its text
-    unsigned m_nLastShown = 0; // the last line shown of it (0: none)
+    std::string m_strPath;          // the file of the last hit
+    std::string_view m_text;        // its text
+    unsigned m_nLastShown = 0;      // the last line shown of it (0: none)
     std::size_t m_nAfterOffset = 0; // the next "after" line's start
     int m_nAfterLeft = 0;
     bool m_bShownAny = false;

@@ -56,7 +56,8 @@ void CGrepFormat::Hit(const std::string& strPath, const SHit& hit) {
         }
         bFirst = false;
         // The line's matches, in the line's own offsets.
-        const std::size_t lineStart = static_cast<std::size_t>(text.data() - hit.strText.data()) - base;
+        const std::size_t lineStart =
+            static_cast<std::size_t>(text.data() - hit.strText.data()) - base;
         std::size_t done = 0;
         for (const SMatchSpan& span : m_arrSpans) {
             const std::size_t start = std::clamp(span.nStart, lineStart, lineStart + text.size());

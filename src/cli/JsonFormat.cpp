@@ -3,57 +3,90 @@
 #include "platform/Utf8.h"
 #include "search/ListingWriter.h"
 
+// The writer looks for what a string needs escaped 16 bytes at a time.
+#if defined(__SSE4_2__)
+#define RAPIDJSON_SSE42
+#elif defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#elif defined(__ARM_NEON)
+#define RAPIDJSON_NEON
+#endif
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
+// A message is put together from its fixed parts; every string in it is
+// written, escaped, by RapidJSON's writer.
 class CJsonFormat::CWriter {
   public:
     CWriter() : m_writer(m_buffer) {}
 
-    rapidjson::Writer<rapidjson::StringBuffer>& operator*() { return m_writer; }
-    rapidjson::Writer<rapidjson::StringBuffer>* operator->() { return &m_writer; }
-
+    // JSON text as it stands.
+    void Raw(std::string_view json) {
+        std::memcpy(m_buffer.Push(json.size()), json.data(), json.size());
+    }
+    // A JSON string of `text` (valid UTF-8).
+    void String(std::string_view text) {
+        m_writer.Reset(m_buffer);
+        m_writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    }
+    void Number(std::uint64_t value) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        Raw(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
     // {"text": ...} for valid UTF-8, else {"bytes": BASE64}.
     void Data(std::string_view bytes) {
-        m_writer.StartObject();
         if (IsValidUtf8(bytes)) {
-            m_writer.Key("text");
-            m_writer.String(bytes.data(), static_cast<rapidjson::SizeType>(bytes.size()));
+            Raw("{\"text\":");
+            String(bytes);
         } else {
-            m_writer.Key("bytes");
-            const std::string encoded = Base64(bytes);
-            m_writer.String(encoded.data(), static_cast<rapidjson::SizeType>(encoded.size()));
+            Raw("{\"bytes\":\"");
+            Raw(Base64(bytes));
+            Raw("\"");
         }
-        m_writer.EndObject();
+        Raw("}");
+    }
+    // The path's data, made once per file.
+    void Path(const std::string& strPath) {
+        if (strPath != m_strPath) {
+            const std::size_t start = m_buffer.GetSize();
+            Data(strPath);
+            m_strPath = strPath;
+            m_strPathJson.assign(m_buffer.GetString() + start, m_buffer.GetSize() - start);
+            return;
+        }
+        Raw(m_strPathJson);
     }
     void Elapsed(std::chrono::nanoseconds elapsed) {
         const auto nanos = static_cast<std::uint64_t>(elapsed.count());
         char human[32];
         std::snprintf(human, sizeof human, "%.6fs", static_cast<double>(nanos) / 1e9);
-        m_writer.StartObject();
-        m_writer.Key("secs");
-        m_writer.Uint64(nanos / 1000000000u);
-        m_writer.Key("nanos");
-        m_writer.Uint64(nanos % 1000000000u);
-        m_writer.Key("human");
-        m_writer.String(human);
-        m_writer.EndObject();
+        Raw("{\"secs\":");
+        Number(nanos / 1000000000u);
+        Raw(",\"nanos\":");
+        Number(nanos % 1000000000u);
+        Raw(",\"human\":");
+        String(human);
+        Raw("}");
     }
-    // The message written so far, with its line end; the writer starts anew.
-    std::string_view Take() {
+    // The message put together so far, with its line end (valid until
+    // Clear).
+    std::string_view Message() {
         m_buffer.Put('\n');
-        m_taken.assign(m_buffer.GetString(), m_buffer.GetSize());
-        m_buffer.Clear();
-        m_writer.Reset(m_buffer);
-        return m_taken;
+        return {m_buffer.GetString(), m_buffer.GetSize()};
     }
+    // A new message begins.
+    void Clear() { m_buffer.Clear(); }
 
   private:
     rapidjson::StringBuffer m_buffer;
     rapidjson::Writer<rapidjson::StringBuffer> m_writer;
-    std::string m_taken;
+    std::string m_strPath; // the path written last, and its JSON
+    std::string m_strPathJson;
 };
 
 CJsonFormat::CJsonFormat(COutputStream& out, const SContextOptions& context)
@@ -64,22 +97,17 @@ CJsonFormat::CJsonFormat(COutputStream& out, const SContextOptions& context)
 CJsonFormat::~CJsonFormat() = default;
 
 void CJsonFormat::EndMessage() {
-    const std::string_view message = m_pWriter->Take();
+    const std::string_view message = m_pWriter->Message();
     m_file.nBytesPrinted += message.size();
     m_out.Append(message);
+    m_pWriter->Clear();
 }
 
 void CJsonFormat::Begin(const std::string& strPath) {
     CWriter& w = *m_pWriter;
-    w->StartObject();
-    w->Key("type");
-    w->String("begin");
-    w->Key("data");
-    w->StartObject();
-    w->Key("path");
-    w.Data(strPath);
-    w->EndObject();
-    w->EndObject();
+    w.Raw("{\"type\":\"begin\",\"data\":{\"path\":");
+    w.Path(strPath);
+    w.Raw("}}");
     m_strFile = strPath;
     EndMessage();
 }
@@ -88,34 +116,29 @@ void CJsonFormat::WriteLines(const char* type, const std::string& strPath, std::
                              unsigned nLine, std::size_t nOffset,
                              const std::vector<SMatchSpan>& spans) {
     CWriter& w = *m_pWriter;
-    w->StartObject();
-    w->Key("type");
-    w->String(type);
-    w->Key("data");
-    w->StartObject();
-    w->Key("path");
-    w.Data(strPath);
-    w->Key("lines");
+    w.Raw("{\"type\":\"");
+    w.Raw(type);
+    w.Raw("\",\"data\":{\"path\":");
+    w.Path(strPath);
+    w.Raw(",\"lines\":");
     w.Data(lines);
-    w->Key("line_number");
-    w->Uint(nLine);
-    w->Key("absolute_offset");
-    w->Uint64(nOffset);
-    w->Key("submatches");
-    w->StartArray();
+    w.Raw(",\"line_number\":");
+    w.Number(nLine);
+    w.Raw(",\"absolute_offset\":");
+    w.Number(nOffset);
+    w.Raw(",\"submatches\":[");
+    bool bFirst = true;
     for (const SMatchSpan& span : spans) {
-        w->StartObject();
-        w->Key("match");
+        w.Raw(bFirst ? "{\"match\":" : ",{\"match\":");
+        bFirst = false;
         w.Data(lines.substr(span.nStart, span.nEnd - span.nStart));
-        w->Key("start");
-        w->Uint64(span.nStart);
-        w->Key("end");
-        w->Uint64(span.nEnd);
-        w->EndObject();
+        w.Raw(",\"start\":");
+        w.Number(span.nStart);
+        w.Raw(",\"end\":");
+        w.Number(span.nEnd);
+        w.Raw("}");
     }
-    w->EndArray();
-    w->EndObject();
-    w->EndObject();
+    w.Raw("]}}");
     EndMessage();
 }
 
@@ -140,22 +163,21 @@ void CJsonFormat::ContextLine(const std::string& strPath, const SFileLine& line)
 
 void CJsonFormat::WriteStats(const SStats& stats) {
     CWriter& w = *m_pWriter;
-    w->StartObject();
-    w->Key("elapsed");
+    w.Raw("{\"elapsed\":");
     w.Elapsed(stats.elapsed);
-    w->Key("searches");
-    w->Uint64(stats.nSearches);
-    w->Key("searches_with_match");
-    w->Uint64(stats.nSearchesWithMatch);
-    w->Key("bytes_searched");
-    w->Uint64(stats.nBytesSearched);
-    w->Key("bytes_printed");
-    w->Uint64(stats.nBytesPrinted);
-    w->Key("matched_lines");
-    w->Uint64(stats.nMatchedLines);
-    w->Key("matches");
-    w->Uint64(stats.nMatches);
-    w->EndObject();
+    w.Raw(",\"searches\":");
+    w.Number(stats.nSearches);
+    w.Raw(",\"searches_with_match\":");
+    w.Number(stats.nSearchesWithMatch);
+    w.Raw(",\"bytes_searched\":");
+    w.Number(stats.nBytesSearched);
+    w.Raw(",\"bytes_printed\":");
+    w.Number(stats.nBytesPrinted);
+    w.Raw(",\"matched_lines\":");
+    w.Number(stats.nMatchedLines);
+    w.Raw(",\"matches\":");
+    w.Number(stats.nMatches);
+    w.Raw("}");
 }
 
 void CJsonFormat::AddTo(SStats& total, const SStats& part) {
@@ -178,20 +200,12 @@ void CJsonFormat::EndFile(const std::string& strPath, std::size_t nBytes) {
         m_context.EndFile(strPath, *this);
         m_file.nSearchesWithMatch = 1;
         CWriter& w = *m_pWriter;
-        w->StartObject();
-        w->Key("type");
-        w->String("end");
-        w->Key("data");
-        w->StartObject();
-        w->Key("path");
-        w.Data(strPath);
-        w->Key("binary_offset");
-        w->Null();
-        w->Key("stats");
+        w.Raw("{\"type\":\"end\",\"data\":{\"path\":");
+        w.Path(strPath);
+        w.Raw(",\"binary_offset\":null,\"stats\":");
         // The end message itself is not among the bytes it counts.
         WriteStats(m_file);
-        w->EndObject();
-        w->EndObject();
+        w.Raw("}}");
         const SStats counted = m_file;
         EndMessage();
         m_file = counted;
@@ -205,17 +219,11 @@ void CJsonFormat::Failure(const std::string& strPath, std::string_view reason) {
     if (reason == kNoMatchReason)
         return;
     CWriter& w = *m_pWriter;
-    w->StartObject();
-    w->Key("type");
-    w->String("failure");
-    w->Key("data");
-    w->StartObject();
-    w->Key("path");
-    w.Data(strPath);
-    w->Key("reason");
-    w->String(reason.data(), static_cast<rapidjson::SizeType>(reason.size()));
-    w->EndObject();
-    w->EndObject();
+    w.Raw("{\"type\":\"failure\",\"data\":{\"path\":");
+    w.Path(strPath);
+    w.Raw(",\"reason\":");
+    w.String(reason);
+    w.Raw("}}");
     EndMessage();
 }
 
@@ -224,16 +232,11 @@ void CJsonFormat::Finish() {
     if (!m_strFile.empty())
         EndFile(m_strFile, 0);
     CWriter& w = *m_pWriter;
-    w->StartObject();
-    w->Key("data");
-    w->StartObject();
-    w->Key("elapsed_total");
+    w.Raw("{\"data\":{\"elapsed_total\":");
     w.Elapsed(std::chrono::steady_clock::now() - m_start);
-    w->Key("stats");
+    w.Raw(",\"stats\":");
     WriteStats(m_total);
-    w->EndObject();
-    w->Key("type");
-    w->String("summary");
-    w->EndObject();
-    m_out.Append(m_pWriter->Take());
+    w.Raw("},\"type\":\"summary\"}");
+    m_out.Append(w.Message());
+    w.Clear();
 }

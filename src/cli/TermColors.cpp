@@ -12,8 +12,7 @@ bool IsSgrParameters(std::string_view value) {
 
 } // namespace
 
-CTermColors::CTermColors(const char* grepColors)
-    : m_arrSgr{"01;31", "35", "32", "36"} {
+CTermColors::CTermColors(const char* grepColors) : m_arrSgr{"01;31", "35", "32", "36"} {
     if (grepColors == nullptr)
         return;
     std::string_view rest = grepColors;

@@ -8,7 +8,7 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     if (lead < 0x80)
         return 1;
     std::size_t length = 0;
-    unsigned char low = 0x80; // the second byte's range keeps out overlong
+    unsigned char low = 0x80;  // the second byte's range keeps out overlong
     unsigned char high = 0xBF; // forms, surrogates and values past U+10FFFF
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;

@@ -161,8 +161,8 @@ TEST_F(FormatsTest, LinesStandAsInTheFileWithoutTheirLineEnds) {
     // A line feed in the Lorvane is the file's line feed: the CR LF file
     // has no hit.
     const std::string multi = m_dir.Path() + "/multi.txt";
-    EXPECT_EQ(grep.out, multi + ":1:foo\n" + multi + ":2:bar\n" + multi + ":3:foo\n" + multi +
-                            ":4:bar\n");
+    EXPECT_EQ(grep.out,
+              multi + ":1:foo\n" + multi + ":2:bar\n" + multi + ":3:foo\n" + multi + ":4:bar\n");
     const std::string crlf = m_dir.Path() + "/crlf.txt";
     const SFindRun vim = Find(m_dir, {"--format=vimgrep", "-d", m_dir.Path(), "foo"});
     const std::string a = m_dir.Path() + "/a.txt";
@@ -220,17 +220,20 @@ TEST_F(FormatsTest, ColoursFollowTheChoiceAndGrepColors) {
     const SFindRun never = Find(m_dir, {"--format=grep", "--color=never", "foo", a});
     EXPECT_EQ(never.out.find('\x1b'), std::string::npos);
     const SFindRun always = Find(m_dir, {"--format=grep", "--color=always", "foo", a});
-    EXPECT_NE(always.out.find("\x1b[35m\x1b[K" + a + "\x1b[m\x1b[K\x1b[36m\x1b[K:\x1b[m\x1b[K"
-                              "\x1b[32m\x1b[K3\x1b[m\x1b[K\x1b[36m\x1b[K:\x1b[m\x1b[K"
-                              "two \x1b[01;31m\x1b[Kfoo\x1b[m\x1b[K \x1b[01;31m\x1b[Kfoo\x1b[m\x1b[K\n"),
-              std::string::npos)
+    EXPECT_NE(
+        always.out.find("\x1b[35m\x1b[K" + a +
+                        "\x1b[m\x1b[K\x1b[36m\x1b[K:\x1b[m\x1b[K"
+                        "\x1b[32m\x1b[K3\x1b[m\x1b[K\x1b[36m\x1b[K:\x1b[m\x1b[K"
+                        "two \x1b[01;31m\x1b[Kfoo\x1b[m\x1b[K \x1b[01;31m\x1b[Kfoo\x1b[m\x1b[K\n"),
+        std::string::npos)
         << always.out;
     // GREP_COLORS' colours are taken; anything but colour parameters is not.
     ::setenv("GREP_COLORS", "mt=07:fn=:ln=1\x1b]0;x:ne", 1);
     const SFindRun changed = Find(m_dir, {"--format=grep", "--color=always", "foo", a});
     ::unsetenv("GREP_COLORS");
-    EXPECT_NE(changed.out.find(a + "\x1b[36m:\x1b[m\x1b[32m3\x1b[m\x1b[36m:\x1b[mtwo \x1b[07mfoo\x1b[m"),
-              std::string::npos)
+    EXPECT_NE(
+        changed.out.find(a + "\x1b[36m:\x1b[m\x1b[32m3\x1b[m\x1b[36m:\x1b[mtwo \x1b[07mfoo\x1b[m"),
+        std::string::npos)
         << changed.out;
     // The listing colours its file lines' paths, numbers and matches.
     const SFindRun listing = Find(m_dir, {"--color=always", "foo", a});
