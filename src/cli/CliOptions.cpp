@@ -34,9 +34,10 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// A decimal number from `nLow` to `nHigh` of at most two digits.
-std::optional<int> ParseSmallNumber(const std::string& text, int nLow, int nHigh) {
-    if (text.empty() || text.size() > 2)
+// A decimal number from `nLow` to `nHigh` of at most `nMaxDigits` digits.
+std::optional<int> ParseNumber(const std::string& text, std::size_t nMaxDigits, int nLow,
+                               int nHigh) {
+    if (text.empty() || text.size() > nMaxDigits)
         return std::nullopt;
     int value = 0;
     for (char c : text) {
@@ -49,40 +50,14 @@ std::optional<int> ParseSmallNumber(const std::string& text, int nLow, int nHigh
     return value;
 }
 
-// A count of context lines: a decimal number from 0 to kMaxContextLines.
-std::optional<int> ParseContextCount(const std::string& text) {
-    if (text.empty() || text.size() > 7)
-        return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
+// The value of the word `text` among `words`.
+template <class E>
+std::optional<E> ParseWord(const std::string& text,
+                           std::initializer_list<std::pair<const char*, E>> words) {
+    for (const auto& [word, value] : words) {
+        if (text == word)
+            return value;
     }
-    if (value > kMaxContextLines)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<EOutputFormat> ParseFormat(const std::string& text) {
-    if (text == "listing")
-        return EOutputFormat::Listing;
-    if (text == "grep")
-        return EOutputFormat::Grep;
-    if (text == "vimgrep")
-        return EOutputFormat::VimGrep;
-    if (text == "json")
-        return EOutputFormat::Json;
-    return std::nullopt;
-}
-
-std::optional<EColorWhen> ParseColorWhen(const std::string& text) {
-    if (text == "auto")
-        return EColorWhen::Auto;
-    if (text == "always")
-        return EColorWhen::Always;
-    if (text == "never")
-        return EColorWhen::Never;
     return std::nullopt;
 }
 
@@ -158,12 +133,12 @@ std::string TakeOption(int opt, const char* arg, const std::string& written,
         o.bHidden = true;
         break;
     case 't':
-        o.nExpandTab = ParseSmallNumber(arg, 1, 24);
+        o.nExpandTab = ParseNumber(arg, 2, 1, 24);
         if (!o.nExpandTab)
             return "-t needs a number from 1 to 24, not '" + std::string(arg) + "'";
         break;
     case 'j':
-        o.nThreads = ParseSmallNumber(arg, 1, kMaxReaderThreads);
+        o.nThreads = ParseNumber(arg, 2, 1, kMaxReaderThreads);
         if (!o.nThreads)
             return "-j needs a number from 1 to " + std::to_string(kMaxReaderThreads) + ", not '" +
                    std::string(arg) + "'";
@@ -177,7 +152,10 @@ std::string TakeOption(int opt, const char* arg, const std::string& written,
         o.strIniFile = MakeAbsolutePath(arg, strCurrentDir);
         break;
     case 'F':
-        if (auto format = ParseFormat(arg))
+        if (auto format = ParseWord<EOutputFormat>(arg, {{"listing", EOutputFormat::Listing},
+                                                         {"grep", EOutputFormat::Grep},
+                                                         {"vimgrep", EOutputFormat::VimGrep},
+                                                         {"json", EOutputFormat::Json}}))
             o.eFormat = *format;
         else
             return "--format needs listing, grep, vimgrep or json, not '" + std::string(arg) + "'";
@@ -185,7 +163,7 @@ std::string TakeOption(int opt, const char* arg, const std::string& written,
     case 'A':
     case 'B':
     case 'C': {
-        const std::optional<int> count = ParseContextCount(arg);
+        const std::optional<int> count = ParseNumber(arg, 7, 0, kMaxContextLines);
         if (!count)
             return "-" + std::string(1, static_cast<char>(opt)) + " needs a number from 0 to " +
                    std::to_string(kMaxContextLines) + ", not '" + std::string(arg) + "'";
@@ -196,7 +174,9 @@ std::string TakeOption(int opt, const char* arg, const std::string& written,
         break;
     }
     case 'K':
-        if (auto when = ParseColorWhen(arg))
+        if (auto when = ParseWord<EColorWhen>(arg, {{"auto", EColorWhen::Auto},
+                                                    {"always", EColorWhen::Always},
+                                                    {"never", EColorWhen::Never}}))
             o.eColor = *when;
         else
             return "--color needs auto, always or never, not '" + std::string(arg) + "'";

@@ -98,7 +98,7 @@ CJsonFormat::~CJsonFormat() = default;
 
 void CJsonFormat::EndMessage() {
     const std::string_view message = m_pWriter->Message();
-    m_file.nBytesPrinted += message.size();
+    m_file[BytesPrinted] += message.size();
     m_out.Append(message);
     m_pWriter->Clear();
 }
@@ -152,8 +152,8 @@ void CJsonFormat::Hit(const std::string& strPath, const SHit& hit) {
     AppendMatchSpans(lines, hit.nMatchEnd, m_spec, m_arrSpans);
     const auto offset = static_cast<std::size_t>(hit.strLines.data() - hit.strText.data());
     WriteLines("match", strPath, lines, hit.nLine, offset, m_arrSpans);
-    m_file.nMatchedLines += HitLineCount(hit);
-    m_file.nMatches += m_arrSpans.size();
+    m_file[MatchedLines] += HitLineCount(hit);
+    m_file[Matches] += m_arrSpans.size();
     m_context.AfterHit(hit);
 }
 
@@ -165,40 +165,30 @@ void CJsonFormat::WriteStats(const SStats& stats) {
     CWriter& w = *m_pWriter;
     w.Raw("{\"elapsed\":");
     w.Elapsed(stats.elapsed);
-    w.Raw(",\"searches\":");
-    w.Number(stats.nSearches);
-    w.Raw(",\"searches_with_match\":");
-    w.Number(stats.nSearchesWithMatch);
-    w.Raw(",\"bytes_searched\":");
-    w.Number(stats.nBytesSearched);
-    w.Raw(",\"bytes_printed\":");
-    w.Number(stats.nBytesPrinted);
-    w.Raw(",\"matched_lines\":");
-    w.Number(stats.nMatchedLines);
-    w.Raw(",\"matches\":");
-    w.Number(stats.nMatches);
+    for (std::size_t i = 0; i < std::size(kCounterNames); ++i) {
+        w.Raw(",\"");
+        w.Raw(kCounterNames[i]);
+        w.Raw("\":");
+        w.Number(stats.arrCounts[i]);
+    }
     w.Raw("}");
 }
 
 void CJsonFormat::AddTo(SStats& total, const SStats& part) {
     total.elapsed += part.elapsed;
-    total.nSearches += part.nSearches;
-    total.nSearchesWithMatch += part.nSearchesWithMatch;
-    total.nBytesSearched += part.nBytesSearched;
-    total.nBytesPrinted += part.nBytesPrinted;
-    total.nMatchedLines += part.nMatchedLines;
-    total.nMatches += part.nMatches;
+    for (std::size_t i = 0; i < std::size(kCounterNames); ++i)
+        total.arrCounts[i] += part.arrCounts[i];
 }
 
 void CJsonFormat::EndFile(const std::string& strPath, std::size_t nBytes) {
     const auto now = std::chrono::steady_clock::now();
     m_file.elapsed = now - m_fileStart;
     m_fileStart = now;
-    m_file.nSearches = 1;
-    m_file.nBytesSearched = nBytes;
+    m_file[Searches] = 1;
+    m_file[BytesSearched] = nBytes;
     if (m_strFile == strPath) {
         m_context.EndFile(strPath, *this);
-        m_file.nSearchesWithMatch = 1;
+        m_file[SearchesWithMatch] = 1;
         CWriter& w = *m_pWriter;
         w.Raw("{\"type\":\"end\",\"data\":{\"path\":");
         w.Path(strPath);

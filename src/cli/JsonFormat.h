@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,14 +35,23 @@ class CJsonFormat : public IHitOutput, private IContextSink {
     void Finish();
 
   private:
+    // The figures of a search (one file's, or the run's), in the order and
+    // under the names of the stats object.
+    enum ECounter {
+        Searches,
+        SearchesWithMatch,
+        BytesSearched,
+        BytesPrinted,
+        MatchedLines,
+        Matches
+    };
+    static constexpr const char* kCounterNames[] = {"searches",       "searches_with_match",
+                                                    "bytes_searched", "bytes_printed",
+                                                    "matched_lines",  "matches"};
     struct SStats {
         std::chrono::nanoseconds elapsed{0};
-        std::uint64_t nSearches = 0;
-        std::uint64_t nSearchesWithMatch = 0;
-        std::uint64_t nBytesSearched = 0;
-        std::uint64_t nBytesPrinted = 0;
-        std::uint64_t nMatchedLines = 0;
-        std::uint64_t nMatches = 0;
+        std::uint64_t arrCounts[std::size(kCounterNames)] = {};
+        std::uint64_t& operator[](ECounter counter) { return arrCounts[counter]; }
     };
     class CWriter; // the JSON writer, kept out of this header
 
