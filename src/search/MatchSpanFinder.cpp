@@ -1,0 +1,23 @@
+#include "search/MatchSpanFinder.h"
+
+#include "match/RegExpCompile.h"
+#include "search/MatchSpecOf.h"
+
+CMatchSpanFinder::CMatchSpanFinder(const SSearchCriteria& criteria)
+    : m_prepared(PrepareFindString(criteria.m_strFindString, criteria.m_bRegExp,
+                                   criteria.m_bUnixFile, criteria.m_bWholeWord)),
+      m_pRegExpList(std::make_unique<CRegExpList>()) {
+    if (criteria.m_bRegExp)
+        m_bUsable = CompileRegExp(m_prepared.strBytes, criteria.m_bMatchCase, *m_pRegExpList);
+    m_spec = MatchSpecOf(criteria, m_prepared, m_pRegExpList.get());
+}
+
+void CMatchSpanFinder::Find(std::string_view text, std::vector<SMatchSpan>& spans) const {
+    FindFrom(text, 0, spans);
+}
+
+void CMatchSpanFinder::FindFrom(std::string_view text, std::size_t nFrom,
+                                std::vector<SMatchSpan>& spans) const {
+    if (m_bUsable)
+        AppendMatchSpans(text, nFrom, m_spec, spans);
+}

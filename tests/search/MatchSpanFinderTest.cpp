@@ -1,0 +1,59 @@
+// The matches a listing's viewer finds again in a line, by each matcher kind
+// and option, as the run matched.
+#include "search/MatchSpanFinder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Marked(std::string_view text, const SSearchCriteria& criteria) {
+    CMatchSpanFinder finder(criteria);
+    std::vector<SMatchSpan> spans;
+    finder.Find(text, spans);
+    std::string marked;
+    std::size_t done = 0;
+    for (const SMatchSpan& span : spans) {
+        marked += text.substr(done, span.nStart - done);
+        marked += "[" + std::string(text.substr(span.nStart, span.nEnd - span.nStart)) + "]";
+        done = span.nEnd;
+    }
+    return marked + std::string(text.substr(done));
+}
+
+TEST(MatchSpanFinder, FindsEveryMatchAsTheRunsMatcherDoes) {
+    struct SCase {
+        const char* name;
+        const char* lorvane;
+        bool bMatchCase, bWholeWord, bWildCards, bRegExp;
+        const char* text;
+        const char* marked;
+    } cases[] = {
+        {"PlainIgnoresCase", "foo", false, false, false, false, "Foo and fOO, food",
+         "[Foo] and [fOO], [foo]d"},
+        {"PlainMatchCase", "foo", true, false, false, false, "Foo and foo", "Foo and [foo]"},
+        {"WholeWordTakesItsBlanks", "foo", false, true, false, false, "a foo food foo b",
+         "a[ foo ]food[ foo ]b"},
+        {"WildCards", "f?o*r", false, false, true, false, "fooxr and fxobar", "[fooxr] and [fxobar]"},
+        {"RegularExpression", "[0-9]+x", false, false, false, true, "a12x b3x 4",
+         "a[12x] b[3x] 4"},
+        {"AnchoredOncePerLine", "^ab", false, false, false, true, "abab\nab", "[ab]ab\n[ab]"},
+        {"TwoLineHit", "end\\nstart", false, false, false, false, "the end\nstart here",
+         "the [end\nstart] here"},
+        {"NoMatch", "zzz", false, false, false, false, "abc", "abc"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSearchCriteria criteria;
+        criteria.m_strFindString = c.lorvane;
+        criteria.m_bMatchCase = c.bMatchCase;
+        criteria.m_bWholeWord = c.bWholeWord;
+        criteria.m_bWildCards = c.bWildCards;
+        criteria.m_bRegExp = c.bRegExp;
+        EXPECT_EQ(Marked(c.text, criteria), c.marked);
+    }
+}
+
+} // namespace
