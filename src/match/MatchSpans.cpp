@@ -1,5 +1,6 @@
 #include "match/MatchSpans.h"
 
+#include "match/FoldedMatch.h"
 #include "match/MatchSink.h"
 #include "match/PlainMatcher.h"
 #include "match/RegExpMatcher.h"
@@ -43,14 +44,15 @@ bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& spa
     input.strFind = spec.strFind;
     input.nLength = rest.size() - 2;
     input.bMatchCase = spec.bMatchCase;
+    CFoldBuffer folded;
     switch (spec.eKind) {
     case EMatchKind::Plain:
         if (spec.strFind.empty())
             return false;
-        MatchPlain(sink, input);
+        MatchPlainOrWildCards(sink, input, false, folded);
         break;
     case EMatchKind::WildCards:
-        MatchWildCards(sink, input);
+        MatchPlainOrWildCards(sink, input, true, folded);
         break;
     case EMatchKind::RegExp:
         MatchRegExp(sink, input, SRegExpPattern{spec.pRegExpList, spec.bAnchorLineStart});

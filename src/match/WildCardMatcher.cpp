@@ -3,6 +3,7 @@
 #include "match/ByteHelpers.h"
 #include "match/LiteralFinder.h"
 #include "match/ScanDriver.h"
+#include "platform/Utf8.h"
 
 #include <cstring>
 #include <memory>
@@ -54,15 +55,15 @@ class CWildCardComparison {
     CWildCardComparison(std::string_view find, bool bMatchCase) : m_bMatchCase(bMatchCase) {
         const std::size_t n = find.size();
         std::size_t k = 0;
-        // A leading "*" takes exactly one byte, like "?".
+        // A leading "*" takes exactly one character, like "?".
         if (IsWild(find[0])) {
-            AddAnyByte();
+            AddAnyChar();
             k = 1;
         }
         while (k < n) {
             const char f = find[k];
             if (f == '?') {
-                AddAnyByte();
+                AddAnyChar();
                 ++k;
             } else if (f == '*') {
                 if (k == n - 1) {
@@ -125,10 +126,16 @@ class CWildCardComparison {
                 t += step.nLength;
                 break;
             }
-            case EKind::AnyBytes:
-                if (limit - t < static_cast<std::ptrdiff_t>(step.nLength) - 1)
-                    return false;
-                t += step.nLength;
+            case EKind::AnyChars:
+                // Each "?" takes one character: a valid UTF-8 sequence,
+                // else one byte.
+                for (std::size_t n = 0; n < step.nLength; ++n) {
+                    if (t > limit)
+                        return false;
+                    const std::size_t length = Utf8SequenceLength(
+                        std::string_view(t, static_cast<std::size_t>(limit - t) + 1));
+                    t += length > 0 ? length : 1;
+                }
                 break;
             case EKind::Star: {
                 // The run may not reach the limit, even where the byte there
@@ -162,11 +169,11 @@ class CWildCardComparison {
     }
 
   private:
-    enum class EKind { Literal, AnyBytes, Star, Rest };
+    enum class EKind { Literal, AnyChars, Star, Rest };
 
     struct SStep {
         EKind eKind;
-        std::size_t nLength = 0;           // Literal: its bytes; AnyBytes: its "?"s
+        std::size_t nLength = 0;           // Literal: its bytes; AnyChars: its "?"s
         char chFirst = 0;                  // Literal: its first byte
         char chStop = 0;                   // Star: the byte that ends the run
         std::size_t nIndex = 0;            // Literal: m_arrLiterals; Star: m_arrStars
@@ -182,12 +189,12 @@ class CWildCardComparison {
         bool bFound = false;
     };
 
-    void AddAnyByte() {
-        if (!m_arrSteps.empty() && m_arrSteps.back().eKind == EKind::AnyBytes) {
+    void AddAnyChar() {
+        if (!m_arrSteps.empty() && m_arrSteps.back().eKind == EKind::AnyChars) {
             ++m_arrSteps.back().nLength;
             return;
         }
-        SStep any{EKind::AnyBytes};
+        SStep any{EKind::AnyChars};
         any.nLength = 1;
         m_arrSteps.push_back(any);
     }

@@ -1,5 +1,6 @@
-// The wild-card matcher: "?" is any one byte, "*" a run of bytes up to the
-// next byte that agrees with the one after it (no backtracking).
+// The wild-card matcher: "?" is any one character (a valid UTF-8 sequence,
+// else one byte), "*" a run of bytes up to the next byte that agrees with the
+// one after it (no backtracking).
 #pragma once
 
 #include "match/MatchSink.h"

@@ -1,5 +1,6 @@
 #include "search/FileReader.h"
 
+#include "match/CaseFold.h"
 #include "match/LiteralFinder.h"
 #include "platform/Ascii.h"
 #include "platform/SysCalls.h"
@@ -16,6 +17,8 @@ bool IsTextFile(const char* text, std::size_t nRead) {
 }
 
 bool FindStringOccurs(std::string_view find, bool bMatchCase, const char* text, const char* end) {
+    if (!bMatchCase)
+        return FoldedFindMayOccur(find, text, end);
     return CLiteralFinder(find, bMatchCase).Find(text, end, end) != nullptr;
 }
 

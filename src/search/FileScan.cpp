@@ -1,5 +1,6 @@
 #include "search/FileScan.h"
 
+#include "match/FoldedMatch.h"
 #include "match/PlainMatcher.h"
 #include "match/RegExpMatcher.h"
 #include "match/WildCardMatcher.h"
@@ -120,12 +121,10 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     if (m_criteria.IsPlainSearch() && !find.empty() &&
         !FindStringOccurs(find, m_criteria.m_bMatchCase, text, end)) {
         AddFailure(kNoMatchReason);
-    } else if (m_criteria.m_bWildCards) {
-        MatchWildCards(*this, input);
     } else if (m_criteria.m_bRegExp) {
         MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});
-    } else if (!find.empty()) {
-        MatchPlain(*this, input);
+    } else if (m_criteria.m_bWildCards || !find.empty()) {
+        MatchPlainOrWildCards(*this, input, m_criteria.m_bWildCards, m_folded);
     } else {
         AddFailure(kNoMatchReason);
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "match/FindStringPrep.h"
+#include "match/FoldedMatch.h"
 #include "match/MatchSink.h"
 #include "match/RegularExp.h"
 #include "search/FileReader.h"
@@ -96,5 +97,6 @@ class CFileScan : public IMatchSink {
     const CRegExpList* m_pRegExpList;
     std::string m_szCurrentFile;
     CTextBuffer m_buffer; // one file's text, reused from file to file
+    CFoldBuffer m_folded; // its case-folded text, when a search needs it
     CFileReader m_reader; // opens the files read in this thread
 };

@@ -394,4 +394,27 @@ TEST_F(PeersTest, JsonMatchesAsRgGivesThem) {
     EXPECT_EQ(matches(ours.out), matches(*peer));
 }
 
+// Case-insensitive searches fold Unicode case as rg -i does.
+TEST(PeersUnicode, CaseInsensitiveSearchesFindWhatRgFinds) {
+    if (!HasProgram("rg"))
+        GTEST_SKIP() << "no rg";
+    CTempDir dir;
+    dir.Write("ru.txt", "Привет, мир\nПРИВЕТ\nпока\n");
+    dir.Write("el/gr.txt", "σοφός ΣΟΦΌΣ\nσοφόσ\nάλλο\n");
+    dir.Write("de.txt", "Straße\nSTRASSE\nSTRAẞE\n\xe2\x84\xaa"
+                        "elvin\nſtar\n");
+    dir.Write("tr.txt", "İstanbul\nistanbul\nıstanbul\nÉLAN élan\n");
+    for (const char* word : {"привет", "ΣΟΦΌΣ", "straße", "kelvin", "STAR", "istanbul", "élan"}) {
+        SCOPED_TRACE(word);
+        const auto peer =
+            Output("rg -i -n --no-heading -uu -- " + std::string(word) + " " + Quoted(dir.Path()));
+        const SFindRun ours = Find(dir, {"--format=grep", "-d", dir.Path(), "-s", word});
+        std::vector<std::string> expected = peer ? Lines(*peer) : std::vector<std::string>{};
+        std::vector<std::string> got = Lines(ours.out);
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected);
+    }
+}
+
 } // namespace

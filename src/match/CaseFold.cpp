@@ -1,0 +1,247 @@
+#include "match/CaseFold.h"
+
+#include "match/LiteralFinder.h"
+#include "platform/Utf8.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The code point of the valid sequence of `length` bytes at `p`.
+char32_t DecodeUtf8(const char* p, std::size_t length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    switch (length) {
+    case 1:
+        return byte(0);
+    case 2:
+        return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+    case 3:
+        return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    default:
+        return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
+               (byte(3) & 0x3Fu);
+    }
+}
+
+// Every character with its fold, turned round: the characters of each fold.
+struct SFoldTable {
+    std::unordered_map<char32_t, std::vector<std::string>> variants;
+    std::vector<std::pair<std::string, char>> toAscii;
+
+    SFoldTable() {
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const char32_t fold = FoldCodePoint(c);
+            if (fold == c)
+                continue;
+            std::vector<std::string>& list = variants[fold];
+            if (list.empty()) {
+                list.emplace_back();
+                AppendUtf8(fold, list.back());
+            }
+            list.emplace_back();
+            AppendUtf8(c, list.back());
+            if (c >= 0x80 && fold < 0x80)
+                toAscii.emplace_back(list.back(), static_cast<char>(fold));
+        }
+    }
+};
+
+const SFoldTable& FoldTable() {
+    static const SFoldTable table;
+    return table;
+}
+
+// Whether any of `needles` occurs in [text, end).
+bool AnyOccurs(const std::vector<std::string>& needles, const char* text, const char* end) {
+    return std::any_of(needles.begin(), needles.end(), [&](const std::string& needle) {
+        return CLiteralFinder(needle, true).Find(text, end, end) != nullptr;
+    });
+}
+
+// The characters outside ASCII in `text` that fold to an ASCII letter of
+// `find`.
+std::vector<std::string> FoldTargetsOf(std::string_view find) {
+    std::vector<std::string> targets;
+    for (const auto& [utf8, letter] : NonAsciiFoldingToAscii()) {
+        const bool bInFind = std::any_of(find.begin(), find.end(), [letter](char c) {
+            return (c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) == letter;
+        });
+        if (bInFind)
+            targets.push_back(utf8);
+    }
+    return targets;
+}
+
+} // namespace
+
+char32_t FoldCodePoint(char32_t c) {
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+}
+
+namespace {
+
+// The folds of the Basic Multilingual Plane, looked up by the folding of
+// whole texts (made once, a few milliseconds).
+struct SBmpFolds {
+    char16_t arrFold[0x10000];
+    SBmpFolds() {
+        for (char32_t c = 0; c < 0x10000; ++c)
+            arrFold[c] = static_cast<char16_t>(c >= 0xD800 && c <= 0xDFFF ? c : FoldCodePoint(c));
+    }
+};
+
+const SBmpFolds& BmpFolds() {
+    static const SBmpFolds folds;
+    return folds;
+}
+
+// Writes the UTF-8 of `c` at `p`; returns the end.
+char* PutUtf8(char32_t c, char* p) {
+    if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
+} // namespace
+
+char* FoldInto(std::string_view text, char* q) {
+    const char16_t* folds = BmpFolds().arrFold;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    while (p < end) {
+        // Eight ASCII bytes at a time: a byte from 'A' to 'Z' gets its 0x20.
+        if (end - p >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, p, 8);
+            if ((x & kHighBits) == 0) {
+                const std::uint64_t upper =
+                    ((x + (0x80 - 'A') * kOnes) ^ (x + (0x80 - 'Z' - 1) * kOnes)) & kHighBits;
+                x |= upper >> 2;
+                std::memcpy(q, &x, 8);
+                p += 8;
+                q += 8;
+                continue;
+            }
+        }
+        const unsigned char b = static_cast<unsigned char>(*p);
+        if (b < 0x80) {
+            *q++ = static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+            ++p;
+            continue;
+        }
+        const std::size_t length =
+            Utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(end - p)));
+        if (length == 0) {
+            *q++ = static_cast<char>(b);
+            ++p;
+            continue;
+        }
+        const char32_t c = DecodeUtf8(p, length);
+        q = PutUtf8(c < 0x10000 ? folds[c] : FoldCodePoint(c), q);
+        p += length;
+    }
+    return q;
+}
+
+void AppendFolded(std::string_view text, std::string& out) {
+    const std::size_t nOld = out.size();
+    out.resize(nOld + text.size() * 2);
+    char* end = FoldInto(text, out.data() + nOld);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+const std::vector<std::string>& FoldVariants(char32_t c) {
+    static const std::vector<std::string> none;
+    const SFoldTable& table = FoldTable();
+    const auto it = table.variants.find(FoldCodePoint(c));
+    return it != table.variants.end() ? it->second : none;
+}
+
+const std::vector<std::pair<std::string, char>>& NonAsciiFoldingToAscii() {
+    return FoldTable().toAscii;
+}
+
+bool IsAsciiText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool NeedsFoldedText(std::string_view find, const char* text, const char* end) {
+    if (!IsValidUtf8(find))
+        return false;
+    if (!IsAsciiText(find))
+        return true;
+    const std::vector<std::string> targets = FoldTargetsOf(find);
+    return !targets.empty() && AnyOccurs(targets, text, end);
+}
+
+bool FoldedFindMayOccur(std::string_view find, const char* text, const char* end) {
+    if (!IsValidUtf8(find) || IsAsciiText(find)) {
+        if (CLiteralFinder(find, false).Find(text, end, end) != nullptr)
+            return true;
+        // A character that folds to one of its letters may stand in for it.
+        return IsValidUtf8(find) && AnyOccurs(FoldTargetsOf(find), text, end);
+    }
+    // One character outside ASCII must occur in one of its forms: the one
+    // with the fewest forms is looked for.
+    const std::vector<std::string>* pBest = nullptr;
+    std::string single;
+    std::vector<std::string> singleList;
+    for (std::size_t i = 0; i < find.size();) {
+        const std::size_t length = Utf8SequenceLength(find.substr(i));
+        if (length > 1) {
+            const char32_t c = DecodeUtf8(find.data() + i, length);
+            const std::vector<std::string>& variants = FoldVariants(c);
+            if (variants.empty()) {
+                // A character without other forms stands for itself only.
+                singleList.assign(1, std::string(find.substr(i, length)));
+                pBest = &singleList;
+                break;
+            }
+            if (pBest == nullptr || variants.size() < pBest->size())
+                pBest = &variants;
+        }
+        i += length > 0 ? length : 1;
+    }
+    return pBest == nullptr || AnyOccurs(*pBest, text, end);
+}

@@ -1,0 +1,154 @@
+// Case-insensitive searches under Unicode simple case folding, held against
+// a reference that folds code point by code point with ICU, and "?" as one
+// character in a wild-card search.
+#include "MatchTestSupport.h"
+
+#include "match/CaseFold.h"
+#include "match/FoldedMatch.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// `text` as code points (valid UTF-8 only).
+std::u32string CodePoints(std::string_view text) {
+    std::u32string out;
+    int32_t i = 0;
+    const auto length = static_cast<int32_t>(text.size());
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, length, c);
+        out += static_cast<char32_t>(c);
+    }
+    return out;
+}
+
+std::u32string Folded(std::u32string text) {
+    for (char32_t& c : text)
+        c = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+    return text;
+}
+
+// The numbers of the lines of `text` that hold `find` once both are folded.
+std::set<unsigned> ReferenceLines(const std::string& text, const std::string& find) {
+    std::set<unsigned> lines;
+    const std::u32string needle = Folded(CodePoints(find));
+    unsigned nLine = 1;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (Folded(CodePoints(text.substr(start, end - start))).find(needle) != std::u32string::npos)
+            lines.insert(nLine);
+        if (end == text.size())
+            break;
+        start = end + 1;
+        ++nLine;
+    }
+    return lines;
+}
+
+// The numbers of the lines the scan lists.
+std::set<unsigned> ListedLines(const std::string& text, const std::string& find, bool bWildCards) {
+    CTextBuffer buffer(text);
+    CRecordingMatchSink sink;
+    CFoldBuffer scratch;
+    MatchPlainOrWildCards(sink, buffer.Input(find, false), bWildCards, scratch);
+    std::set<unsigned> lines;
+    for (const std::string& line : sink.Transcript()) {
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9')
+            lines.insert(static_cast<unsigned>(std::stoul(line)));
+    }
+    return lines;
+}
+
+const std::string kText = "Привет, мир\n"
+                          "ПРИВЕТ\n"
+                          "привет\n"
+                          "σοφός ΣΟΦΌΣ σοφόσ\n"
+                          "ÉLAN élan Élan\n"
+                          "Straße STRASSE STRAẞE\n"
+                          "\xe2\x84\xaa"
+                          "elvin and KELVIN\n"
+                          "ſtar and STAR\n"
+                          "İstanbul istanbul ıstanbul ISTANBUL\n"
+                          "plain ascii line\n"
+                          "bad \xff\xfe bytes привет \xd0\n";
+
+TEST(CaseFold, PlainSearchesFindWhatTheReferenceFolds) {
+    for (const char* find : {"привет", "ПрИвЕт", "σοφός", "ΣΟΦΌΣ", "élan", "ÉLAN", "straße",
+                             "STRAẞE", "strasse", "kelvin", "\xe2\x84\xaa", "star", "ſ",
+                             "istanbul", "İstanbul", "ıstanbul", "ascii", "bytes привет"}) {
+        SCOPED_TRACE(find);
+        EXPECT_EQ(ListedLines(kText, find, false), ReferenceLines(kText, find));
+    }
+}
+
+TEST(CaseFold, WholeWordKeepsItsBlanks) {
+    for (const char* word : {"élan", "STAR", "ΣΟΦΌΣ"}) {
+        SCOPED_TRACE(word);
+        const std::string find = " " + std::string(word) + " ";
+        EXPECT_EQ(ListedLines(kText, find, false), ReferenceLines(kText, find));
+    }
+}
+
+TEST(CaseFold, HitsAreListedAsTheyStandInTheText) {
+    // The Kelvin sign is one byte once folded: the listed line and the
+    // match's place are the text's own.
+    CTextBuffer buffer("x \xe2\x84\xaa"
+                       "elvin y\nKELVIN\n");
+    CRecordingMatchSink sink;
+    CFoldBuffer scratch;
+    MatchPlainOrWildCards(sink, buffer.Input("kelvin", false), false, scratch);
+    EXPECT_EQ(sink.Transcript(), (std::vector<std::string>{"00001  x \xe2\x84\xaa"
+                                                           "elvin y",
+                                                           "00002  KELVIN", " "}));
+}
+
+TEST(CaseFold, QuestionMarkIsOneCharacter) {
+    const struct {
+        const char* name;
+        const char* find;
+        const char* text;
+        bool bHit;
+    } cases[] = {
+        {"TwoByte", "caf?s", "les cafés\n", true},
+        {"ThreeByte", "a?b", "a\xe2\x82\xac" "b\n", true},
+        {"FourByte", "a?b", "a\xf0\x9f\x98\x80" "b\n", true},
+        {"TwoQuestionMarksTwoCharacters", "a??b", "aé€b\n", true},
+        {"NotTwoBytesOfOneCharacter", "a??b", "aéb\n", false},
+        {"InvalidByteIsOneUnit", "a?b", "a\xff" "b\n", true},
+        {"TruncatedSequenceIsBytes", "a??b", "a\xe2\x82" "b\n", true},
+        {"LeadingStarIsOneCharacter", "*b", "éb\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool bMatchCase : {false, true}) {
+            CTextBuffer buffer(c.text);
+            CRecordingMatchSink sink;
+            CFoldBuffer scratch;
+            MatchPlainOrWildCards(sink, buffer.Input(c.find, bMatchCase), true, scratch);
+            EXPECT_EQ(sink.Transcript().front() != "FAILURE No match Found!", c.bHit);
+        }
+    }
+}
+
+TEST(CaseFold, MayOccurNeverMissesAMatch) {
+    for (const char* find : {"привет", "kelvin", "star", "élan", "σοφός", "zzz"}) {
+        SCOPED_TRACE(find);
+        const bool bAny = !ReferenceLines(kText, find).empty();
+        EXPECT_EQ(FoldedFindMayOccur(find, kText.data(), kText.data() + kText.size()) || !bAny,
+                  true);
+    }
+    const std::string ascii = "only plain text here\n";
+    EXPECT_FALSE(FoldedFindMayOccur("привет", ascii.data(), ascii.data() + ascii.size()));
+    EXPECT_FALSE(FoldedFindMayOccur("kelvin", ascii.data(), ascii.data() + ascii.size()));
+}
+
+} // namespace
