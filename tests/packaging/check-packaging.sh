@@ -93,12 +93,13 @@ check_options_documented() {
     for row in "${option_places[@]}"; do
         file=${row%%|*}
         form=${row#*|}
-        text=$(sed 's/\\-/-/g' "$file")
+        text=$(<"$file")
+        text=" ${text//\\-/-} "
         for option in "${long_options[@]}"; do
             name=${option#--}
             # shellcheck disable=SC2059
-            written=$(printf -- "$form" "$name")
-            grep -qE -- "(^|[^a-z-])${written}([^a-z-]|\$)" <<<"$text" ||
+            printf -v written -- "$form" "$name"
+            [[ $text =~ [^a-z-]${written}[^a-z-] ]] ||
                 problem "$(basename "$file") does not name $option"
         done
     done
@@ -151,8 +152,8 @@ offers_zsh() {
     rm -f "$out" "$out".*
     # zsh completes only in its line editor: an interactive zsh on a
     # pseudo-terminal gets each line and a Tab, and every word its
-    # completion adds is written to a file. Each step waits until the shell
-    # has finished the one before (typed ahead, a line may be thrown away).
+    # completion adds is written to a file. Keys typed before the line editor
+    # is ready may be thrown away, so each line waits for it.
     (
         cd "$work/tree" || exit 1
         zsh -f -c '
@@ -161,18 +162,19 @@ offers_zsh() {
             shift 2
             wait_for() { local i; for i in {1..1200}; do [[ -e $1 ]] && return 0; sleep 0.05; done; return 1; }
             zpty z zsh -f -i
+            # Each time the line editor is ready for a line it says so in a
+            # file of its own: only then may the next keys be typed.
             zpty -w z "PS1=\"\"; unsetopt AUTO_LIST AUTO_MENU; fpath=($fdir \$fpath); autoload -U compinit; compinit -u -D"
             zpty -w z "compadd() { builtin compadd -O __m \"\$@\"; print -rl -- \$__m >>$out; builtin compadd \"\$@\" }"
-            zpty -w z "print -r ready >$out.ready"
-            wait_for $out.ready || exit 1
-            n=0
+            zpty -w z "n=0; zle-line-init() { : >$out.ready\$((++n)) }; zle -N zle-line-init"
+            n=1
+            wait_for $out.ready$n || exit 1
             for line in "$@"; do
-                n=$((n + 1))
-                zpty -w z "print -r -- ${(qq):-@@ $line} >>$out; : >$out.line$n"
-                wait_for $out.line$n || exit 1
-                zpty -n -w z "$line"$'"'"'\t\C-u'"'"'
-                zpty -w z ": >$out.done$n"
-                wait_for $out.done$n || exit 1
+                zpty -w z "print -r -- ${(qq):-@@ $line} >>$out"
+                wait_for $out.ready$((++n)) || exit 1
+                # The line, a Tab, and the line wiped again.
+                zpty -w z "$line"$'"'"'\t\C-u'"'"'
+                wait_for $out.ready$((++n)) || exit 1
             done
             zpty -d z' zsh "$work/zsh" "$out" "$@"
     ) || problem "zsh did not complete the lines"
@@ -213,12 +215,13 @@ check_completion_in() {
         # This line's words: from its "@@" line to the next one.
         offered=$(awk -v head="@@ $line" '/^@@ / { on = ($0 == head); next } on' <<<"$all" |
             normalise_offers)
+        offered=$'\n'$offered$'\n'
         for word in $wanted; do
-            grep -qxF -- "$word" <<<"$offered" ||
+            [[ $offered == *$'\n'"$word"$'\n'* ]] ||
                 problem "'$line' does not offer $word (offers: $(echo $offered))"
         done
         for word in $unwanted; do
-            grep -qxF -- "$word" <<<"$offered" && problem "'$line' offers $word"
+            [[ $offered == *$'\n'"$word"$'\n'* ]] && problem "'$line' offers $word"
         done
     done
 }
