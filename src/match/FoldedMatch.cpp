@@ -51,7 +51,8 @@ class CUnfoldingSink : public IMatchSink {
         // The hit's last line ends where the text's line does.
         const char* lineEnd = m_pLine;
         for (std::size_t n = HitLineCount(hit); n > 0; --n) {
-            const void* lf = std::memchr(lineEnd, '\n', static_cast<std::size_t>(m_input.pEnd - lineEnd));
+            const void* lf =
+                std::memchr(lineEnd, '\n', static_cast<std::size_t>(m_input.pEnd - lineEnd));
             lineEnd = lf != nullptr ? static_cast<const char*>(lf) : m_input.pEnd;
             if (n > 1 && lineEnd < m_input.pEnd)
                 ++lineEnd;

@@ -4,6 +4,7 @@
 #include "match/LiteralFinder.h"
 #include "platform/Ascii.h"
 #include "platform/SysCalls.h"
+#include "search/Utf16Text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,6 +24,9 @@ bool FindStringOccurs(std::string_view find, bool bMatchCase, const char* text, 
 }
 
 EFileRead ProbeText(const SReadProbe& probe, const char* text, std::size_t nRead) {
+    // A file in UTF-16 is tested and probed once the run has converted it.
+    if (Utf16MarkOf(std::string_view(text, nRead)) != EUtf16Mark::None)
+        return EFileRead::Read;
     if (!IsTextFile(text, nRead))
         return EFileRead::NotText;
     if (!probe.strFind.empty() &&

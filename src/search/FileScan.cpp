@@ -5,6 +5,7 @@
 #include "match/RegExpMatcher.h"
 #include "match/WildCardMatcher.h"
 #include "platform/SysCalls.h"
+#include "search/Utf16Text.h"
 
 #include <cstring>
 
@@ -91,9 +92,25 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         AddFailure("Failed to read this file!");
         return 0;
     }
+    const char* text = read.pText;
+    std::size_t nText = read.nRead;
+    // A file in UTF-16 with its mark is searched as the UTF-8 it converts to.
+    if (read.eResult == EFileRead::Read &&
+        Utf16MarkOf(std::string_view(text, nText)) != EUtf16Mark::None) {
+        char* converted = m_utf16.Reserve(MaxUtf8OfUtf16(nText) + 2);
+        if (converted == nullptr) {
+            AddFailure("Failed to allocate enough memory to read file!");
+            return 0;
+        }
+        bool bOk = false;
+        nText = ConvertUtf16(std::string_view(text, nText), converted, bOk);
+        converted[nText] = '\0';
+        converted[nText + 1] = '\0';
+        text = converted;
+    }
     // A reader thread that found the outcome gives it without the text.
     if (read.eResult == EFileRead::NotText ||
-        (read.eResult == EFileRead::Read && !IsTextFile(read.pText, read.nRead))) {
+        (read.eResult == EFileRead::Read && !IsTextFile(text, nText))) {
         AddFailure("Is NOT a text file!");
         return 0;
     }
@@ -102,7 +119,7 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         m_listing.FileSearched(static_cast<std::size_t>(read.nLength));
         return 1;
     }
-    return MatchText(strName, read.pText, read.pText + read.nRead, read.nLength, prepared);
+    return MatchText(strName, text, text + nText, read.nLength, prepared);
 }
 
 int CFileScan::MatchText(const std::string& strName, const char* text, const char* end,

@@ -98,5 +98,6 @@ class CFileScan : public IMatchSink {
     std::string m_szCurrentFile;
     CTextBuffer m_buffer; // one file's text, reused from file to file
     CFoldBuffer m_folded; // its case-folded text, when a search needs it
+    CTextBuffer m_utf16;  // the UTF-8 of a file in UTF-16
     CFileReader m_reader; // opens the files read in this thread
 };

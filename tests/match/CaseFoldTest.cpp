@@ -44,7 +44,8 @@ std::set<unsigned> ReferenceLines(const std::string& text, const std::string& fi
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (Folded(CodePoints(text.substr(start, end - start))).find(needle) != std::u32string::npos)
+        if (Folded(CodePoints(text.substr(start, end - start))).find(needle) !=
+            std::u32string::npos)
             lines.insert(nLine);
         if (end == text.size())
             break;
@@ -83,8 +84,8 @@ const std::string kText = "Привет, мир\n"
 
 TEST(CaseFold, PlainSearchesFindWhatTheReferenceFolds) {
     for (const char* find : {"привет", "ПрИвЕт", "σοφός", "ΣΟΦΌΣ", "élan", "ÉLAN", "straße",
-                             "STRAẞE", "strasse", "kelvin", "\xe2\x84\xaa", "star", "ſ",
-                             "istanbul", "İstanbul", "ıstanbul", "ascii", "bytes привет"}) {
+                             "STRAẞE", "strasse", "kelvin", "\xe2\x84\xaa", "star", "ſ", "istanbul",
+                             "İstanbul", "ıstanbul", "ascii", "bytes привет"}) {
         SCOPED_TRACE(find);
         EXPECT_EQ(ListedLines(kText, find, false), ReferenceLines(kText, find));
     }
@@ -119,12 +120,24 @@ TEST(CaseFold, QuestionMarkIsOneCharacter) {
         bool bHit;
     } cases[] = {
         {"TwoByte", "caf?s", "les cafés\n", true},
-        {"ThreeByte", "a?b", "a\xe2\x82\xac" "b\n", true},
-        {"FourByte", "a?b", "a\xf0\x9f\x98\x80" "b\n", true},
+        {"ThreeByte", "a?b",
+         "a\xe2\x82\xac"
+         "b\n",
+         true},
+        {"FourByte", "a?b",
+         "a\xf0\x9f\x98\x80"
+         "b\n",
+         true},
         {"TwoQuestionMarksTwoCharacters", "a??b", "aé€b\n", true},
         {"NotTwoBytesOfOneCharacter", "a??b", "aéb\n", false},
-        {"InvalidByteIsOneUnit", "a?b", "a\xff" "b\n", true},
-        {"TruncatedSequenceIsBytes", "a??b", "a\xe2\x82" "b\n", true},
+        {"InvalidByteIsOneUnit", "a?b",
+         "a\xff"
+         "b\n",
+         true},
+        {"TruncatedSequenceIsBytes", "a??b",
+         "a\xe2\x82"
+         "b\n",
+         true},
         {"LeadingStarIsOneCharacter", "*b", "éb\n", true},
     };
     for (const auto& c : cases) {
