@@ -49,7 +49,6 @@ char32_t DecodeUtf8(const char* p, std::size_t length) {
 // Every character with its fold, turned round: the characters of each fold.
 struct SFoldTable {
     std::unordered_map<char32_t, std::vector<std::string>> variants;
-    std::vector<std::pair<std::string, char>> toAscii;
 
     SFoldTable() {
         for (char32_t c = 0; c <= 0x10FFFF; ++c) {
@@ -65,8 +64,6 @@ struct SFoldTable {
             }
             list.emplace_back();
             AppendUtf8(c, list.back());
-            if (c >= 0x80 && fold < 0x80)
-                toAscii.emplace_back(list.back(), static_cast<char>(fold));
         }
     }
 };
@@ -95,6 +92,17 @@ std::vector<std::string> FoldTargetsOf(std::string_view find) {
             targets.push_back(utf8);
     }
     return targets;
+}
+
+// Whether the ASCII letter `c` is one that a character of `targets` (see
+// FoldTargetsOf) folds to.
+bool IsFoldTargetLetter(char c, const std::vector<std::string>& targets) {
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    for (const auto& [utf8, letter] : NonAsciiFoldingToAscii()) {
+        if (letter == lower && std::find(targets.begin(), targets.end(), utf8) != targets.end())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -198,7 +206,21 @@ const std::vector<std::string>& FoldVariants(char32_t c) {
 }
 
 const std::vector<std::pair<std::string, char>>& NonAsciiFoldingToAscii() {
-    return FoldTable().toAscii;
+    // Only characters of the Basic Multilingual Plane fold to ASCII: its
+    // fold table (which the folding needs anyway) is looked through once.
+    static const std::vector<std::pair<std::string, char>> toAscii = [] {
+        std::vector<std::pair<std::string, char>> list;
+        const char16_t* folds = BmpFolds().arrFold;
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (folds[c] < 0x80) {
+                list.emplace_back();
+                AppendUtf8(c, list.back().first);
+                list.back().second = static_cast<char>(folds[c]);
+            }
+        }
+        return list;
+    }();
+    return toAscii;
 }
 
 bool IsAsciiText(std::string_view text) {
@@ -217,10 +239,28 @@ bool NeedsFoldedText(std::string_view find, const char* text, const char* end) {
 
 bool FoldedFindMayOccur(std::string_view find, const char* text, const char* end) {
     if (!IsValidUtf8(find) || IsAsciiText(find)) {
+        const std::vector<std::string> targets =
+            IsValidUtf8(find) ? FoldTargetsOf(find) : std::vector<std::string>{};
+        if (!targets.empty()) {
+            // A character outside ASCII may stand in for some of its letters
+            // (the Kelvin sign for "k"): the longest run of the others must
+            // occur all the same, and most texts are done with that one
+            // search.
+            std::string_view longest;
+            std::size_t start = 0;
+            for (std::size_t i = 0; i <= find.size(); ++i) {
+                if (i < find.size() && !IsFoldTargetLetter(find[i], targets))
+                    continue;
+                if (i - start > longest.size())
+                    longest = find.substr(start, i - start);
+                start = i + 1;
+            }
+            if (!longest.empty() && CLiteralFinder(longest, false).Find(text, end, end) == nullptr)
+                return false;
+        }
         if (CLiteralFinder(find, false).Find(text, end, end) != nullptr)
             return true;
-        // A character that folds to one of its letters may stand in for it.
-        return IsValidUtf8(find) && AnyOccurs(FoldTargetsOf(find), text, end);
+        return AnyOccurs(targets, text, end);
     }
     // One character outside ASCII must occur in one of its forms: the one
     // with the fewest forms is looked for.

@@ -48,7 +48,9 @@ class Utf16Test : public ::testing::Test {
         m_dir.Write("be.txt", Utf16(text, false));
         m_dir.Write("lf-only.txt", Utf16(u"one\nпривет two\n", true));
         m_dir.Write("nomark.txt", Utf16(text, true, false));
-        m_dir.Write("lone.txt", Utf16(u"a\xD800" u"b привет\n", true));
+        m_dir.Write("lone.txt", Utf16(u"a\xD800"
+                                      u"b привет\n",
+                                      true));
         m_dir.Write("odd.txt", Utf16(u"привет\n", true) + "A");
         m_dir.Write("mark.txt", "\xFF\xFE");
     }
@@ -79,12 +81,14 @@ TEST_F(Utf16Test, EveryOptionFindsTheConvertedLinesUnderTheFilesNumbers) {
          {"привет"},
          {"be.txt:2:Привет мир", "be.txt:4:last привет, tab\there", "le.txt:2:Привет мир",
           "le.txt:4:last привет, tab\there", "lf-only.txt:2:привет two",
-          "lone.txt:1:a\xEF\xBF\xBD" "b привет", "odd.txt:1:привет"}},
-        {"MatchCase",
-         {"-c", "Привет"},
-         {"be.txt:2:Привет мир", "le.txt:2:Привет мир"}},
+          "lone.txt:1:a\xEF\xBF\xBD"
+          "b привет",
+          "odd.txt:1:привет"}},
+        {"MatchCase", {"-c", "Привет"}, {"be.txt:2:Привет мир", "le.txt:2:Привет мир"}},
         {"WholeWord", {"-w", "emoji"}, {}},
-        {"WholeWordInside", {"-w", "\U0001F600"}, {"be.txt:3:emoji \U0001F600 here", "le.txt:3:emoji \U0001F600 here"}},
+        {"WholeWordInside",
+         {"-w", "\U0001F600"},
+         {"be.txt:3:emoji \U0001F600 here", "le.txt:3:emoji \U0001F600 here"}},
         {"SurrogatePairIsOneCharacter",
          {"-W", "emoji ? here"},
          {"be.txt:3:emoji \U0001F600 here", "le.txt:3:emoji \U0001F600 here"}},
