@@ -109,11 +109,13 @@ class CLorvaneView : public QWidget {
 
   private:
     void OnFirstDraw();
-    // The search entry: shows the criteria dialog once per document and runs
-    // the search. Pumps events for the whole run.
+    // The search entry: shows the criteria dialog once per document (a
+    // document that repeats a search starts it with that search's criteria)
+    // and runs the search. Pumps events for the whole run.
     void StartSearch();
-    // Directory mode: the start directory dialog, whose answer (or its
-    // cancel) goes into the criteria before the run; its path is remembered.
+    // Directory mode: the start directory dialog (see StartDirChoiceFor),
+    // whose answer (or its cancel) goes into the criteria before the run;
+    // its path is remembered.
     void AskStartDirectory();
     // Remembers `strPath` (if any) as the last path, in the document and the
     // settings file.

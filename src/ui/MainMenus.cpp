@@ -29,7 +29,7 @@ QAction* CMainMenus::AddAction(int nCommand, const char* name, const QString& te
 void CMainMenus::BuildActions() {
     AddAction(ID_FILE_NEW, "ID_FILE_NEW", "&New", "Do a new Lorvane\nDo another Find")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    AddAction(ID_FILE_SEARCH_AGAIN, "ID_FILE_SEARCH_AGAIN", "Search &Again",
+    AddAction(ID_FILE_SEARCH_AGAIN, "ID_FILE_SEARCH_AGAIN", "&Search Again",
               "Do a new Lorvane starting from the criteria of the active display\nSearch Again")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     AddAction(ID_FILE_OPEN, "ID_FILE_OPEN", "&Open...",

@@ -258,7 +258,7 @@ class CSearchAgainTest : public QObject {
 
         QAction* action = Frame()->Action(ID_FILE_SEARCH_AGAIN);
         QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
-        QCOMPARE(action->text(), QStringLiteral("Search &Again"));
+        QCOMPARE(action->text(), QStringLiteral("&Search Again"));
         const QList<QAction*> file = Frame()->menuBar()->actions().first()->menu()->actions();
         QCOMPARE(file.indexOf(action), file.indexOf(Frame()->Action(ID_FILE_NEW)) + 1);
 
