@@ -80,3 +80,6 @@ inline constexpr int IDC_START = 2022;
 // Go to Display Page dialog
 inline constexpr int IDD_GOTO_PAGE = 109;
 inline constexpr int IDC_PAGE = 1034;
+
+// File > Search Again: a new search starting from the active window's criteria
+inline constexpr int ID_FILE_SEARCH_AGAIN = 32810;

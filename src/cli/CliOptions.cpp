@@ -18,6 +18,7 @@ const option kLongOptions[] = {
     {"exclude", required_argument, nullptr, 'x'},
     {"git-ignore", no_argument, nullptr, 'g'},
     {"hidden", no_argument, nullptr, 'H'},
+    {"no-misses", no_argument, nullptr, 'M'},
     {"expand-tab", required_argument, nullptr, 't'},
     {"output", required_argument, nullptr, 'o'},
     {"ini", required_argument, nullptr, 'i'},
@@ -131,6 +132,9 @@ std::string TakeOption(int opt, const char* arg, const std::string& written,
         break;
     case 'H':
         o.bHidden = true;
+        break;
+    case 'M':
+        o.bNoMisses = true;
         break;
     case 't':
         o.nExpandTab = ParseNumber(arg, 2, 1, 24);
@@ -265,6 +269,8 @@ std::string FindUsageText() {
            "                         .gitignore files, .git/info/exclude, the global excludes)\n"
            "      --hidden           with -d: search folders whose names begin with . too\n"
            "                         (never .git)\n"
+           "      --no-misses        leave the files searched without a match (\"No match\n"
+           "                         Found!\") out of the listing's failure list\n"
            "  -t, --expand-tab=N     spaces per tab in listed lines, 1 to 24\n"
            "  -o, --output=FILE      save the listing to FILE (CR LF lines) instead of stdout\n"
            "      --ini=FILE         settings file to read preferences from\n"

@@ -29,6 +29,7 @@ struct SFindOptions {
     std::optional<std::string> strExclude; // -x lists joined by ";"
     bool bGitIgnore = false;
     bool bHidden = false;
+    bool bNoMisses = false; // files without a match are not listed as failures
     std::optional<int> nExpandTab;
     std::optional<std::string> strOutput;
     std::optional<std::string> strIniFile;

@@ -204,6 +204,9 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
     doc.m_bStarted = true;
     if (o.nExpandTab)
         doc.m_prefs.m_nExpandTab = *o.nExpandTab;
+    // Only the command line decides: a script's listing does not change with
+    // the desktop's preference.
+    doc.m_prefs.m_bListMisses = !o.bNoMisses;
 
     const bool bColor = !o.strOutput && UsesColor(o.eColor, out);
     const CTermColors colors(std::getenv("GREP_COLORS"));

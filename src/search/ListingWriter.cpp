@@ -131,6 +131,10 @@ void CListingWriter::EndFile(bool bAnyHit) {
 }
 
 void CListingWriter::AddFailure(const std::string& strPath, std::string_view reason) {
+    // Every way a file ends without a match (the pre-test, a matcher, an
+    // empty Find String) comes here with this one reason.
+    if (!m_bListMisses && reason == kNoMatchReason)
+        return;
     ++m_counts.nFailures;
     if (m_pOutput != nullptr)
         m_pOutput->Failure(strPath, reason);

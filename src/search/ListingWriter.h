@@ -45,6 +45,10 @@ class CListingWriter {
 
     // Tabs in hit lines become `nExpandTab` spaces from now on.
     void SetExpandTab(int nExpandTab) { m_nExpandTab = nExpandTab; }
+    // With `bListMisses` false, a file searched without a match is no
+    // failure: it gets no "No match Found!" line, no number and no word to
+    // the output, so the other failures are numbered 1..n among themselves.
+    void SetListMisses(bool bListMisses) { m_bListMisses = bListMisses; }
 
     // Stores the header block of a search for the Find String and options of
     // `criteria`, its blank line included; returns how many lines it has.
@@ -69,7 +73,8 @@ class CListingWriter {
     // "No match Found!" failure.
     void EndFile(bool bAnyHit);
     // Numbers a failure of `strPath` (a file or a directory) with `reason`
-    // into the failure list.
+    // into the failure list (a "No match Found!" only while misses are
+    // listed).
     void AddFailure(const std::string& strPath, std::string_view reason);
     // The closing block: the failure list's title and lines, referred to
     // without a copy (the list is not changed once stored), between blank
@@ -96,5 +101,6 @@ class CListingWriter {
     bool m_bFilePending = false;
     bool m_bFileCounted = false; // the pending file's hits are counted already
     bool m_bLineLimitNote = true;
+    bool m_bListMisses = true;
     SListingCounts m_counts;
 };

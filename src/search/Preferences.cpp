@@ -63,6 +63,7 @@ void SPreferences::Load(const CProfileReader& settings, const std::string& strCu
     }
     m_bGitIgnore = read("Preferences", "SkipGitIgnored").starts_with('1');
     m_bHidden = read("Preferences", "SearchHidden").starts_with('1');
+    m_bListMisses = !read("Preferences", "ListMisses").starts_with('0');
     std::string lastPath = read("Preferences", "LastPath");
     m_strLastPath = !lastPath.empty() ? lastPath : strCurrentDir;
 }

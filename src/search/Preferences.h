@@ -46,4 +46,8 @@ struct SPreferences {
     CStringArray m_arrExcludeHistory;
     bool m_bGitIgnore = false;
     bool m_bHidden = false;
+    // "ListMisses": a run lists the files it searched without a match
+    // ("No match Found!") among its failures. Off only when the value
+    // begins with "0".
+    bool m_bListMisses = true;
 };

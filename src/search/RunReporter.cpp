@@ -9,6 +9,27 @@ std::string LeftOutText(int nFiles, int nFolders) {
            std::to_string(nFolders) + (nFolders == 1 ? " folder" : " folders");
 }
 
+namespace {
+
+std::string Counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+}
+
+} // namespace
+
+std::string ReadyText(const SReadyStatus& status) {
+    std::string text = "Ready";
+    const char* separator = ": ";
+    if (status.bCountHits) {
+        text += separator + Counted(status.nHitLines, " hit line in ", " hit lines in ") +
+                Counted(status.nFilesWithHits, " file", " files");
+        separator = "; ";
+    }
+    if (status.nFilesLeftOut + status.nFoldersLeftOut > 0)
+        text += separator + LeftOutText(status.nFilesLeftOut, status.nFoldersLeftOut) + " left out";
+    return text;
+}
+
 CRunReporter::CRunReporter(CRunState& state, const CListing& listing, ISearchHost& host)
     : m_state(state), m_listing(listing), m_host(host) {}
 
@@ -41,11 +62,8 @@ void CRunReporter::ShowProgress(std::string_view strName, int nPercent) {
     PumpMessages();
 }
 
-void CRunReporter::ShowReady(int nFilesLeftOut, int nFoldersLeftOut) {
-    m_host.SetStatusText(0, nFilesLeftOut + nFoldersLeftOut == 0
-                                ? std::string("Ready")
-                                : "Ready: " + LeftOutText(nFilesLeftOut, nFoldersLeftOut) +
-                                      " left out");
+void CRunReporter::ShowReady(const SReadyStatus& status) {
+    m_host.SetStatusText(0, ReadyText(status));
     m_host.SetStatusText(1, "");
     m_host.SetStatusText(2, "");
     PumpMessages();

@@ -14,6 +14,22 @@
 // "3 files and 1 folder": what a walk left out, in words.
 std::string LeftOutText(int nFiles, int nFolders);
 
+// What the end of a file loop says in pane 0.
+struct SReadyStatus {
+    // The hits are counted when the files without a match are not listed
+    // (no failure list then says how many files were searched in vain).
+    bool bCountHits = false;
+    int nHitLines = 0;
+    int nFilesWithHits = 0;
+    int nFilesLeftOut = 0;
+    int nFoldersLeftOut = 0;
+};
+
+// "Ready", followed after ": " by the hit count ("14 hit lines in 3 files")
+// when it is asked for, and by what the walk left out ("3 files and 1 folder
+// left out") when it left anything out, the two joined by "; ".
+std::string ReadyText(const SReadyStatus& status);
+
 class CRunReporter {
   public:
     // Reports on the run whose state is `state` and whose listing is
@@ -29,10 +45,9 @@ class CRunReporter {
     // name, "Ready" included) at `nPercent` of the file (below 0: pane 1
     // empty). Pumps (may re-enter).
     void ShowProgress(std::string_view strName, int nPercent);
-    // The end of the file loop: pane 0 "Ready" (with what the walk left
-    // out, when it left anything out: "Ready: 3 files and 1 folder left
-    // out"), panes 1 and 2 cleared. Pumps.
-    void ShowReady(int nFilesLeftOut = 0, int nFoldersLeftOut = 0);
+    // The end of the file loop: pane 0 ReadyText(status) ("Ready" when
+    // nothing more is to be said), panes 1 and 2 cleared. Pumps.
+    void ShowReady(const SReadyStatus& status = {});
     // Status texts of the directory walk: files matched and examined,
     // directories examined, and the lines stored so far. Does not pump.
     void ShowCounters(int nFilesMatched, int nFilesExamined, int nDirsExamined);

@@ -73,6 +73,7 @@ SRunSummary CSearchRun::Summary() const {
 
 void CSearchRun::RunSearchSteps() {
     m_listing.SetExpandTab(m_doc.m_prefs.m_nExpandTab);
+    m_listing.SetListMisses(m_doc.m_prefs.m_bListMisses);
     m_nHeaderLines = m_listing.WriteHeader(m_criteria);
     m_reporter.PumpMessages();
     m_state.SetSearching(true);
@@ -125,7 +126,9 @@ void CSearchRun::RunSearchSteps() {
     m_doc.SetModifiedFlag(false);
     m_state.SetSearching(false);
     StoreClosingLines();
-    m_reporter.ShowReady(m_nFilesLeftOut, m_nFoldersLeftOut);
+    const SListingCounts& counts = m_listing.Counts();
+    m_reporter.ShowReady({!m_doc.m_prefs.m_bListMisses, counts.nMatchedLines, counts.nFilesWithHits,
+                          m_nFilesLeftOut, m_nFoldersLeftOut});
     if (m_listing.ReachedLineLimit())
         m_reporter.ShowMessage(kLineLimitMessage);
 }

@@ -1,6 +1,10 @@
-// Draws one listing line: its text as it stands (an "&" shows as "&"), the
-// selection as a red frame and no highlight colours; an unselected line
-// gets no frame (the list repaints its background under it).
+// Draws one listing line: its text as it stands (an "&" shows as "&") in the
+// text colour. The current line (the one Enter and a double-click open) has
+// a red frame, dashed while it is not selected; the other selected lines lie
+// on a light tint of the palette's selection colour, so a selection of many
+// lines still shows which one is current. A line alone selected looks as it
+// always did: a red frame and no highlight colours. Other lines get no frame
+// (the list repaints their background under them).
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CChildFrame;
@@ -23,6 +24,11 @@ class CLorvaneDocument {
     const std::string& PathName() const { return m_strPathName; }
     void SetPathName(std::string strPath) { m_strPathName = std::move(strPath); }
     QList<CChildFrame*>& Frames() { return m_arrFrames; }
+    // The criteria of the search this document repeats (File > Search
+    // Again), which its criteria and start directory dialogs start with;
+    // nothing for a new search.
+    const std::optional<SSearchCriteria>& RepeatedCriteria() const { return m_repeated; }
+    void SetRepeatedCriteria(SSearchCriteria criteria) { m_repeated = std::move(criteria); }
 
     // An operation that pumps events (a search, a frame build, a file read)
     // holds the document busy; a busy document is never destroyed under it.
@@ -43,6 +49,7 @@ class CLorvaneDocument {
     QString m_strTitle;
     std::string m_strPathName;
     QList<CChildFrame*> m_arrFrames;
+    std::optional<SSearchCriteria> m_repeated;
     int m_nBusy = 0;
     bool m_bCloseRequested = false;
     bool m_bStopAsked = false;

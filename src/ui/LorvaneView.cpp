@@ -9,6 +9,7 @@
 #include "search/LineStore.h"
 #include "search/ListingText.h"
 #include "ui/FileFiltersDlg.h"
+#include "ui/ListCommands.h"
 #include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/ListingPrinter.h"
@@ -16,6 +17,7 @@
 #include "ui/LorvaneDocument.h"
 #include "ui/MessageBox.h"
 #include "ui/PreferencesDlg.h"
+#include "ui/SearchAgain.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/StartDirFilterDlg.h"
 
@@ -43,7 +45,7 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
       m_run(document.Doc(), m_host),
       m_pModel(new CListingModel(document.Doc().m_listing.Lines(), this)),
       m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
-      m_nFrameSize(settings.nFrameSize),
+      m_pCommands(new CListCommands(*this)), m_nFrameSize(settings.nFrameSize),
       m_pager([this] { return IsBusy(); },
               [this](int nFrame, bool bSelectLast) { ShowFrame(nFrame, bSelectLast); }, *this) {
     setObjectName(QStringLiteral("CLorvaneView"));
@@ -51,7 +53,9 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
     m_pList->setModel(m_pModel);
     m_pList->setItemDelegate(m_pDelegate);
     m_pList->setUniformItemSizes(true);
-    m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift and Ctrl with clicks or arrows, and Ctrl+A, select lines to copy;
+    // the current line is the one a double-click or Enter opens.
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -127,10 +131,14 @@ void CLorvaneView::StartSearch() {
     if (doc.m_bStarted)
         return;
     doc.m_bStarted = true;
-    // Every search starts with an empty Lorvane and the two case options off.
-    dialog.m_strFind.clear();
-    dialog.m_bDlgWholeWord = false;
-    dialog.m_bDlgMatchCase = false;
+    if (const auto& repeated = m_document.RepeatedCriteria()) {
+        dialog.StartWith(*repeated);
+    } else {
+        // Every search starts with an empty Lorvane and the two case options off.
+        dialog.m_strFind.clear();
+        dialog.m_bDlgWholeWord = false;
+        dialog.m_bDlgMatchCase = false;
+    }
     m_bAskingCriteria = true;
     const int nResult = RunDialog(dialog);
     m_bAskingCriteria = false;
@@ -159,7 +167,7 @@ void CLorvaneView::StartSearch() {
 
 void CLorvaneView::AskStartDirectory() {
     CLorvaneDoc& doc = m_document.Doc();
-    CStartDirFilterDlg dialog(StartDirChoiceOf(doc.m_prefs), m_strSettingsFile, this);
+    CStartDirFilterDlg dialog(StartDirChoiceFor(m_document), m_strSettingsFile, this);
     if (RunDialog(dialog) != QDialog::Accepted) {
         doc.m_criteria.m_bStartDirCancelled = true;
         return;
@@ -366,14 +374,7 @@ void CLorvaneView::OnDblclkList(const QModelIndex& index) {
 }
 
 QMenu* CLorvaneView::BuildContextMenu(const QModelIndex& index) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("ListContextMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* open = menu->addAction(QStringLiteral("Open in Editor"));
-    open->setObjectName(QStringLiteral("OpenInEditor"));
-    open->setEnabled(!m_document.Doc().IsSearching() && m_pModel->HitTarget(index).has_value());
-    connect(open, &QAction::triggered, this, [this, index] { OnDblclkList(index); });
-    return menu;
+    return m_pCommands->BuildContextMenu(index);
 }
 
 bool CLorvaneView::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class CListCommands;
 class CListingDelegate;
 class CListingModel;
 class CLorvaneDocument;
@@ -63,8 +64,11 @@ class CLorvaneView : public QWidget {
     // message box naming the program and the system's reason. Enter on the
     // selected line and the context menu's "Open in Editor" do the same.
     void OnDblclkList(const QModelIndex& index);
-    // The list's context menu for the row `index` (deleted when closed).
+    // The list's context menu for the row `index` (deleted when closed):
+    // Open in Editor and the list's commands (see CListCommands).
     QMenu* BuildContextMenu(const QModelIndex& index);
+    // Copying lines and paths, opening a line's folder.
+    CListCommands& ListCommands() { return *m_pCommands; }
 
     // Options commands: the Preferences dialog (the view is repainted when
     // it closes, by any button) and the File Filters dialog, both modal and
@@ -105,11 +109,13 @@ class CLorvaneView : public QWidget {
 
   private:
     void OnFirstDraw();
-    // The search entry: shows the criteria dialog once per document and runs
-    // the search. Pumps events for the whole run.
+    // The search entry: shows the criteria dialog once per document (a
+    // document that repeats a search starts it with that search's criteria)
+    // and runs the search. Pumps events for the whole run.
     void StartSearch();
-    // Directory mode: the start directory dialog, whose answer (or its
-    // cancel) goes into the criteria before the run; its path is remembered.
+    // Directory mode: the start directory dialog (see StartDirChoiceFor),
+    // whose answer (or its cancel) goes into the criteria before the run;
+    // its path is remembered.
     void AskStartDirectory();
     // Remembers `strPath` (if any) as the last path, in the document and the
     // settings file.
@@ -147,6 +153,7 @@ class CLorvaneView : public QWidget {
     CListingModel* m_pModel;
     CListingDelegate* m_pDelegate;
     QListView* m_pList;
+    CListCommands* m_pCommands;
     int m_nFrameSize;
     int m_nPendingRows = 0;
     int m_nMaxLinePixels = 0;           // width of the widest line of the shown frame

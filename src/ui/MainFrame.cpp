@@ -12,6 +12,7 @@
 #include "ui/LorvaneView.h"
 #include "ui/MainMenus.h"
 #include "ui/PrintCommands.h"
+#include "ui/SearchAgain.h"
 #include "ui/StatusBarPanes.h"
 #include "ui/WindowCommands.h"
 #include "ui/WindowPlacement.h"
@@ -99,6 +100,7 @@ void CMainFrame::UpdateCommands() {
     Action(ID_GOTO_PAGE)->setEnabled(view != nullptr && view->Pager().CanGoToFrame());
     Action(IDC_PREFERENCES)->setEnabled(view != nullptr);
     Action(ID_FILE_FILTERS)->setEnabled(view != nullptr);
+    Action(ID_FILE_SEARCH_AGAIN)->setEnabled(CanSearchAgain(view));
     if (view != nullptr && !AnyDocumentBusy() && view->HasFrameStatus())
         view->ShowFrameStatus();
     // A listing can be saved once its store holds a line.
@@ -265,6 +267,11 @@ void CMainFrame::ConnectCommands() {
     // Commands carried out by the main window's command classes.
     const std::pair<int, std::function<void()>> toCommands[] = {
         {ID_FILE_SAVE, [this] { m_pFiles->OnFileSave(); }},
+        {ID_FILE_SEARCH_AGAIN,
+         [this] {
+             if (CLorvaneView* view = ActiveView(); CanSearchAgain(view))
+                 SearchAgain(*m_pDocs, *view);
+         }},
         {ID_FILE_SAVE_AS, [this] { m_pFiles->OnFileSaveAs(); }},
         {ID_APP_EXIT, [this] { close(); }},
         // Print and Print Preview go to the active view, on the session's

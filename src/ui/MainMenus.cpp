@@ -29,6 +29,9 @@ QAction* CMainMenus::AddAction(int nCommand, const char* name, const QString& te
 void CMainMenus::BuildActions() {
     AddAction(ID_FILE_NEW, "ID_FILE_NEW", "&New", "Do a new Lorvane\nDo another Find")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    AddAction(ID_FILE_SEARCH_AGAIN, "ID_FILE_SEARCH_AGAIN", "&Search Again",
+              "Do a new Lorvane starting from the criteria of the active display\nSearch Again")
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     AddAction(ID_FILE_OPEN, "ID_FILE_OPEN", "&Open...",
               "Open an existing Lorvane file\nOpen Lorvane file")
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
@@ -80,7 +83,7 @@ void CMainMenus::BuildActions() {
               "Display Table of Contents of Lorvane's help\nHelp");
 
     // Off until the active listing holds a line (the idle update turns them on).
-    for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT})
+    for (int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT, ID_FILE_SEARCH_AGAIN})
         m_mapActions.value(nCommand)->setEnabled(false);
 
     QAction* statusToggle = Action(ID_VIEW_STATUS_BAR);
@@ -94,6 +97,8 @@ QMenu* CMainMenus::BuildFileMenu(bool bDocumentOpen) {
     auto* file = new QMenu(QStringLiteral("&File"), &m_window);
     file->setObjectName(QStringLiteral("FileMenu"));
     file->addAction(Action(ID_FILE_NEW));
+    if (bDocumentOpen)
+        file->addAction(Action(ID_FILE_SEARCH_AGAIN));
     file->addAction(Action(ID_FILE_OPEN));
     if (bDocumentOpen)
         file->addAction(Action(ID_FILE_SAVE_AS));

@@ -106,6 +106,11 @@ CPreferencesDlg::CPreferencesDlg(CLorvaneDoc& doc, std::string strSettingsFile, 
         Named(new QCheckBox(QStringLiteral("By File Dialog"), this), "IDC_BY_FILE_DIALOG");
     m_pByStartDir = Named(new QCheckBox(QStringLiteral("By Start Directory and Filter"), this),
                           "IDC_BY_START_DIR");
+    m_pListMisses = Named(new QCheckBox(QStringLiteral("List files &without a match"), this),
+                          "IDC_LIST_MISSES");
+    m_pListMisses->setToolTip(QStringLiteral(
+        "Off: a search lists its hits and the files it could not search, not every file "
+        "searched in vain (\"No match Found!\")"));
     auto* save = Named(new QPushButton(QStringLiteral("&Save"), this), "IDC_PREF_SAVE");
     save->setDefault(true);
     auto* help = Named(new QPushButton(QStringLiteral("&Help"), this), "IDC_PREF_HELP");
@@ -129,6 +134,7 @@ CPreferencesDlg::CPreferencesDlg(CLorvaneDoc& doc, std::string strSettingsFile, 
     m_nFrameThickness = static_cast<unsigned>(m_doc.m_prefs.m_nBorder);
     m_strEditor = FromLocal(m_doc.m_prefs.m_strEditor);
     m_nTabSpaces = static_cast<unsigned>(m_doc.m_prefs.m_nExpandTab);
+    m_bListMisses = m_doc.m_prefs.m_bListMisses;
     if (!m_doc.m_prefs.m_bSelectFiles) {
         m_bByStartDir = true;
         m_bByFileDialog = false;
@@ -179,6 +185,8 @@ void CPreferencesDlg::LayOut(QPushButton* browse, QPushButton* save, QPushButton
     fields->addLayout(editorRow);
     fields->addSpacing(6);
     fields->addWidget(selection);
+    fields->addSpacing(6);
+    fields->addWidget(m_pListMisses);
     fields->addStretch();
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(save);
@@ -212,6 +220,7 @@ QString CPreferencesDlg::EditorCommandFor(const QString& path) {
 CPreferencesDlg::EExchange CPreferencesDlg::ReadControls() {
     m_bByStartDir = m_pByStartDir->isChecked();
     m_bByFileDialog = m_pByFileDialog->isChecked();
+    m_bListMisses = m_pListMisses->isChecked();
 
     const std::optional<long long> tab = ReadNumber(m_pTabSpaces->text(), false, 0, UINT_MAX);
     if (!tab) {
@@ -263,6 +272,7 @@ void CPreferencesDlg::WriteControls() {
 void CPreferencesDlg::WriteCheckBoxes() {
     m_pByStartDir->setChecked(m_bByStartDir);
     m_pByFileDialog->setChecked(m_bByFileDialog);
+    m_pListMisses->setChecked(m_bListMisses);
 }
 
 void CPreferencesDlg::FocusField(QLineEdit* field) {
@@ -369,6 +379,7 @@ void CPreferencesDlg::OnSave() {
         TrimProfileBlanks(strEditor).empty() ? std::string(kDefaultEditor) : strEditor;
     m_doc.m_prefs.m_bSelectFiles = m_bByFileDialog;
     m_doc.m_prefs.m_nMaxSaveStrings = m_nFindStrings;
+    m_doc.m_prefs.m_bListMisses = m_bListMisses;
     done(QDialog::Accepted);
 }
 
@@ -382,6 +393,7 @@ bool CPreferencesDlg::WriteSettings(const std::string& strEditor) {
     edits.push_back({"Preferences", "ExpandTab", std::to_string(m_nTabSpaces)});
     edits.push_back({"Preferences", "Select Files", m_bByFileDialog ? "1" : "0"});
     edits.push_back({"Preferences", "MaxSaveStrings", std::to_string(m_nFindStrings)});
+    edits.push_back({"Preferences", "ListMisses", m_bListMisses ? "1" : "0"});
     const int nRemembered = static_cast<int>(m_doc.m_prefs.m_arrFindStrings.size());
     if (m_nFindStrings < m_doc.m_prefs.m_nMaxSaveStrings) {
         for (int n = m_nFindStrings + 1; n <= nRemembered; ++n)

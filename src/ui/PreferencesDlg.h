@@ -1,7 +1,7 @@
 // "Preferences": tab spaces, Find Strings to remember, the thickness of the
-// band around the list, the editor command and the default way of choosing
-// files. Save checks the values, copies them into the document and writes
-// them to the settings file; Cancel stores nothing.
+// band around the list, the editor command, the default way of choosing
+// files and whether a listing names the files without a match. Save checks the values, copies them
+// into the document and writes them to the settings file; Cancel stores nothing.
 #pragma once
 
 #include "search/LorvaneDoc.h"
@@ -33,6 +33,7 @@ class CPreferencesDlg : public QDialog {
     int m_nFindStrings = 1;
     QString m_strEditor;
     unsigned m_nFrameThickness = 3;
+    bool m_bListMisses = true; // "List files without a match"
 
     // The editor command templates the Editor field's drop-down offers.
     static QStringList EditorTemplates();
@@ -92,4 +93,5 @@ class CPreferencesDlg : public QDialog {
     QComboBox* m_pEditor;
     QCheckBox* m_pByFileDialog;
     QCheckBox* m_pByStartDir;
+    QCheckBox* m_pListMisses;
 };

@@ -134,6 +134,27 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     FocusFind();
 }
 
+void CSearchCriteriaDlg::StartWith(const SSearchCriteria& criteria) {
+    m_strFind = FromLocal(criteria.m_strFindString);
+    m_bDlgWholeWord = criteria.m_bWholeWord;
+    m_bDlgMatchCase = criteria.m_bMatchCase;
+    m_bDlgWildCards = criteria.m_bWildCards;
+    m_bDlgRegExp = criteria.m_bRegExp;
+    m_bDlgUnixFile = criteria.m_bUnixFile;
+    if (const auto nFiles = m_doc.m_criteria.m_arrSearchFiles.size(); nFiles > 0)
+        m_strFileCount = QStringLiteral("%1 files on the Search File list!").arg(nFiles);
+    WriteControls();
+    // The boxes' own clicks set what goes with them.
+    if (m_bDlgRegExp)
+        OnRegExp();
+    else if (m_bDlgWildCards)
+        OnWildCards();
+    if (criteria.m_bSelectFiles)
+        OnViaFileDialog();
+    else
+        OnByDirectory();
+}
+
 void CSearchCriteriaDlg::ReadControls() {
     m_strFind = m_pFind->currentText();
     m_bDlgWholeWord = m_pWholeWord->isChecked();

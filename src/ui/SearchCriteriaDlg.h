@@ -7,6 +7,7 @@
 #include <string>
 
 class CLorvaneDoc;
+struct SSearchCriteria;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -33,6 +34,13 @@ class CSearchCriteriaDlg : public QDialog {
 
     // Writes the recent Find Strings with the document's Lorvane in front.
     void SaveRecentFindStrings();
+
+    // Shows the Lorvane, the options and the way of choosing files of
+    // `criteria` (a search being repeated), as if the user had typed and
+    // clicked them: the special characters offered and the options that may
+    // be combined follow, and Begin is enabled as the mode allows (the
+    // document's Search File list counts). Does not pump events.
+    void StartWith(const SSearchCriteria& criteria);
 
     // Clicks and double-clicks of the controls (also used by tests).
     void OnViaFileDialog();

@@ -145,6 +145,7 @@ CStartDirFilterDlg::CStartDirFilterDlg(const SStartDirChoice& choice, std::strin
     m_arrExcludeHistory = choice.arrExcludeHistory;
     for (const std::string& entry : m_arrExcludeHistory)
         m_pExclude->addItem(FromLocal(entry));
+    m_bSubDirs = choice.bSubDirs;
     m_bGitIgnore = choice.bGitIgnore;
     m_bHidden = choice.bHidden;
     WriteControls();

@@ -16,12 +16,14 @@ class QComboBox;
 class QLineEdit;
 
 // What the dialog starts with: the last path and filter, the filter entries
-// whose pattern lists it offers, the last exclusions and the recent ones
-// (newest first) it offers, and the two check boxes' last states.
+// whose pattern lists it offers, whether sub-directories are searched, the
+// last exclusions and the recent ones (newest first) it offers, and the two
+// check boxes' last states.
 struct SStartDirChoice {
     std::string strStartDir;
     std::string strFilter;
     std::vector<std::string> arrFilters;
+    bool bSubDirs = true;
     std::string strExclude;
     std::vector<std::string> arrExcludeHistory;
     bool bGitIgnore = false;

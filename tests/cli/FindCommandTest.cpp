@@ -234,6 +234,41 @@ TEST_F(FindCommandTest, ExclusionsAndHiddenFoldersShapeTheWalkAndAreToldWhenNoth
                         "exclusions, Git's ignore rules and hidden folders\n");
 }
 
+// --no-misses: the same hits, no "No match Found!" line, the other failures
+// kept and numbered 1..n; a "ListMisses" of the settings file does not
+// change a script's listing.
+TEST_F(FindCommandTest, NoMissesLeavesOutOnlyTheFilesWithoutAMatch) {
+    const std::string none1 = m_dir.Write("a.txt", "nothing\n");
+    const std::string hit = m_dir.Write("b.txt", "x abc\n");
+    const std::string none2 = m_dir.Write("c.txt", "none\n");
+    const std::string refused = m_dir.Write("d.exe", "abc\n");
+    const std::string missing = m_dir.Path() + "/missing.txt";
+    const std::vector<std::string> files = {"a.txt", "b.txt", "c.txt", "d.exe", "missing.txt"};
+    const std::string hits = Header("abc") + "     File --- " + hit + "\n00001  x abc\n \n";
+    const std::string title = " \nDidn't find a match or had a problem with the following files:\n";
+    std::vector<std::string> args = {"abc"};
+    args.insert(args.end(), files.begin(), files.end());
+    SResult listed = Find(args);
+    EXPECT_EQ(listed.out, hits + title + "     1) --- " + none1 + " ... No match Found!\n" +
+                              "     2) --- " + none2 + " ... No match Found!\n" + "     3) --- " +
+                              refused + " ... Couldn't Search file\n" + "     4) --- " + missing +
+                              " ... Couldn't Open this file\n \n");
+    args.insert(args.begin(), "--no-misses");
+    const std::string unlisted = hits + title + "     1) --- " + refused +
+                                 " ... Couldn't Search file\n" + "     2) --- " + missing +
+                                 " ... Couldn't Open this file\n \n";
+    for (const char* threads : {"1", "4"}) {
+        std::vector<std::string> withThreads = args;
+        withThreads.insert(withThreads.begin(), {"-j", threads});
+        SResult r = Find(withThreads);
+        EXPECT_EQ(r.nExit, 0) << threads;
+        EXPECT_EQ(r.out, unlisted) << threads;
+    }
+    m_dir.Write("lorvane.ini", "[Preferences]\r\nListMisses=0\r\n");
+    EXPECT_NE(Find({"abc", "a.txt", "b.txt"}).out.find(none1 + " ... No match Found!"),
+              std::string::npos);
+}
+
 TEST_F(FindCommandTest, WildCardsAndRegularExpressionsFindTheirLines) {
     std::string f = m_dir.Write("m.txt", "abc\r\na-c\r\nac\r\ncats\r\ndog\r\n");
     SResult wild = Find({"-W", "a?c", f});

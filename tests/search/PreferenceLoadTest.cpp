@@ -24,6 +24,7 @@ TEST(PreferenceLoad, MissingFileGivesEveryInitialValue) {
     EXPECT_EQ(doc.m_prefs.m_strLastPath, "/home/user/work");
     EXPECT_EQ(doc.m_prefs.m_arrFilters, DefaultFilters());
     EXPECT_TRUE(doc.m_prefs.m_arrFindStrings.empty());
+    EXPECT_TRUE(doc.m_prefs.m_bListMisses);
 }
 
 TEST(PreferenceLoad, JunkFileReadsAsDefaults) {
@@ -95,6 +96,13 @@ const SPrefCase kPrefCases[] = {
      [](const CLorvaneDoc& d) { EXPECT_TRUE(d.m_prefs.m_bSelectFiles); }},
     {"SelectFilesOther", "[Preferences]\nSelect Files=yes\n",
      [](const CLorvaneDoc& d) { EXPECT_FALSE(d.m_prefs.m_bSelectFiles); }},
+    // Files without a match are listed unless the file says "0".
+    {"ListMissesZero", "[Preferences]\nListMisses=0\n",
+     [](const CLorvaneDoc& d) { EXPECT_FALSE(d.m_prefs.m_bListMisses); }},
+    {"ListMissesOne", "[Preferences]\nListMisses=1\n",
+     [](const CLorvaneDoc& d) { EXPECT_TRUE(d.m_prefs.m_bListMisses); }},
+    {"ListMissesEmpty", "[Preferences]\nListMisses=\n",
+     [](const CLorvaneDoc& d) { EXPECT_TRUE(d.m_prefs.m_bListMisses); }},
     {"KeysAndSectionsInAnyCase", "[PREFERENCES]\r\nlastpath=/data\r\nlastfilter=*.log\r\n",
      [](const CLorvaneDoc& d) {
          EXPECT_EQ(d.m_prefs.m_strLastPath, "/data");

@@ -431,6 +431,107 @@ TEST_F(SearchRunTest, HostSeesEveryCallInOrder) {
                                    "wait cursor on\n");
 }
 
+// With "List files without a match" off, the files searched in vain leave
+// no line, whichever way the search found nothing (the plain pre-test, a
+// matcher, a reader thread's probe); every other failure stays, numbered
+// without gaps, and the end of the run counts the hits instead.
+TEST_F(SearchRunTest, MissesOffListsTheSameHitsAndOnlyRealFailures) {
+    struct SCase {
+        const char* name;
+        const char* lorvane;
+        bool bWildCards;
+        bool bRegExp;
+        int nReaders;
+    };
+    const SCase cases[] = {
+        {"plain, read ahead", "cat", false, false, 4},
+        {"plain, one thread", "cat", false, false, 1},
+        {"wild cards", "c?t", true, false, 4},
+        {"regular expression", "c.t", false, true, 1},
+    };
+    const std::string miss1 = m_dir.Write("b.txt", "dog\n");
+    const std::string hits1 = m_dir.Write("a.txt", "one cat\nno\ncat two\n");
+    const std::string refused = m_dir.Write("c.exe", "cat\n");
+    const std::string miss2 = m_dir.Write("d.txt", "cow\nbat\n");
+    const std::string missing = m_dir.Path() + "/missing.txt";
+    const std::string binary = m_dir.Write("e.txt", std::string("c\0t\0\0\0", 6));
+    const std::string hits2 = m_dir.Write("f.txt", "a cut\n");
+    const std::vector<std::string> files = {miss1, hits1, refused, miss2, missing, binary, hits2};
+    for (const SCase& c : cases) {
+        auto run = [&](bool bListMisses, std::string& ready) {
+            CLorvaneDoc doc;
+            CRecordingHost host;
+            doc.m_prefs.m_bListMisses = bListMisses;
+            doc.m_criteria.m_strFindString = c.lorvane;
+            doc.m_criteria.m_bWildCards = c.bWildCards;
+            doc.m_criteria.m_bRegExp = c.bRegExp;
+            doc.m_criteria.m_arrSearchFiles = files;
+            CSearchRun search(doc, host);
+            search.SetReaderThreads(c.nReaders);
+            const SRunSummary summary = search.RunSearch();
+            EXPECT_EQ(summary.nMatchedLines, c.bRegExp || c.bWildCards ? 3 : 2) << c.name;
+            ready = host.m_arrPanes[0];
+            std::vector<std::string> lines;
+            for (std::size_t i = summary.nHeaderLines; i < doc.m_listing.Lines().Count(); ++i)
+                lines.emplace_back(doc.m_listing.Line(i));
+            return lines;
+        };
+        std::string readyOn;
+        std::string readyOff;
+        const std::vector<std::string> listed = run(true, readyOn);
+        const std::vector<std::string> unlisted = run(false, readyOff);
+        std::vector<std::string> hits = {"     File --- " + hits1, "00001  one cat",
+                                         "00003  cat two", " "};
+        if (c.bRegExp || c.bWildCards)
+            hits = hits + std::vector<std::string>{"     File --- " + hits2, "00001  a cut", " "};
+        const std::vector<std::string> failures = {
+            " ",
+            "Didn't find a match or had a problem with the following files:",
+            "     1) --- " + refused + " ... Couldn't Search file",
+            "     2) --- " + missing + " ... Couldn't Open this file",
+            "     3) --- " + binary + " ... Is NOT a text file!",
+            " "};
+        EXPECT_EQ(unlisted, hits + failures) << c.name;
+        // The same run with misses listed holds them, numbered among the rest.
+        std::vector<std::string> withMisses;
+        for (const std::string& line : listed) {
+            if (line.ends_with("No match Found!"))
+                withMisses.push_back(line);
+        }
+        EXPECT_EQ(withMisses.size(), c.bRegExp || c.bWildCards ? 2u : 3u) << c.name;
+        EXPECT_EQ(readyOn, "Ready") << c.name;
+        EXPECT_EQ(readyOff, c.bRegExp || c.bWildCards ? "Ready: 3 hit lines in 2 files"
+                                                      : "Ready: 2 hit lines in 1 file")
+            << c.name;
+    }
+}
+
+TEST_F(SearchRunTest, MissesOffAndNothingFoundListsNoFailureBlock) {
+    m_doc.m_prefs.m_bListMisses = false;
+    auto listing = Run("zebra", {m_dir.Write("a.txt", "cat\n"), m_dir.Write("b.txt", "dog\n")});
+    EXPECT_EQ(listing, Header("zebra"));
+    EXPECT_EQ(m_summary.nFailures, 0);
+    EXPECT_EQ(m_host.m_arrPanes[0], "Ready: 0 hit lines in 0 files");
+}
+
+TEST(ReadyText, SaysWhatWasFoundAndWhatWasLeftOut) {
+    struct SCase {
+        SReadyStatus status;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {{}, "Ready"},
+        {{false, 14, 3, 0, 0}, "Ready"},
+        {{true, 14, 3, 0, 0}, "Ready: 14 hit lines in 3 files"},
+        {{true, 1, 1, 0, 0}, "Ready: 1 hit line in 1 file"},
+        {{true, 0, 0, 0, 0}, "Ready: 0 hit lines in 0 files"},
+        {{false, 14, 3, 2, 1}, "Ready: 2 files and 1 folder left out"},
+        {{true, 14, 3, 1, 0}, "Ready: 14 hit lines in 3 files; 1 file and 0 folders left out"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(ReadyText(c.status), c.expected);
+}
+
 } // namespace
 
 namespace {

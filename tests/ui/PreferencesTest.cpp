@@ -142,6 +142,11 @@ class CPreferencesTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(Shown(dialog),
                  (QStringList{"6", "12", "2", "\"/opt/my editor/edit\" --line=%l \"%f\"", ticks}));
+        // "List files without a match" shows the document's value too.
+        QCOMPARE(Child<QCheckBox>(dialog, "IDC_LIST_MISSES")->isChecked(), true);
+        doc->m_prefs.m_bListMisses = false;
+        CPreferencesDlg quiet(*doc, m_strIni);
+        QVERIFY(!Child<QCheckBox>(quiet, "IDC_LIST_MISSES")->isChecked());
         QCOMPARE(QApplication::focusWidget(), Field(dialog, "IDC_TAB_SPACES"));
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Preferences"));
@@ -182,45 +187,55 @@ class CPreferencesTest : public QObject {
         QTest::addColumn<QString>("thickness");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<bool>("byFileDialog");
+        QTest::addColumn<bool>("listMisses"); // "List files without a match"
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("plain values, directory mode")
             << "8"
             << "30"
             << "5"
-            << "kate --line %l %f" << false
+            << "kate --line %l %f" << false << true
             << QByteArray("[Preferences]\r\nEditor=kate --line %l %f\r\nBorder=5\r\nExpandTab=8\r\n"
-                          "Select Files=0\r\nMaxSaveStrings=30\r\n");
+                          "Select Files=0\r\nMaxSaveStrings=30\r\nListMisses=1\r\n");
         QTest::newRow("blanks around the digits, the ends of each range")
             << " 24 "
             << "\t100 "
             << " 20"
-            << "code --goto %f:%l" << true
+            << "code --goto %f:%l" << true << true
             << QByteArray(
                    "[Preferences]\r\nEditor=code --goto %f:%l\r\nBorder=20\r\nExpandTab=24\r\n"
-                   "Select Files=1\r\nMaxSaveStrings=100\r\n");
+                   "Select Files=1\r\nMaxSaveStrings=100\r\nListMisses=1\r\n");
         QTest::newRow("the low ends")
             << "1"
             << "1"
             << "1"
-            << "gedit +%l %f" << true
+            << "gedit +%l %f" << true << true
             << QByteArray("[Preferences]\r\nEditor=gedit +%l %f\r\nBorder=1\r\n"
-                          "ExpandTab=1\r\nSelect Files=1\r\nMaxSaveStrings=1\r\n");
+                          "ExpandTab=1\r\nSelect Files=1\r\nMaxSaveStrings=1\r\nListMisses=1\r\n");
         // A read takes one pair of enclosing quotes off: the command gets one
         // more pair, so it comes back as typed.
         QTest::newRow("a command that begins and ends with a double quote")
             << "4"
             << "20"
             << "3"
-            << "\"/opt/my editor/edit\" --line=%l \"%f\"" << true
+            << "\"/opt/my editor/edit\" --line=%l \"%f\"" << true << true
             << QByteArray("[Preferences]\r\nEditor=\"\"/opt/my editor/edit\" --line=%l \"%f\"\"\r\n"
-                          "Border=3\r\nExpandTab=4\r\nSelect Files=1\r\nMaxSaveStrings=20\r\n");
+                          "Border=3\r\nExpandTab=4\r\nSelect Files=1\r\nMaxSaveStrings=20\r\n"
+                          "ListMisses=1\r\n");
         QTest::newRow("the default editor in capitals is written")
             << "4"
             << "20"
             << "3"
-            << "XDG-OPEN" << false
+            << "XDG-OPEN" << false << true
             << QByteArray("[Preferences]\r\nEditor=XDG-OPEN\r\nBorder=3\r\nExpandTab=4\r\n"
-                          "Select Files=0\r\nMaxSaveStrings=20\r\n");
+                          "Select Files=0\r\nMaxSaveStrings=20\r\nListMisses=1\r\n");
+        // Unticked, a search lists no "No match Found!" line.
+        QTest::newRow("files without a match not listed")
+            << "4"
+            << "20"
+            << "3"
+            << "gvim +%l %f" << false << false
+            << QByteArray("[Preferences]\r\nEditor=gvim +%l %f\r\nBorder=3\r\nExpandTab=4\r\n"
+                          "Select Files=0\r\nMaxSaveStrings=20\r\nListMisses=0\r\n");
     }
     void saveWritesTheKeysThatANewDocumentReads() {
         QFETCH(QString, tab);
@@ -228,12 +243,16 @@ class CPreferencesTest : public QObject {
         QFETCH(QString, thickness);
         QFETCH(QString, editor);
         QFETCH(bool, byFileDialog);
+        QFETCH(bool, listMisses);
         QFETCH(QByteArray, file);
         auto doc = NewDoc();
         CPreferencesDlg dialog(*doc, m_strIni);
         Fill(dialog, tab, find, thickness, editor);
         if (!byFileDialog)
             Child<QCheckBox>(dialog, "IDC_BY_START_DIR")->click();
+        QVERIFY(Child<QCheckBox>(dialog, "IDC_LIST_MISSES")->isChecked()); // the document's value
+        if (!listMisses)
+            Child<QCheckBox>(dialog, "IDC_LIST_MISSES")->click();
         Click(dialog, "IDC_PREF_SAVE");
         QCOMPARE(m_arrMessages, QStringList());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -246,6 +265,7 @@ class CPreferencesTest : public QObject {
             QCOMPARE(read->m_prefs.m_nBorder, thickness.trimmed().toInt());
             QCOMPARE(QString::fromStdString(read->m_prefs.m_strEditor), editor);
             QCOMPARE(read->m_prefs.m_bSelectFiles, byFileDialog);
+            QCOMPARE(read->m_prefs.m_bListMisses, listMisses);
         }
     }
 

@@ -317,6 +317,37 @@ class CSearchTest : public QObject {
         QVERIFY(frame->MdiArea()->subWindowList().first()->close());
     }
 
+    // "List files without a match" off in the settings file: the window
+    // lists the same hits, no "No match Found!" line, the other failures
+    // numbered 1..n, and the status bar counts the hits.
+    void aSearchWithoutListingMisses() {
+        WritePrivateProfileStringA("Preferences", "ListMisses", "0", m_strIni);
+        const QString tree = m_pSandbox->Path() + "/tree";
+        WriteTestFile(tree + "/a.txt", "none\n");
+        WriteTestFile(tree + "/b.txt", "one needle\nnone\nneedle two\n");
+        WriteTestFile(tree + "/c.exe", "needle\n");
+        WriteTestFile(tree + "/d.txt", "none\n");
+        WriteTestFile(tree + "/e.txt", QByteArray("needle\0", 7));
+        WriteTestFile(tree + "/f.txt", "needle\n");
+        AnswerSearchDialogs("needle", tree);
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CMainFrame* frame = app.MainFrame();
+        CLorvaneDocument* document = frame->Docs().Document(0);
+        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        const QStringList listing = Listing(*document);
+        QCOMPARE(listing.mid(5),
+                 (QStringList{"     File --- " + tree + "/b.txt", "00001  one needle",
+                              "00003  needle two", " ", "     File --- " + tree + "/f.txt",
+                              "00001  needle", " ", " ",
+                              "Didn't find a match or had a problem with the following files:",
+                              "     1) --- " + tree + "/c.exe ... Couldn't Search file",
+                              "     2) --- " + tree + "/e.txt ... Is NOT a text file!", " "}));
+        auto* view = qobject_cast<CChildFrame*>(frame->MdiArea()->subWindowList().first())->View();
+        QCOMPARE(view->Model()->rowCount(), listing.size());
+        QCOMPARE(frame->StatusPane(0)->text(), QStringLiteral("Ready: 3 hit lines in 2 files"));
+    }
+
     // The start directory dialog of a new window's search starts with the
     // last path and filter; cancelling it ends the search with its line and
     // leaves the remembered path alone.
