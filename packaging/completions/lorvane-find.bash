@@ -34,7 +34,7 @@ _lorvane_find() {
         COMPREPLY=($(compgen -W '--match-case --whole-word --wildcards --regexp
             --unix-file --dir= --filter= --subdirs --exclude= --git-ignore --hidden
             --format= --after-context= --before-context= --context= --color=
-            --expand-tab= --output= --ini= --threads= --quiet --help --version' -- "$cur"))
+            --expand-tab= --output= --ini= --threads= --no-misses --quiet --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi
