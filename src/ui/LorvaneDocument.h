@@ -6,7 +6,9 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CChildFrame;
@@ -23,6 +25,12 @@ class CLorvaneDocument {
     const std::string& PathName() const { return m_strPathName; }
     void SetPathName(std::string strPath) { m_strPathName = std::move(strPath); }
     QList<CChildFrame*>& Frames() { return m_arrFrames; }
+    // When the listing was made: its search's start, or the time its result
+    // file was last written. A file changed later may no longer hold what
+    // the listing shows. Unset when not known.
+    using TimePoint = std::chrono::system_clock::time_point;
+    const std::optional<TimePoint>& SearchStart() const { return m_searchStart; }
+    void SetSearchStart(std::optional<TimePoint> when) { m_searchStart = when; }
 
     // An operation that pumps events (a search, a frame build, a file read)
     // holds the document busy; a busy document is never destroyed under it.
@@ -43,6 +51,7 @@ class CLorvaneDocument {
     QString m_strTitle;
     std::string m_strPathName;
     QList<CChildFrame*> m_arrFrames;
+    std::optional<TimePoint> m_searchStart;
     int m_nBusy = 0;
     bool m_bCloseRequested = false;
     bool m_bStopAsked = false;

@@ -12,6 +12,7 @@
 class CListingDelegate;
 class CListingModel;
 class CLorvaneDocument;
+class CPreviewPane;
 class QListView;
 class QMenu;
 class QModelIndex;
@@ -38,6 +39,8 @@ class CLorvaneView : public QWidget {
     CLorvaneDocument& Document() { return m_document; }
     QListView* List() const { return m_pList; }
     CListingModel* Model() const { return m_pModel; }
+    // The preview below the list.
+    CPreviewPane* Preview() const { return m_pPreview; }
     // A search or a frame build of this view is under way (it pumps events).
     bool IsBusy() const { return m_nBusy > 0; }
 
@@ -147,6 +150,7 @@ class CLorvaneView : public QWidget {
     CListingModel* m_pModel;
     CListingDelegate* m_pDelegate;
     QListView* m_pList;
+    CPreviewPane* m_pPreview;
     int m_nFrameSize;
     int m_nPendingRows = 0;
     int m_nMaxLinePixels = 0;           // width of the widest line of the shown frame
