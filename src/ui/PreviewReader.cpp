@@ -56,8 +56,8 @@ std::optional<SFileLines> ReadFileLines(const std::string& path, unsigned nFirst
     CFileHandle file = OpenForReading(path);
     if (!file.IsOpen()) {
         out.nErrno = errno;
-        out.eNotice = errno == ENOENT || errno == ENOTDIR ? EPreviewNotice::Gone
-                                                         : EPreviewNotice::Unreadable;
+        out.eNotice =
+            errno == ENOENT || errno == ENOTDIR ? EPreviewNotice::Gone : EPreviewNotice::Unreadable;
         return out;
     }
     struct stat st {};
@@ -142,8 +142,8 @@ struct SWindowText {
         return arrStarts[i] + lines.arrLines[i].size();
     }
     std::size_t LineOf(std::size_t nPos) const {
-        return static_cast<std::size_t>(
-            std::upper_bound(arrStarts.begin(), arrStarts.end(), nPos) - arrStarts.begin() - 1);
+        return static_cast<std::size_t>(std::upper_bound(arrStarts.begin(), arrStarts.end(), nPos) -
+                                        arrStarts.begin() - 1);
     }
 };
 
@@ -404,14 +404,15 @@ void CPreviewReader::Run() {
         m_pending.reset();
         const std::uint64_t nTicket = m_nTicket.load();
         lock.unlock();
-        std::optional<SPreview> preview = ReadPreview(
-            request, [&] { return m_bQuitNow.load() || m_nTicket.load() != nTicket; });
+        std::optional<SPreview> preview =
+            ReadPreview(request, [&] { return m_bQuitNow.load() || m_nTicket.load() != nTicket; });
         if (preview) {
             auto result = std::make_shared<SPreview>(std::move(*preview));
             QMetaObject::invokeMethod(
                 this, [this, nTicket, result] { Deliver(nTicket, std::move(*result)); },
                 Qt::QueuedConnection);
         }
+        ++m_nDone;
         lock.lock();
     }
 }

@@ -93,6 +93,9 @@ class CPreviewReader : public QObject {
     void Cancel();
     // A request has been made whose result is not delivered yet.
     bool IsReading() const { return m_bReading; }
+    // How many requests the worker has finished with (its result sent on
+    // its way to this object's thread, or dropped); any thread may ask.
+    std::uint64_t ReadsDone() const { return m_nDone.load(); }
 
   private:
     void Run();
@@ -105,6 +108,7 @@ class CPreviewReader : public QObject {
     bool m_bQuit = false;                     // guarded by m_mutex
     std::atomic<std::uint64_t> m_nTicket{0};  // the newest request's number
     std::atomic<bool> m_bQuitNow{false};
+    std::atomic<std::uint64_t> m_nDone{0};
     bool m_bReading = false; // window thread only
     std::thread m_worker;    // started with the first request
 };

@@ -16,6 +16,7 @@
 #include "ui/LorvaneView.h"
 #include "ui/MainFrame.h"
 #include "ui/PreviewPane.h"
+#include "ui/PreviewReader.h"
 #include "ui/PreviewText.h"
 
 #include <QAction>
@@ -25,9 +26,11 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -107,8 +110,8 @@ class CPreviewTest : public QObject {
             return false;
         CLorvaneDocument* document = m_pApp->MainFrame()->Docs().Document(0);
         m_pView = document->Frames().first()->View();
-        return QTest::qWaitFor(
-            [&] { return document->Doc().m_bStarted && !document->IsBusy(); }, 10000);
+        return QTest::qWaitFor([&] { return document->Doc().m_bStarted && !document->IsBusy(); },
+                               10000);
     }
     // The row whose listing line is `line` ("%TREE%" standing for the tree).
     QModelIndex Row(QByteArray line) const {
@@ -169,6 +172,8 @@ class CPreviewTest : public QObject {
                       NumberedLines(5, {{3, "\xc3\xbc\xf0\x9f\x98\x80 needle"}}));
         WriteTestFile(m_strTree + "/tabs.txt", NumberedLines(5, {{3, "\tneedle\tx"}}));
         WriteTestFile(m_strTree + "/crlf.txt", NumberedLines(5, {{3, "needle crlf"}}, "\r\n"));
+        WriteTestFile(m_strTree + "/long.txt",
+                      NumberedLines(5, {{3, "needle " + QByteArray(3000, 'x')}}));
     }
     void cleanup() {
         m_pApp.reset();
@@ -184,16 +189,13 @@ class CPreviewTest : public QObject {
         QTest::addColumn<QStringList>("highlights");
         const QString needle = QStringLiteral("needle");
         const QString twoLines = QStringLiteral("alpha\\nbeta");
-        const std::map<int, QString> mid{{10, "the needle of line 10"},
-                                         {12, "a second needle"}};
+        const std::map<int, QString> mid{{10, "the needle of line 10"}, {12, "a second needle"}};
         QTest::newRow("a hit in the middle")
-            << needle << QByteArray("00010  the needle of line 10") << 7u
-            << ShownLines(7, 13, mid) << QList<unsigned>{10}
-            << QStringList{"10:needle", "12:needle"};
-        QTest::newRow("a hit near the top")
-            << needle << QByteArray("00002  needle at the top") << 1u
-            << ShownLines(1, 5, {{2, "needle at the top"}}) << QList<unsigned>{2}
-            << QStringList{"2:needle"};
+            << needle << QByteArray("00010  the needle of line 10") << 7u << ShownLines(7, 13, mid)
+            << QList<unsigned>{10} << QStringList{"10:needle", "12:needle"};
+        QTest::newRow("a hit near the top") << needle << QByteArray("00002  needle at the top")
+                                            << 1u << ShownLines(1, 5, {{2, "needle at the top"}})
+                                            << QList<unsigned>{2} << QStringList{"2:needle"};
         QTest::newRow("a hit on the last line, without a line feed")
             << needle << QByteArray("00020  the last needle") << 17u
             << ShownLines(17, 20, {{20, "the last needle"}}) << QList<unsigned>{20}
@@ -217,20 +219,23 @@ class CPreviewTest : public QObject {
             << QStringList{""} << QList<unsigned>{} << QStringList{};
         QTest::newRow("Windows-1252 text")
             << needle << QByteArray("00003  caf\xe9 needle") << 1u
-            << ShownLines(1, 5, {{3, QStringLiteral("caf\u00e9 needle")}})
-            << QList<unsigned>{3} << QStringList{"3:needle"};
+            << ShownLines(1, 5, {{3, QStringLiteral("caf\u00e9 needle")}}) << QList<unsigned>{3}
+            << QStringList{"3:needle"};
         QTest::newRow("UTF-8 text, a character outside the BMP before the match")
             << needle << QByteArray("00003  \xc3\xbc\xf0\x9f\x98\x80 needle") << 1u
             << ShownLines(1, 5, {{3, QString::fromUtf8("\xc3\xbc\xf0\x9f\x98\x80 needle")}})
             << QList<unsigned>{3} << QStringList{"3:needle"};
-        QTest::newRow("tabs as the file has them")
-            << needle << QByteArray("00003      needle    x") << 1u
-            << ShownLines(1, 5, {{3, "\tneedle\tx"}}) << QList<unsigned>{3}
-            << QStringList{"3:needle"};
-        QTest::newRow("CR LF line ends")
-            << needle << QByteArray("00003  needle crlf") << 1u
-            << ShownLines(1, 5, {{3, "needle crlf"}}) << QList<unsigned>{3}
-            << QStringList{"3:needle"};
+        QTest::newRow("tabs as the file has them") << needle << QByteArray("00003      needle    x")
+                                                   << 1u << ShownLines(1, 5, {{3, "\tneedle\tx"}})
+                                                   << QList<unsigned>{3} << QStringList{"3:needle"};
+        QTest::newRow("CR LF line ends") << needle << QByteArray("00003  needle crlf") << 1u
+                                         << ShownLines(1, 5, {{3, "needle crlf"}})
+                                         << QList<unsigned>{3} << QStringList{"3:needle"};
+        // The listing cuts the line at 2047 bytes; the preview shows it whole.
+        QTest::newRow("a line longer than a listing line")
+            << needle << QByteArray("00003  needle " + QByteArray(2047 - 14, 'x')) << 1u
+            << ShownLines(1, 5, {{3, "needle " + QString(3000, QLatin1Char('x'))}})
+            << QList<unsigned>{3} << QStringList{"3:needle"};
     }
     void showsTheFileAroundTheChosenLine() {
         QFETCH(QString, lorvane);
@@ -258,15 +263,15 @@ class CPreviewTest : public QObject {
     }
 
     void saysWhenTheFileIsNoLongerWhatTheListingShows_data() {
-        // Written after the search; "keep": the file is left alone; empty: deleted.
+        // Written after the search; "keep": the file is left alone; empty:
+        // deleted; "folder": a folder in its place; "EIO": its reads fail.
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("modified");       // seconds from now; 0: left as it is
+        QTest::addColumn<int>("modified"); // seconds from now; 0: left as it is
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QStringList>("lines");
         const QByteArray same =
             NumberedLines(20, {{10, "the needle of line 10"}, {12, "a second needle"}});
-        const std::map<int, QString> mid{{10, "the needle of line 10"},
-                                         {12, "a second needle"}};
+        const std::map<int, QString> mid{{10, "the needle of line 10"}, {12, "a second needle"}};
         QTest::newRow("unchanged")
             << QByteArray("keep") << 0 << QString() << ShownLines(7, 13, mid);
         QTest::newRow("written after the search")
@@ -278,6 +283,12 @@ class CPreviewTest : public QObject {
         QTest::newRow("the file no longer reaches the hit")
             << NumberedLines(8, {}) << -3600 << QString(kPreviewChanged) << ShownLines(7, 8, {});
         QTest::newRow("deleted") << QByteArray() << 0 << QString(kPreviewGone) << QStringList{""};
+        QTest::newRow("a folder in its place")
+            << QByteArray("folder") << 0 << QString("The file is not a regular file.")
+            << QStringList{""};
+        QTest::newRow("its read fails")
+            << QByteArray("EIO") << 0 << QString("The file cannot be read: Input/output error")
+            << QStringList{""};
     }
     void saysWhenTheFileIsNoLongerWhatTheListingShows() {
         QFETCH(QByteArray, content);
@@ -286,9 +297,18 @@ class CPreviewTest : public QObject {
         QFETCH(QStringList, lines);
         QVERIFY(Search(QStringLiteral("needle")));
         const QString path = m_strTree + "/mid.txt";
-        if (content.isEmpty())
+        std::optional<CSysCallsOverride> seam;
+        if (content.isEmpty() || content == "folder")
             QVERIFY(QFile::remove(path));
-        else if (content != "keep")
+        if (content == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (content == "EIO") {
+            seam.emplace();
+            SysCalls().Read = [](int, void*, size_t) -> ssize_t {
+                errno = EIO;
+                return -1;
+            };
+        } else if (!content.isEmpty() && content != "keep")
             WriteTestFile(path, content);
         if (modified != 0)
             SetModified(path, modified);
@@ -296,6 +316,7 @@ class CPreviewTest : public QObject {
         QCOMPARE(Notice(), notice);
         QCOMPARE(Lines(), lines);
         // A line chosen next in a file as it was has no note.
+        seam.reset();
         QVERIFY(Choose("00002  needle at the top"));
         QCOMPARE(Notice(), QString());
     }
@@ -313,8 +334,8 @@ class CPreviewTest : public QObject {
         QCOMPARE(Text()->FirstLineNumber(), 10u);
         context->setValue(50);
         QTRY_VERIFY(!Pane()->IsReading());
-        QCOMPARE(Lines(), ShownLines(1, 20, {{10, "the needle of line 10"},
-                                             {12, "a second needle"}}));
+        QCOMPARE(Lines(),
+                 ShownLines(1, 20, {{10, "the needle of line 10"}, {12, "a second needle"}}));
         context->setValue(1);
         QCOMPARE(GetPrivateProfileIntA("Preferences", "PreviewContext", -1, m_pSandbox->Ini()), 1);
         // A new window starts with the number remembered.
@@ -368,20 +389,40 @@ class CPreviewTest : public QObject {
         QCOMPARE(m_pSandbox->m_arrStarted, (std::vector<Words>{expected, expected}));
     }
 
-    // The window goes on while a read is held in the worker, and a line
-    // chosen meanwhile overtakes it: the held read's text never shows.
-    void aNewerChoiceOvertakesAReadUnderWay() {
+    // A line chosen while the preview of another is under way overtakes it:
+    // the older text never shows, whether the worker is still reading it
+    // (the window goes on meanwhile) or has sent it but the window has not
+    // taken it yet.
+    void aNewerChoiceOvertakesAnOlderRead_data() {
+        QTest::addColumn<bool>("bSent");
+        QTest::newRow("held in the worker's read") << false;
+        QTest::newRow("sent, not yet taken") << true;
+    }
+    void aNewerChoiceOvertakesAnOlderRead() {
+        QFETCH(bool, bSent);
         QVERIFY(Search(QStringLiteral("needle")));
         QStringList shown;
         connect(Text(), &QPlainTextEdit::textChanged, this,
                 [&] { shown << Text()->toPlainText(); });
+        auto* reader = Pane()->findChild<CPreviewReader*>();
+        QVERIFY(reader != nullptr);
+        const std::uint64_t nDone = reader->ReadsDone();
         g_nGatedReads = 0;
-        g_bGateOpen = false;
+        g_bGateOpen = bSent;
         {
             CSysCallsOverride seam;
             SysCalls().Read = GatedRead;
             m_pView->List()->setCurrentIndex(Row("00010  the needle of line 10"));
-            QTRY_VERIFY(g_nGatedReads > 0); // the worker waits in its read
+            if (bSent) {
+                // The window's thread waits here without taking events, so
+                // the result waits for it, already sent.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (reader->ReadsDone() == nDone && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                QVERIFY(reader->ReadsDone() > nDone);
+            } else {
+                QTRY_VERIFY(g_nGatedReads > 0); // the worker waits in its read
+            }
             m_pView->List()->setCurrentIndex(Row("00002  needle at the top"));
             QVERIFY(Pane()->IsReading());
             g_bGateOpen = true;
