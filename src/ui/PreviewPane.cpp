@@ -28,8 +28,7 @@ constexpr int kMaxContext = 50;
 
 } // namespace
 
-CPreviewPane::CPreviewPane(CLorvaneDocument& document, std::string strSettingsFile,
-                           QWidget* parent)
+CPreviewPane::CPreviewPane(CLorvaneDocument& document, std::string strSettingsFile, QWidget* parent)
     : QWidget(parent), m_document(document), m_strSettingsFile(std::move(strSettingsFile)),
       m_pNotice(new QLabel(this)), m_pContext(new QSpinBox(this)), m_pText(new CPreviewText(this)),
       m_pReader(new CPreviewReader([this](SPreview preview) { OnPreviewRead(std::move(preview)); },
@@ -159,10 +158,10 @@ std::shared_ptr<const CMatchSpanFinder> CPreviewPane::Finder() {
             return nullptr;
         m_pFinder = std::make_shared<const CMatchSpanFinder>(criteria);
         const SPreparedFindString prepared =
-            PrepareFindString(criteria.m_strFindString, criteria.m_bRegExp,
-                              criteria.m_bUnixFile, criteria.m_bWholeWord);
-        m_nHitLineFeeds =
-            static_cast<unsigned>(std::count(prepared.strBytes.begin(), prepared.strBytes.end(), '\n'));
+            PrepareFindString(criteria.m_strFindString, criteria.m_bRegExp, criteria.m_bUnixFile,
+                              criteria.m_bWholeWord);
+        m_nHitLineFeeds = static_cast<unsigned>(
+            std::count(prepared.strBytes.begin(), prepared.strBytes.end(), '\n'));
     }
     return m_pFinder;
 }
@@ -183,10 +182,10 @@ void CPreviewPane::Refresh() {
         const std::size_t mark = m_strRowText.rfind(kReasonMark);
         m_pReader->Cancel();
         m_pNotice->clear();
-        m_pText->ShowMessage(mark == std::string::npos
-                                 ? QString()
-                                 : DisplayText(std::string_view(m_strRowText)
-                                                   .substr(mark + kReasonMark.size())));
+        m_pText->ShowMessage(
+            mark == std::string::npos
+                ? QString()
+                : DisplayText(std::string_view(m_strRowText).substr(mark + kReasonMark.size())));
         return;
     }
     const CLorvaneDoc& doc = m_document.Doc();
@@ -215,11 +214,10 @@ void CPreviewPane::OnPreviewRead(SPreview preview) {
         m_pNotice->setText(QString::fromLatin1(kPreviewGone));
         break;
     case EPreviewNotice::Unreadable:
-        m_pNotice->setText(
-            preview.nErrno != 0
-                ? QStringLiteral("The file cannot be read: %1")
-                      .arg(QString::fromLocal8Bit(std::strerror(preview.nErrno)))
-                : QStringLiteral("The file is not a regular file."));
+        m_pNotice->setText(preview.nErrno != 0
+                               ? QStringLiteral("The file cannot be read: %1")
+                                     .arg(QString::fromLocal8Bit(std::strerror(preview.nErrno)))
+                               : QStringLiteral("The file is not a regular file."));
         break;
     }
     if (preview.arrLines.empty()) {
