@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -136,6 +137,13 @@ void CPreviewPane::SetTextFont(const QFont& font) {
 
 int CPreviewPane::Context() const {
     return m_pContext->value();
+}
+
+QSize CPreviewPane::sizeHint() const {
+    const int nLines = 2 * kDefaultContext + 1;
+    const int nText = nLines * m_pText->fontMetrics().lineSpacing() + 2 * m_pText->frameWidth() +
+                      2 * static_cast<int>(m_pText->document()->documentMargin());
+    return {QWidget::sizeHint().width(), m_pContext->sizeHint().height() + 2 + nText};
 }
 
 bool CPreviewPane::IsReading() const {

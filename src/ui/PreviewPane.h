@@ -59,6 +59,9 @@ class CPreviewPane : public QWidget {
     int Context() const;
     // A read was asked for whose text is not shown yet.
     bool IsReading() const;
+    // As high as the context of a one-line hit at the default context, so
+    // a new window gives most of its room to the list.
+    QSize sizeHint() const override;
 
     // The "ShowPreview" setting of `strSettingsFile`, and writing it.
     static bool ShownSetting(const std::string& strSettingsFile);
