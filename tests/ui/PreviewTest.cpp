@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTest>
 
 #include <atomic>
@@ -319,6 +320,61 @@ class CPreviewTest : public QObject {
         seam.reset();
         QVERIFY(Choose("00002  needle at the top"));
         QCOMPARE(Notice(), QString());
+    }
+
+    // A listing read from a result file was made when that file was
+    // written: a searched file written later has changed.
+    void aSavedListingComparesWithTheTimeItWasWritten_data() {
+        QTest::addColumn<int>("listingAge"); // seconds before now
+        QTest::addColumn<int>("fileAge");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("the file is older") << 60 << 120 << QString();
+        QTest::newRow("the file is newer") << 120 << 60 << QString(kPreviewChanged);
+    }
+    void aSavedListingComparesWithTheTimeItWasWritten() {
+        QFETCH(int, listingAge);
+        QFETCH(int, fileAge);
+        QFETCH(QString, notice);
+        QVERIFY(Search(QStringLiteral("needle")));
+        const QString listing = m_pSandbox->Path() + "/saved.lst";
+        CDocManager& docs = m_pApp->MainFrame()->Docs();
+        QVERIFY(docs.SaveDocument(m_pView->Document(), listing.toStdString()));
+        SetModified(listing, -listingAge);
+        SetModified(m_strTree + "/mid.txt", -fileAge);
+        CLorvaneDocument* opened = docs.OpenDocument(listing.toStdString());
+        QVERIFY(opened != nullptr);
+        m_pView = opened->Frames().first()->View();
+        QTRY_VERIFY(m_pView->Pager().m_bFrameBuilt);
+        QVERIFY(Choose("00010  the needle of line 10"));
+        QCOMPARE(Notice(), notice);
+        QCOMPARE(Lines(),
+                 ShownLines(7, 13, {{10, "the needle of line 10"}, {12, "a second needle"}}));
+        QCOMPARE(Marked(), QList<unsigned>{10});
+    }
+
+    // The pane's height set by dragging the splitter is what the next
+    // window starts with.
+    void theSplitterIsRemembered() {
+        QVERIFY(Search(QStringLiteral("needle")));
+        CMainFrame* frame = m_pApp->MainFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        auto* splitter = Child<QSplitter>(*m_pView, "PreviewSplitter");
+        QTRY_VERIFY(Pane()->height() > 0);
+        const int before = Pane()->height();
+        QWidget* handle = splitter->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(0, 30));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 30));
+        QTRY_COMPARE(Pane()->height(), before + 30);
+        QTRY_COMPARE(QString::fromStdString(GetPrivateProfileStringA(
+                         "Preferences", "PreviewSplitter", "", m_pSandbox->Ini())),
+                     QStringLiteral("%1,%2").arg(splitter->sizes()[0]).arg(before + 30));
+        CLorvaneDocument& document = m_pView->Document();
+        frame->Docs().NewWindow(document);
+        CPreviewPane* other = document.Frames().last()->View()->Preview();
+        QVERIFY(QTest::qWaitForWindowExposed(other));
+        QTRY_COMPARE(other->height(), before + 30);
     }
 
     void theContextLinesFollowTheSpinBoxAndAreRemembered() {
