@@ -246,6 +246,9 @@ class CPreviewTest : public QObject {
         QFETCH(QList<unsigned>, marked);
         QFETCH(QStringList, highlights);
         QVERIFY(Search(lorvane));
+        // A line that shows no file takes away what the line before showed.
+        if (first == 0)
+            QVERIFY(Choose("00010  the needle of line 10"));
         m_pView->List()->setCurrentIndex(Row(row));
         // The file is read by the worker: its text comes later, through
         // the event loop.
