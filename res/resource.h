@@ -83,3 +83,5 @@ inline constexpr int IDC_PAGE = 1034;
 
 // File > Search Again: a new search starting from the active window's criteria
 inline constexpr int ID_FILE_SEARCH_AGAIN = 32810;
+// The preview pane
+inline constexpr int ID_VIEW_PREVIEW = 32821;

@@ -8,6 +8,7 @@
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
 #include "ui/MessageBox.h"
+#include "ui/PreviewReader.h"
 #include "ui/ReadHost.h"
 
 #include <QMdiArea>
@@ -152,6 +153,7 @@ CLorvaneDocument* CDocManager::OpenDocument(const std::string& path) {
         return nullptr;
     }
     raw->SetPathName(path);
+    raw->SetSearchStart(FileModificationTime(path));
     NewWindow(*raw);
     emit DocumentsChanged(Count());
     emit ResultFileUsed(QString::fromLocal8Bit(path));

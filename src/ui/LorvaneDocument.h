@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,12 @@ class CLorvaneDocument {
     // nothing for a new search.
     const std::optional<SSearchCriteria>& RepeatedCriteria() const { return m_repeated; }
     void SetRepeatedCriteria(SSearchCriteria criteria) { m_repeated = std::move(criteria); }
+    // When the listing was made: its search's start, or the time its result
+    // file was last written. A file changed later may no longer hold what
+    // the listing shows. Unset when not known.
+    using TimePoint = std::chrono::system_clock::time_point;
+    const std::optional<TimePoint>& SearchStart() const { return m_searchStart; }
+    void SetSearchStart(std::optional<TimePoint> when) { m_searchStart = when; }
 
     // An operation that pumps events (a search, a frame build, a file read)
     // holds the document busy; a busy document is never destroyed under it.
@@ -50,6 +57,7 @@ class CLorvaneDocument {
     std::string m_strPathName;
     QList<CChildFrame*> m_arrFrames;
     std::optional<SSearchCriteria> m_repeated;
+    std::optional<TimePoint> m_searchStart;
     int m_nBusy = 0;
     bool m_bCloseRequested = false;
     bool m_bStopAsked = false;

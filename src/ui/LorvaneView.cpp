@@ -18,12 +18,14 @@
 #include "ui/MessageBox.h"
 #include "ui/PreferencesDlg.h"
 #include "ui/SearchAgain.h"
+#include "ui/PreviewPane.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/StartDirFilterDlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -32,6 +34,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,7 +48,9 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
       m_run(document.Doc(), m_host),
       m_pModel(new CListingModel(document.Doc().m_listing.Lines(), this)),
       m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
-      m_pCommands(new CListCommands(*this)), m_nFrameSize(settings.nFrameSize),
+      m_pCommands(new CListCommands(*this)),
+      m_pPreview(new CPreviewPane(document, settings.strSettingsFile, this)),
+      m_nFrameSize(settings.nFrameSize),
       m_pager([this] { return IsBusy(); },
               [this](int nFrame, bool bSelectLast) { ShowFrame(nFrame, bSelectLast); }, *this) {
     setObjectName(QStringLiteral("CLorvaneView"));
@@ -62,7 +67,10 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
     m_pList->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_pDelegate->Measure(m_pList->font());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pList);
+    layout->addWidget(m_pPreview->PlaceBelow(m_pList));
+    m_pPreview->SetTextFont(m_pList->font());
+    connect(m_pList->selectionModel(), &QItemSelectionModel::currentChanged, m_pPreview,
+            [this](const QModelIndex& index) { m_pPreview->ShowRow(*m_pModel, index); });
     connect(m_pList, &QListView::doubleClicked, this, &CLorvaneView::OnDblclkList);
     // Keyboard users open the selected line with Enter; a context menu
     // offers the same.
@@ -152,6 +160,7 @@ void CLorvaneView::StartSearch() {
         AskStartDirectory();
     m_host.SetWaitCursor(true);
     m_document.AskToStop(false);
+    m_document.SetSearchStart(std::chrono::system_clock::now());
     const SRunSummary summary = m_run.RunSearch();
     RememberLastPath(summary.strLastPath);
     m_pModel->SetHeaderLines(summary.nHeaderLines);

@@ -13,6 +13,7 @@ class CListCommands;
 class CListingDelegate;
 class CListingModel;
 class CLorvaneDocument;
+class CPreviewPane;
 class QListView;
 class QMenu;
 class QModelIndex;
@@ -39,6 +40,8 @@ class CLorvaneView : public QWidget {
     CLorvaneDocument& Document() { return m_document; }
     QListView* List() const { return m_pList; }
     CListingModel* Model() const { return m_pModel; }
+    // The preview below the list.
+    CPreviewPane* Preview() const { return m_pPreview; }
     // A search or a frame build of this view is under way (it pumps events).
     bool IsBusy() const { return m_nBusy > 0; }
 
@@ -154,6 +157,7 @@ class CLorvaneView : public QWidget {
     CListingDelegate* m_pDelegate;
     QListView* m_pList;
     CListCommands* m_pCommands;
+    CPreviewPane* m_pPreview;
     int m_nFrameSize;
     int m_nPendingRows = 0;
     int m_nMaxLinePixels = 0;           // width of the widest line of the shown frame

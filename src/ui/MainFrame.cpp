@@ -11,6 +11,7 @@
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
 #include "ui/MainMenus.h"
+#include "ui/PreviewPane.h"
 #include "ui/PrintCommands.h"
 #include "ui/SearchAgain.h"
 #include "ui/StatusBarPanes.h"
@@ -298,4 +299,13 @@ void CMainFrame::ConnectCommands() {
             [this](bool bOn) { statusBar()->setVisible(bOn); });
     connect(m_pMenus, &CMainMenus::WindowMenuAboutToShow, m_pWindows,
             &CWindowCommands::FillWindowList);
+    // The preview shows in every search window or in none.
+    Action(ID_VIEW_PREVIEW)->setChecked(CPreviewPane::ShownSetting(m_strSettingsFile));
+    connect(Action(ID_VIEW_PREVIEW), &QAction::toggled, this, [this](bool bOn) {
+        CPreviewPane::WriteShownSetting(m_strSettingsFile, bOn);
+        for (int i = 0; i < m_pDocs->Count(); ++i) {
+            for (CChildFrame* frame : m_pDocs->Document(i)->Frames())
+                frame->View()->Preview()->SetShown(bOn);
+        }
+    });
 }

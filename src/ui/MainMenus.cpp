@@ -54,6 +54,8 @@ void CMainMenus::BuildActions() {
               "Show or hide the toolbar\nToggle ToolBar");
     AddAction(ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "&Status Bar",
               "Show or hide the status bar\nToggle StatusBar");
+    AddAction(ID_VIEW_PREVIEW, "ID_VIEW_PREVIEW", "Pre&view",
+              "Show or hide the preview of the selected line's file\nToggle Preview");
     AddAction(ID_NEXT_FRAME, "ID_NEXT_FRAME", "&Next Display Frame",
               "Next Display Frame\nNext Frame");
     AddAction(ID_PREV_FRAME, "ID_PREV_FRAME", "&Previous Display Frame",
@@ -91,6 +93,7 @@ void CMainMenus::BuildActions() {
     statusToggle->setChecked(true);
     Action(ID_VIEW_TOOLBAR)->setCheckable(true);
     Action(ID_VIEW_TOOLBAR)->setChecked(true);
+    Action(ID_VIEW_PREVIEW)->setCheckable(true);
 }
 
 QMenu* CMainMenus::BuildFileMenu(bool bDocumentOpen) {
@@ -135,6 +138,7 @@ void CMainMenus::Build() {
     view->addAction(Action(ID_VIEW_TOOLBAR));
     view->addAction(Action(ID_VIEW_STATUS_BAR));
     if (bDocumentOpen) {
+        view->addAction(Action(ID_VIEW_PREVIEW));
         view->addSeparator();
         view->addAction(Action(ID_NEXT_FRAME));
         view->addAction(Action(ID_PREV_FRAME));

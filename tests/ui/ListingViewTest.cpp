@@ -36,6 +36,12 @@ int PixelsOtherThan(const QImage& image, const QRect& rect, QRgb background) {
     return n;
 }
 
+// Where the list lies in its view (it sits in the splitter it shares with
+// the preview).
+QRect ListGeometry(CLorvaneView* view) {
+    return QRect(view->List()->mapTo(view, QPoint(0, 0)), view->List()->size());
+}
+
 } // namespace
 
 class CListingViewTest : public QObject {
@@ -118,7 +124,7 @@ class CListingViewTest : public QObject {
         QTRY_VERIFY(document->Doc().m_bStarted); // its criteria dialog was cancelled
         frame->Docs().NewWindow(*document);
         auto inset = [](CLorvaneView* view) {
-            const QRect list = view->List()->geometry();
+            const QRect list = ListGeometry(view);
             const QRect all = view->rect();
             return QList<int>{list.left() - all.left(), list.top() - all.top(),
                               all.right() - list.right(), all.bottom() - list.bottom()};
@@ -161,7 +167,7 @@ class CListingViewTest : public QObject {
         QCOMPARE(view->Document().Doc().m_prefs.m_nBorder, 20);
         QListView* list = view->List();
         QVERIFY(view->Model()->rowCount() > 60);
-        QTRY_COMPARE(list->geometry(), view->rect().adjusted(20, 20, -20, -20));
+        QTRY_COMPARE(ListGeometry(view), view->rect().adjusted(20, 20, -20, -20));
         QTRY_VERIFY(list->viewport()->height() >=
                     list->visualRect(view->Model()->index(0)).height());
         QCOMPARE(list->indexAt(QPoint(2, 2)), view->Model()->index(0));
