@@ -80,3 +80,6 @@ inline constexpr int IDC_START = 2022;
 // Go to Display Page dialog
 inline constexpr int IDD_GOTO_PAGE = 109;
 inline constexpr int IDC_PAGE = 1034;
+
+// View > Fixed-Pitch Font: the results lists in the system's fixed-pitch font
+inline constexpr int ID_VIEW_FIXED_PITCH = 32810;

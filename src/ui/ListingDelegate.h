@@ -1,9 +1,13 @@
 // Draws one listing line: its text as it stands (an "&" shows as "&"), the
-// selection as a red frame and no highlight colours; an unselected line
-// gets no frame (the list repaints its background under it).
+// matched text of a hit line in the palette's highlight colours, the
+// selection as a red frame; an unselected line gets no frame (the list
+// repaints its background under it).
 #pragma once
 
+#include "ui/HitHighlighter.h"
+
 #include <QStyledItemDelegate>
+#include <vector>
 
 class CListingDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -22,8 +26,21 @@ class CListingDelegate : public QStyledItemDelegate {
     int ItemHeight() const { return m_nItemHeight; }
     int CharWidth() const { return m_nCharWidth; }
 
+    // Where the matches are found (nullptr: nothing is highlighted). The
+    // highlighter must outlive the delegate's use of it.
+    void SetHighlighter(const CHitHighlighter* pHighlighter) { m_pHighlighter = pHighlighter; }
+    // The highlighted stretches of the row `index` (of a CListingModel) in
+    // its shown text, as paint draws them: found for that row when asked.
+    std::vector<SDisplaySpan> DisplaySpans(const QModelIndex& index) const;
+
   private:
+    // Draws `text` in `rect` with the stretches `spans` on the highlight
+    // colour; nothing is shaped past the visible right edge `nVisibleRight`.
+    void DrawHighlighted(QPainter& painter, const QStyleOptionViewItem& option, const QString& text,
+                         const std::vector<SDisplaySpan>& spans, int nVisibleRight) const;
+
     int m_nItemHeight = 16;
     int m_nCharWidth = 6;
     int m_nMaxLineWidth = 0;
+    const CHitHighlighter* m_pHighlighter = nullptr;
 };
