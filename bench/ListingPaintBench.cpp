@@ -3,8 +3,9 @@
 // matches highlighted: the real main window, view, model and delegate on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise. Each page is
 // scrolled into view and its viewport repainted at once; the repaint is
-// timed (steady clock, in process). The same pages are then timed without
-// highlighting (an empty Find String), for comparison.
+// timed (steady clock, in process). Then the finding of each page's spans is
+// timed alone, and the same pages are repainted without highlighting (an
+// empty Find String), for comparison.
 //
 // usage: listing_paint_bench [-E] [-f] [-r ROUNDS] [-W WIDTH] [-H HEIGHT] [LORVANE]
 //   -E         LORVANE is a regular expression (default: a plain search)
@@ -13,11 +14,13 @@
 //   -W -H      the window's size (default 1200 x 900)
 //   LORVANE    what is highlighted (default "needle"; with -E "[a-z]+_[0-9]+")
 //
-// Prints the page count and, with and without highlighting, the median, the
-// 95th percentile and the slowest page repaint in milliseconds.
+// Prints the page count and, for the repaint with and without highlighting
+// and for finding the spans alone, the median, the 95th percentile and the
+// slowest page in milliseconds.
 #include "search/LineStore.h"
 #include "ui/ChildFrame.h"
 #include "ui/DocManager.h"
+#include "ui/ListingDelegate.h"
 #include "ui/ListingModel.h"
 #include "ui/LorvaneApp.h"
 #include "ui/LorvaneDocument.h"
@@ -128,6 +131,22 @@ SFigures TimePages(QListView& list, int nRounds, int& nPages) {
     return figures;
 }
 
+// The time the delegate takes to find the highlighted stretches of each
+// page's rows, without painting them, in milliseconds.
+SFigures TimeSpans(QListView& list, int nRowsAPage) {
+    const auto* delegate = qobject_cast<const CListingDelegate*>(list.itemDelegate());
+    const QAbstractItemModel& model = *list.model();
+    std::vector<double> ms;
+    for (int first = 0; first < model.rowCount(); first += nRowsAPage) {
+        const Clock::time_point begin = Clock::now();
+        for (int row = first; row < std::min(first + nRowsAPage, model.rowCount()); ++row)
+            delegate->DisplaySpans(model.index(row, 0));
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 95 / 100)], ms.back()};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +218,7 @@ int main(int argc, char** argv) {
     doc.m_criteria.m_bRegExp = bRegExp;
     int nPages = 0;
     const SFigures on = TimePages(list, nRounds, nPages);
+    const SFigures spans = TimeSpans(list, list.verticalScrollBar()->pageStep());
     doc.m_criteria.m_strFindString.clear();
     const SFigures off = TimePages(list, nRounds, nPages);
 
@@ -206,6 +226,8 @@ int main(int argc, char** argv) {
                 view->Model()->rowCount(), list.verticalScrollBar()->pageStep(), nPages, nRounds);
     std::printf("highlighting on   median %.2f ms  p95 %.2f ms  max %.2f ms\n", on.dMedian, on.dP95,
                 on.dMax);
+    std::printf("finding the spans median %.2f ms  p95 %.2f ms  max %.2f ms (no painting)\n",
+                spans.dMedian, spans.dP95, spans.dMax);
     std::printf("highlighting off  median %.2f ms  p95 %.2f ms  max %.2f ms\n", off.dMedian,
                 off.dP95, off.dMax);
     SetDialogHook(nullptr);

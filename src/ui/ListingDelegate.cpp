@@ -2,13 +2,11 @@
 
 #include "ui/ListingModel.h"
 
-#include <QAbstractScrollArea>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QRegion>
+#include <QTextLayout>
 
-#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,11 +47,7 @@ void CListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setPen(option.palette.color(QPalette::Text));
         painter->drawText(r, kTextFlags, text);
     } else {
-        // The list scrolls sideways by moving its rows: what lies past the
-        // viewport's right edge is never seen.
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(option.widget);
-        const int nVisibleRight = area != nullptr ? area->viewport()->width() : r.right();
-        DrawHighlighted(*painter, option, text, spans, nVisibleRight);
+        DrawHighlighted(*painter, option, text, spans);
     }
     if (option.state & QStyle::State_Selected) {
         painter->setPen(QColor(255, 0, 0));
@@ -64,38 +58,30 @@ void CListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 void CListingDelegate::DrawHighlighted(QPainter& painter, const QStyleOptionViewItem& option,
-                                       const QString& text, const std::vector<SDisplaySpan>& spans,
-                                       int nVisibleRight) const {
+                                       const QString& text,
+                                       const std::vector<SDisplaySpan>& spans) const {
+    // Laid out once and drawn with the stretches as selections: one shaping
+    // of the line, and its glyphs stand exactly where drawText puts those of
+    // an unmarked line.
+    QTextLayout layout(text, option.font, painter.device());
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    QTextCharFormat marked;
+    marked.setBackground(option.palette.brush(QPalette::Highlight));
+    marked.setForeground(option.palette.brush(QPalette::HighlightedText));
+    QList<QTextLayout::FormatRange> ranges;
+    ranges.reserve(static_cast<qsizetype>(spans.size()));
+    for (const SDisplaySpan& span : spans)
+        ranges.append({static_cast<int>(span.nStart), static_cast<int>(span.nLength), marked});
     const QRect r = option.rect;
-    const QFontMetricsF metrics(option.font, painter.device());
-    // Each stretch's place, measured piece by piece from the left: a line
-    // with many matches costs one pass over its text.
-    QRegion marked;
-    qreal x = r.left();
-    qsizetype nDone = 0;
-    for (const SDisplaySpan& span : spans) {
-        if (x > nVisibleRight || span.nStart >= text.size())
-            break;
-        x += metrics.horizontalAdvance(text.mid(nDone, span.nStart - nDone));
-        const qreal dEnd = x + metrics.horizontalAdvance(text.mid(span.nStart, span.nLength));
-        const int nLeft = static_cast<int>(std::floor(x));
-        const QRect box(nLeft, r.top() + 1, static_cast<int>(std::ceil(dEnd)) - nLeft,
-                        r.height() - 2);
-        painter.fillRect(box, option.palette.color(QPalette::Highlight));
-        marked += box;
-        x = dEnd;
-        nDone = span.nStart + span.nLength;
-    }
-    // The text is drawn whole twice, each time clipped to its colour's part,
-    // so the glyphs stand exactly where an unmarked line has them.
-    painter.save();
-    painter.setClipRegion(QRegion(r).subtracted(marked), Qt::IntersectClip);
     painter.setPen(option.palette.color(QPalette::Text));
-    painter.drawText(r, kTextFlags, text);
-    painter.restore();
-    painter.save();
-    painter.setClipRegion(marked, Qt::IntersectClip);
-    painter.setPen(option.palette.color(QPalette::HighlightedText));
-    painter.drawText(r, kTextFlags, text);
-    painter.restore();
+    layout.draw(&painter, QPointF(r.left(), r.top() + (r.height() - line.height()) / 2), ranges);
 }

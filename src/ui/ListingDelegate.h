@@ -34,10 +34,10 @@ class CListingDelegate : public QStyledItemDelegate {
     std::vector<SDisplaySpan> DisplaySpans(const QModelIndex& index) const;
 
   private:
-    // Draws `text` in `rect` with the stretches `spans` on the highlight
-    // colour; nothing is shaped past the visible right edge `nVisibleRight`.
+    // Draws `text` in the row `option.rect` with the stretches `spans` in
+    // the palette's highlight colours.
     void DrawHighlighted(QPainter& painter, const QStyleOptionViewItem& option, const QString& text,
-                         const std::vector<SDisplaySpan>& spans, int nVisibleRight) const;
+                         const std::vector<SDisplaySpan>& spans) const;
 
     int m_nItemHeight = 16;
     int m_nCharWidth = 6;
