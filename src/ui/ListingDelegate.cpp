@@ -3,9 +3,12 @@
 #include "ui/ListingModel.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRegion>
 #include <QTextLayout>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -60,9 +63,9 @@ void CListingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 void CListingDelegate::DrawHighlighted(QPainter& painter, const QStyleOptionViewItem& option,
                                        const QString& text,
                                        const std::vector<SDisplaySpan>& spans) const {
-    // Laid out once and drawn with the stretches as selections: one shaping
-    // of the line, and its glyphs stand exactly where drawText puts those of
-    // an unmarked line.
+    // Laid out once: its glyphs stand exactly where drawText puts those of
+    // an unmarked line, and each match's glyphs are drawn again from the
+    // same layout, so a line costs one shaping however many matches it has.
     QTextLayout layout(text, option.font, painter.device());
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::NoWrap);
@@ -74,14 +77,28 @@ void CListingDelegate::DrawHighlighted(QPainter& painter, const QStyleOptionView
     layout.endLayout();
     if (!line.isValid())
         return;
-    QTextCharFormat marked;
-    marked.setBackground(option.palette.brush(QPalette::Highlight));
-    marked.setForeground(option.palette.brush(QPalette::HighlightedText));
-    QList<QTextLayout::FormatRange> ranges;
-    ranges.reserve(static_cast<qsizetype>(spans.size()));
-    for (const SDisplaySpan& span : spans)
-        ranges.append({static_cast<int>(span.nStart), static_cast<int>(span.nLength), marked});
     const QRect r = option.rect;
+    const QPointF origin(r.left(), r.top() + (r.height() - line.height()) / 2);
+    QRegion marked;
+    for (const SDisplaySpan& span : spans) {
+        const qreal x0 = origin.x() + line.cursorToX(static_cast<int>(span.nStart));
+        const qreal x1 = origin.x() + line.cursorToX(static_cast<int>(span.nStart + span.nLength));
+        const int nLeft = static_cast<int>(std::floor(std::min(x0, x1)));
+        const QRect box(nLeft, r.top() + 1, static_cast<int>(std::ceil(std::max(x0, x1))) - nLeft,
+                        r.height() - 2);
+        painter.fillRect(box, option.palette.color(QPalette::Highlight));
+        marked += box;
+    }
+    painter.save();
+    painter.setClipRegion(QRegion(r).subtracted(marked), Qt::IntersectClip);
     painter.setPen(option.palette.color(QPalette::Text));
-    layout.draw(&painter, QPointF(r.left(), r.top() + (r.height() - line.height()) / 2), ranges);
+    layout.draw(&painter, origin);
+    painter.restore();
+    painter.setPen(option.palette.color(QPalette::HighlightedText));
+    for (const SDisplaySpan& span : spans) {
+        const QList<QGlyphRun> runs =
+            line.glyphRuns(static_cast<int>(span.nStart), static_cast<int>(span.nLength));
+        for (const QGlyphRun& run : runs)
+            painter.drawGlyphRun(origin, run);
+    }
 }
