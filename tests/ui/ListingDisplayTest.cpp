@@ -212,6 +212,45 @@ class CListingDisplayTest : public QObject {
         QCOMPARE(shown, marked);
     }
 
+    // The hit lines a real search lists for a Lorvane that spans lines, in
+    // files with LF and with CR LF line ends: each line marks its part.
+    void aRealMultiLineHitIsMarkedOnEachOfItsLines_data() {
+        QTest::addColumn<QString>("lorvane");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("LF") << QStringLiteral("end\\nstart")
+                            << QByteArray("one\nthe end\nstart here\nx end\nno\n")
+                            << QStringList{"00002  the [end]", "00003  [start] here"};
+        QTest::newRow("CR LF") << QStringLiteral("end\\r\\nstart")
+                               << QByteArray("one\r\nthe end\r\nstart here\r\n")
+                               << QStringList{"00002  the [end]", "00003  [start] here"};
+        QTest::newRow("three lines")
+            << QStringLiteral("b\\nc\\nd") << QByteArray("ab\nc\nde\nb\nc\n")
+            << QStringList{"00001  a[b]", "00002  [c]", "00003  [d]e"};
+    }
+
+    void aRealMultiLineHitIsMarkedOnEachOfItsLines() {
+        QFETCH(QString, lorvane);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, marked);
+        const QString tree = m_pSandbox->Path() + "/tree";
+        WriteTestFile(tree + "/a.txt", file);
+        AnswerSearchDialogs(lorvane, tree);
+        CLorvaneApp app;
+        QVERIFY(app.InitInstance({}));
+        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
+        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        CLorvaneView* view = document->Frames().first()->View();
+        QStringList shown;
+        for (int row = 0; row < view->Model()->rowCount(); ++row) {
+            const QModelIndex index = view->Model()->index(row);
+            if (view->Model()->data(index, CListingModel::LineRole).isValid() &&
+                index.data().toString().front().isDigit())
+                shown.append(Marked(index.data().toString(), Delegate(view)->DisplaySpans(index)));
+        }
+        QCOMPARE(shown, marked);
+    }
+
     // A line cut at the listing's length shows a match inside the cut, not
     // one the cut runs through, and is joined to no line below it.
     void aCutLineShowsTheMatchesInsideTheCut() {
