@@ -4,7 +4,6 @@
 
 #include <iconv.h>
 
-
 namespace {
 
 // Windows-1252 through the C library's converter, one byte at a time; the
@@ -23,8 +22,7 @@ class CWindows1252 {
             char* pOut = out;
             std::size_t nIn = 1;
             std::size_t nOut = sizeof out;
-            if (::iconv(cd, &pIn, &nIn, &pOut, &nOut) != static_cast<std::size_t>(-1) &&
-                nOut == 2)
+            if (::iconv(cd, &pIn, &nIn, &pOut, &nOut) != static_cast<std::size_t>(-1) && nOut == 2)
                 m_arrChars[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
                                                       static_cast<unsigned char>(out[1]) << 8);
             ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
