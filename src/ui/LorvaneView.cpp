@@ -84,7 +84,11 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
     LayoutList();
 }
 
-CLorvaneView::~CLorvaneView() = default;
+CLorvaneView::~CLorvaneView() {
+    // The highlighter goes before the list and its delegate (Qt deletes
+    // children after the members).
+    m_pDelegate->SetHighlighter(nullptr);
+}
 
 void CLorvaneView::EnterBusy() {
     ++m_nBusy;
