@@ -85,3 +85,5 @@ inline constexpr int IDC_PAGE = 1034;
 inline constexpr int ID_FILE_SEARCH_AGAIN = 32810;
 // The preview pane
 inline constexpr int ID_VIEW_PREVIEW = 32821;
+// View > Fixed-Pitch Font: the results lists in the system's fixed-pitch font
+inline constexpr int ID_VIEW_FIXED_PITCH = 32811;

@@ -1,7 +1,7 @@
 #include "ui/ListingModel.h"
 
 #include "search/LineStore.h"
-#include "ui/LocalText.h"
+#include "ui/DisplayText.h"
 
 CListingModel::CListingModel(const CLineStore& store, QObject* parent)
     : QAbstractListModel(parent), m_store(store) {}
@@ -17,8 +17,7 @@ QVariant CListingModel::data(const QModelIndex& index, int role) const {
     if (line >= m_store.Count())
         return {};
     if (role == Qt::DisplayRole) {
-        const std::string_view text = m_store.Line(line);
-        return FromLocal(text);
+        return DisplayText(m_store.Line(line));
     }
     if (role == PathRole || role == LineRole) {
         const auto target = HitTarget(index);

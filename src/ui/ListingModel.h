@@ -23,8 +23,8 @@ class CListingModel : public QAbstractListModel {
     explicit CListingModel(const CLineStore& store, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    // DisplayRole: the line's text in the locale's encoding (UTF-8 files
-    // show correctly). PathRole and LineRole: what the row opens.
+    // DisplayRole: the line's text as DisplayText shows it (UTF-8 when
+    // valid, else Windows-1252). PathRole and LineRole: what the row opens.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // The file and line the row `index` opens, or nothing.
@@ -32,6 +32,7 @@ class CListingModel : public QAbstractListModel {
 
     // The listing's first `nLines` lines are its header: they open nothing.
     void SetHeaderLines(int nLines) { m_nHeaderLines = nLines; }
+    int HeaderLines() const { return m_nHeaderLines; }
 
     // Empties the list; the next rows shown start at store line `nFirst`.
     void Clear(int nFirst = 0);

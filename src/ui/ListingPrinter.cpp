@@ -3,6 +3,7 @@
 #include "display/PrintPages.h"
 #include "platform/SafeFileWriter.h"
 #include "search/LineStore.h"
+#include "ui/DisplayText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -24,7 +25,7 @@ constexpr qreal kTwipsPerInch = 1440;
 // cell, as in the list (left in, the painter would expand a tab to its own
 // tab stops).
 QString PrintedText(std::string_view line) {
-    QString text = QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+    QString text = DisplayText(line);
     for (QChar& c : text) {
         if (c == QLatin1Char('\t') || c == QLatin1Char('\r'))
             c = QLatin1Char(' ');

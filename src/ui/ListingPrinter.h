@@ -27,11 +27,11 @@ class CListingPrinter {
     // corner of the printable area and whose device is the printed sheet. The
     // page's store lines go one below the other from the top, 10 twips in from
     // the left edge, one step (the print font's height plus its leading)
-    // apart. A line is drawn as it is stored: its bytes in the locale's
-    // encoding on one line, a tab (or a lone carriage return) as one blank
-    // character cell, as the list shows it, never expanded to tab stops;
-    // what does not fit is cut off at the right edge of the printable area,
-    // never wrapped. The painter's state is as it was afterwards.
+    // apart. A line is drawn as it is stored: its bytes as DisplayText shows
+    // them (UTF-8 when valid, else Windows-1252) on one line, a tab (or a lone carriage return) as
+    // one blank character cell, as the list shows it, never expanded to tab stops; what does not
+    // fit is cut off at the right edge of the printable area, never wrapped. The painter's state is
+    // as it was afterwards.
     void OnPrint(QPainter& painter, int nPage) const;
 
     // Draws pages nFrom .. nTo (both inside 1 .. PageCount()) on `device`, one

@@ -8,9 +8,12 @@
 #include "platform/ProgramStart.h"
 #include "search/LineStore.h"
 #include "search/ListingText.h"
+#include "ui/DisplayText.h"
 #include "ui/FileFiltersDlg.h"
+#include "ui/HitHighlighter.h"
 #include "ui/ListCommands.h"
 #include "ui/ListingDelegate.h"
+#include "ui/ListingFont.h"
 #include "ui/ListingModel.h"
 #include "ui/ListingPrinter.h"
 #include "ui/LocalText.h"
@@ -21,10 +24,11 @@
 #include "ui/PreviewPane.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/StartDirFilterDlg.h"
+#include "ui/StickyHeader.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
@@ -38,6 +42,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstring>
 
 CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& settings,
@@ -47,12 +52,15 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
              {[this](int nIndex) { OnLineAppended(nIndex); }, [this] { FlushRows(); }}),
       m_run(document.Doc(), m_host),
       m_pModel(new CListingModel(document.Doc().m_listing.Lines(), this)),
-      m_pDelegate(new CListingDelegate(this)), m_pList(new QListView(this)),
+      m_pDelegate(new CListingDelegate(this)), m_pList(new CListingList(this)),
       m_pCommands(new CListCommands(*this)),
       m_pPreview(new CPreviewPane(document, settings.strSettingsFile, this)),
       m_nFrameSize(settings.nFrameSize),
       m_pager([this] { return IsBusy(); },
-              [this](int nFrame, bool bSelectLast) { ShowFrame(nFrame, bSelectLast); }, *this) {
+              [this](int nFrame, bool bSelectLast) { ShowFrame(nFrame, bSelectLast); }, *this),
+      m_pHighlighter(std::make_unique<CHitHighlighter>(document.Doc().m_listing.Lines(),
+                                                       document.Doc().m_criteria)),
+      m_pStickyHeader(new CStickyHeader(*m_pList, *m_pModel, document.Doc().m_listing.Lines())) {
     setObjectName(QStringLiteral("CLorvaneView"));
     m_pList->setObjectName(QStringLiteral("m_wndList"));
     m_pList->setModel(m_pModel);
@@ -65,7 +73,12 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
     m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pList->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_pDelegate->SetHighlighter(m_pHighlighter.get());
+    m_pList->SetHeader(m_pStickyHeader);
+    m_fontProportional = m_pList->font();
     m_pDelegate->Measure(m_pList->font());
+    if (ReadFixedPitchFont(m_strSettingsFile))
+        SetFixedPitchFont(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pPreview->PlaceBelow(m_pList));
     m_pPreview->SetTextFont(m_pList->font());
@@ -83,7 +96,11 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
     LayoutList();
 }
 
-CLorvaneView::~CLorvaneView() = default;
+CLorvaneView::~CLorvaneView() {
+    // The highlighter goes before the list and its delegate (Qt deletes
+    // children after the members).
+    m_pDelegate->SetHighlighter(nullptr);
+}
 
 void CLorvaneView::EnterBusy() {
     ++m_nBusy;
@@ -238,15 +255,16 @@ void CLorvaneView::FlushRows() {
 }
 
 void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
-    const QFontMetrics metrics(m_pList->font());
+    // In fractions of a pixel: a font whose advances are not whole pixels
+    // (a fixed-pitch one at 7.2) would otherwise come out short of its end.
+    const QFontMetricsF metrics(m_pList->font());
     if (m_arrAsciiWidths[0] < 0) {
         // Plain ASCII text is measured by adding the widths of its
         // characters: shaping every listing line would cost more than the
         // search that found it.
         for (int c = 0; c < 128; ++c)
-            m_arrAsciiWidths[c] =
-                static_cast<short>(metrics.horizontalAdvance(QChar(c < 32 ? ' ' : c)));
-        m_nWidestAscii =
+            m_arrAsciiWidths[c] = metrics.horizontalAdvance(QChar(c < 32 ? ' ' : c));
+        m_dWidestAscii =
             *std::max_element(std::begin(m_arrAsciiWidths), std::end(m_arrAsciiWidths));
     }
     const CLineStore& store = m_document.Doc().m_listing.Lines();
@@ -254,21 +272,40 @@ void CLorvaneView::MeasureRows(int nFirstRow, int nEndRow) {
     int nWidest = m_nMaxLinePixels;
     for (int row = nFirstRow; row < nEndRow; ++row) {
         const std::string_view text = store.Line(static_cast<std::size_t>(nFirstLine + row));
-        if (static_cast<long long>(text.size()) * m_nWidestAscii <= nWidest)
+        if (static_cast<qreal>(text.size()) * m_dWidestAscii <= nWidest)
             continue;
-        int nWidth = 0;
+        qreal dWidth = 0;
         for (const char ch : text) {
             const auto byte = static_cast<unsigned char>(ch);
             if (byte >= 128) {
-                nWidth = metrics.horizontalAdvance(FromLocal(text)); // other scripts are shaped
+                dWidth = metrics.horizontalAdvance(DisplayText(text)); // other scripts are shaped
                 break;
             }
-            nWidth += m_arrAsciiWidths[byte];
+            dWidth += m_arrAsciiWidths[byte];
         }
-        nWidest = std::max(nWidest, nWidth);
+        nWidest = std::max(nWidest, static_cast<int>(std::ceil(dWidth)));
     }
     m_nMaxLinePixels = nWidest;
     m_pDelegate->SetMaxLineWidth(nWidest);
+}
+
+QFont CLorvaneView::ListingFont() const {
+    return m_pList->font();
+}
+
+void CLorvaneView::SetFixedPitchFont(bool bFixedPitch) {
+    const QFont font = ListingFontOf(bFixedPitch, m_fontProportional);
+    if (font == m_pList->font())
+        return;
+    m_pList->setFont(font);
+    m_pDelegate->Measure(font);
+    // Every shown row measured again in the new font.
+    m_arrAsciiWidths[0] = -1;
+    m_nMaxLinePixels = 0;
+    MeasureRows(0, m_pModel->rowCount());
+    m_pList->doItemsLayout();
+    m_pList->viewport()->update();
+    emit ListingFontChanged(font);
 }
 
 void CLorvaneView::OnLineAppended(int nIndex) {

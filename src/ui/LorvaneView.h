@@ -4,16 +4,21 @@
 
 #include "search/SearchRun.h"
 #include "ui/FramePager.h"
+#include "ui/ListingList.h"
 #include "ui/RunPacer.h"
 #include "ui/ViewSearchHost.h"
 
+#include <QFont>
 #include <QWidget>
+#include <memory>
 
+class CHitHighlighter;
 class CListCommands;
 class CListingDelegate;
 class CListingModel;
 class CLorvaneDocument;
 class CPreviewPane;
+class CStickyHeader;
 class QListView;
 class QMenu;
 class QModelIndex;
@@ -60,6 +65,18 @@ class CLorvaneView : public QWidget {
     // The Display Frame shown and the frame commands.
     CFramePager& Pager() { return m_pager; }
 
+    // The font the list is drawn in (see ListingFont.h), and choosing the
+    // fixed-pitch font or the application's: the list is measured again, so
+    // its horizontal extent follows the new text width, and
+    // ListingFontChanged is emitted when the font changes. Does not pump
+    // events.
+    QFont ListingFont() const;
+    void SetFixedPitchFont(bool bFixedPitch);
+    // What the list's rows highlight: the matches of the document's criteria.
+    const CHitHighlighter& Highlighter() const { return *m_pHighlighter; }
+    // The line above the list naming the file of the top visible hit line.
+    CStickyHeader* StickyHeader() const { return m_pStickyHeader; }
+
     // A double-click on a line while the search runs aborts it; afterwards
     // it opens the line's file in the editor at its line (the "Editor"
     // template), started detached and never waited for; a line that opens
@@ -99,6 +116,8 @@ class CLorvaneView : public QWidget {
     void BusyEnded();
     // The Preferences dialog saved new preferences for the document.
     void PreferencesSaved();
+    // The list is drawn in `font` from now on.
+    void ListingFontChanged(const QFont& font);
 
   protected:
     // Enter on the list opens the selected line.
@@ -155,16 +174,19 @@ class CLorvaneView : public QWidget {
     CSearchRun m_run;
     CListingModel* m_pModel;
     CListingDelegate* m_pDelegate;
-    QListView* m_pList;
+    CListingList* m_pList;
     CListCommands* m_pCommands;
     CPreviewPane* m_pPreview;
     int m_nFrameSize;
     int m_nPendingRows = 0;
     int m_nMaxLinePixels = 0;           // width of the widest line of the shown frame
-    short m_arrAsciiWidths[128] = {-1}; // the list font's advance of each ASCII character
-    int m_nWidestAscii = 1;
+    qreal m_arrAsciiWidths[128] = {-1}; // the list font's advance of each ASCII character
+    qreal m_dWidestAscii = 1;
     int m_nBusy = 0;
     bool m_bAskingCriteria = false; // the criteria dialog of StartSearch is open
     bool m_bFirstDraw = true;
     CFramePager m_pager;
+    std::unique_ptr<CHitHighlighter> m_pHighlighter;
+    CStickyHeader* m_pStickyHeader;
+    QFont m_fontProportional; // the list's font without Fixed-Pitch Font
 };

@@ -8,6 +8,7 @@
 #include "ui/DocManager.h"
 #include "ui/FileCommands.h"
 #include "ui/HelpWindow.h"
+#include "ui/ListingFont.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/LorvaneView.h"
 #include "ui/MainMenus.h"
@@ -297,6 +298,12 @@ void CMainFrame::ConnectCommands() {
         connect(Action(nCommand), &QAction::triggered, this, command);
     connect(Action(ID_VIEW_STATUS_BAR), &QAction::toggled, this,
             [this](bool bOn) { statusBar()->setVisible(bOn); });
+    QAction* fixedPitch = Action(ID_VIEW_FIXED_PITCH);
+    fixedPitch->setChecked(ReadFixedPitchFont(m_strSettingsFile));
+    connect(fixedPitch, &QAction::triggered, this, [this](bool bOn) {
+        WriteFixedPitchFont(m_strSettingsFile, bOn);
+        ApplyFixedPitchFont(*m_pMdiArea, bOn);
+    });
     connect(m_pMenus, &CMainMenus::WindowMenuAboutToShow, m_pWindows,
             &CWindowCommands::FillWindowList);
     // The preview shows in every search window or in none.

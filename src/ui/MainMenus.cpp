@@ -56,6 +56,9 @@ void CMainMenus::BuildActions() {
               "Show or hide the status bar\nToggle StatusBar");
     AddAction(ID_VIEW_PREVIEW, "ID_VIEW_PREVIEW", "Pre&view",
               "Show or hide the preview of the selected line's file\nToggle Preview");
+    AddAction(ID_VIEW_FIXED_PITCH, "ID_VIEW_FIXED_PITCH", "&Fixed-Pitch Font",
+              "Show the listings in the fixed-pitch font\nFixed-Pitch Font")
+        ->setCheckable(true);
     AddAction(ID_NEXT_FRAME, "ID_NEXT_FRAME", "&Next Display Frame",
               "Next Display Frame\nNext Frame");
     AddAction(ID_PREV_FRAME, "ID_PREV_FRAME", "&Previous Display Frame",
@@ -137,6 +140,7 @@ void CMainMenus::Build() {
     view->setObjectName(QStringLiteral("ViewMenu"));
     view->addAction(Action(ID_VIEW_TOOLBAR));
     view->addAction(Action(ID_VIEW_STATUS_BAR));
+    view->addAction(Action(ID_VIEW_FIXED_PITCH));
     if (bDocumentOpen) {
         view->addAction(Action(ID_VIEW_PREVIEW));
         view->addSeparator();

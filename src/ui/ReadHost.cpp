@@ -1,6 +1,6 @@
 #include "ui/ReadHost.h"
 
-#include "ui/LocalText.h"
+#include "ui/DisplayText.h"
 #include "ui/MessageBox.h"
 
 CReadHost::CReadHost(QWidget* window, CRunPacer::PaneWriter writer)
@@ -31,7 +31,7 @@ void CReadHost::SetWaitCursor(bool bOn) {
 
 void CReadHost::ShowMessage(std::string_view text, EMessageIcon icon) {
     m_pacer.FlushStatus();
-    ShowMessageBox(m_pWindow, FromLocal(text), icon);
+    ShowMessageBox(m_pWindow, DisplayText(text), icon);
 }
 
 void CReadHost::Beep() {

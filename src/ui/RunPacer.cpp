@@ -1,6 +1,6 @@
 #include "ui/RunPacer.h"
 
-#include "ui/LocalText.h"
+#include "ui/DisplayText.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -46,7 +46,7 @@ void CRunPacer::FlushStatus() {
     for (int pane = 0; pane < 3; ++pane) {
         if (m_arrDirty[pane]) {
             m_arrDirty[pane] = false;
-            m_writer(pane, FromLocal(m_arrPanes[pane]));
+            m_writer(pane, DisplayText(m_arrPanes[pane]));
         }
     }
 }

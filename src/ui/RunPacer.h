@@ -56,7 +56,7 @@ class CRunPacer {
 
   private:
     PaneWriter m_writer;
-    std::string m_arrPanes[3]; // bytes in the locale's encoding
+    std::string m_arrPanes[3]; // bytes, shown through DisplayText
     bool m_arrDirty[3] = {};
     int m_nPacing = 0;
     QElapsedTimer m_sincePump;

@@ -1,6 +1,6 @@
 #include "ui/ViewSearchHost.h"
 
-#include "ui/LocalText.h"
+#include "ui/DisplayText.h"
 #include "ui/LorvaneDocument.h"
 #include "ui/MessageBox.h"
 
@@ -28,7 +28,7 @@ void CViewSearchHost::SetWaitCursor(bool bOn) {
 }
 
 void CViewSearchHost::ShowMessage(std::string_view text, EMessageIcon icon) {
-    ShowMessageBox(&m_view, FromLocal(text), icon);
+    ShowMessageBox(&m_view, DisplayText(text), icon);
 }
 
 void CViewSearchHost::AppendListLine(int nIndex) {
