@@ -20,8 +20,8 @@
 #include "ui/LorvaneDocument.h"
 #include "ui/MessageBox.h"
 #include "ui/PreferencesDlg.h"
-#include "ui/SearchAgain.h"
 #include "ui/PreviewPane.h"
+#include "ui/SearchAgain.h"
 #include "ui/SearchCriteriaDlg.h"
 #include "ui/StartDirFilterDlg.h"
 #include "ui/StickyHeader.h"
@@ -77,6 +77,8 @@ CLorvaneView::CLorvaneView(CLorvaneDocument& document, const SViewSettings& sett
     m_pList->SetHeader(m_pStickyHeader);
     m_fontProportional = m_pList->font();
     m_pDelegate->Measure(m_pList->font());
+    // The preview shows its text in the listing's font, whichever it is.
+    connect(this, &CLorvaneView::ListingFontChanged, m_pPreview, &CPreviewPane::SetTextFont);
     if (ReadFixedPitchFont(m_strSettingsFile))
         SetFixedPitchFont(true);
     auto* layout = new QVBoxLayout(this);

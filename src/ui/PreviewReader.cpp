@@ -7,6 +7,7 @@
 #include "platform/Utf8.h"
 #include "search/ListingWriter.h"
 #include "search/MatchSpanFinder.h"
+#include "search/Utf16Text.h"
 #include "ui/DisplayText.h"
 
 #include <algorithm>
@@ -81,21 +82,9 @@ std::optional<SFileLines> ReadFileLines(const std::string& path, unsigned nFirst
         bInLine = false;
         bCut = false;
     };
-    while (true) {
-        if (shouldStop())
-            return std::nullopt;
-        const ssize_t got = RetryOnInterrupt(
-            [&] { return SysCalls().Read(file.Fd(), buffer.data(), buffer.size()); });
-        if (got < 0) {
-            out.nErrno = errno;
-            out.eNotice = EPreviewNotice::Unreadable;
-            out.arrLines.clear();
-            return out;
-        }
-        if (got == 0)
-            break;
-        const char* p = buffer.data();
-        const char* const end = p + got;
+    // Takes the lines of [p, end), a piece of the text; true once line
+    // nLast is complete.
+    const auto take = [&](const char* p, const char* const end) {
         while (p < end) {
             if (nLine < nFirst) {
                 const char* lf = FindNthLineFeed(p, end, nFirst - nLine);
@@ -125,8 +114,44 @@ std::optional<SFileLines> ReadFileLines(const std::string& path, unsigned nFirst
             out.bLastEnded = true;
             p = lf + 1;
             if (++nLine > nLast)
-                return out;
+                return true;
         }
+        return false;
+    };
+    // A file in UTF-16 with its mark is read whole and shown as the UTF-8 a
+    // search converts it to, so its lines are the ones the listing names.
+    std::string utf16;
+    bool bUtf16 = false;
+    bool bFirstPiece = true;
+    while (true) {
+        if (shouldStop())
+            return std::nullopt;
+        const ssize_t got = RetryOnInterrupt(
+            [&] { return SysCalls().Read(file.Fd(), buffer.data(), buffer.size()); });
+        if (got < 0) {
+            out.nErrno = errno;
+            out.eNotice = EPreviewNotice::Unreadable;
+            out.arrLines.clear();
+            return out;
+        }
+        const std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
+        if (bFirstPiece && Utf16MarkOf(piece) != EUtf16Mark::None) {
+            bUtf16 = true;
+            utf16.reserve(static_cast<std::size_t>(st.st_size));
+        }
+        bFirstPiece = false;
+        if (bUtf16) {
+            utf16.append(piece);
+            if (got > 0)
+                continue;
+            const std::string text = Utf16ToUtf8(utf16);
+            take(text.data(), text.data() + text.size());
+            break;
+        }
+        if (got == 0)
+            break;
+        if (take(piece.data(), piece.data() + piece.size()))
+            return out;
     }
     if (bInLine)
         endLine();

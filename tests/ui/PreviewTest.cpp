@@ -173,6 +173,12 @@ class CPreviewTest : public QObject {
                       NumberedLines(5, {{3, "\xc3\xbc\xf0\x9f\x98\x80 needle"}}));
         WriteTestFile(m_strTree + "/tabs.txt", NumberedLines(5, {{3, "\tneedle\tx"}}));
         WriteTestFile(m_strTree + "/crlf.txt", NumberedLines(5, {{3, "needle crlf"}}, "\r\n"));
+        // A file in UTF-16 with its mark (little-endian, as the units lie in
+        // memory here) is shown as the UTF-8 a search converts it to.
+        const QString utf16Text = QString::fromUtf8(NumberedLines(5, {{3, "needle utf16"}}));
+        QByteArray utf16("\xff\xfe", 2);
+        utf16.append(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+        WriteTestFile(m_strTree + "/utf16.txt", utf16);
         WriteTestFile(m_strTree + "/long.txt",
                       NumberedLines(5, {{3, "needle " + QByteArray(3000, 'x')}}));
     }
@@ -232,6 +238,9 @@ class CPreviewTest : public QObject {
         QTest::newRow("CR LF line ends") << needle << QByteArray("00003  needle crlf") << 1u
                                          << ShownLines(1, 5, {{3, "needle crlf"}})
                                          << QList<unsigned>{3} << QStringList{"3:needle"};
+        QTest::newRow("a file in UTF-16") << needle << QByteArray("00003  needle utf16") << 1u
+                                          << ShownLines(1, 5, {{3, "needle utf16"}})
+                                          << QList<unsigned>{3} << QStringList{"3:needle"};
         // The listing cuts the line at 2047 bytes; the preview shows it whole.
         QTest::newRow("a line longer than a listing line")
             << needle << QByteArray("00003  needle " + QByteArray(2047 - 14, 'x')) << 1u
