@@ -55,6 +55,8 @@ bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& spa
     case EMatchKind::RegExp:
         MatchRegExp(sink, input, SRegExpPattern{spec.pRegExpList, spec.bAnchorLineStart});
         break;
+    case EMatchKind::Pcre:
+        return false; // searched in place (AppendPcreSpans)
     }
     if (!sink.Found())
         return false;
@@ -63,10 +65,39 @@ bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& spa
     return true;
 }
 
+// The matches of a Perl-compatible pattern, found in the text itself. After
+// an empty match (the one before nFrom included) the search moves on by one
+// character, so no match is found twice; none starts past a final line feed.
+void AppendPcreSpans(std::string_view text, std::size_t nFrom, const CPcrePattern& pattern,
+                     std::vector<SMatchSpan>& spans) {
+    const std::size_t nLastStart =
+        !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
+    bool bAfterEmpty = !spans.empty() && spans.back().nStart == nFrom && spans.back().nEnd == nFrom;
+    while (true) {
+        if (bAfterEmpty) {
+            ++nFrom;
+            while (nFrom < text.size() && (static_cast<unsigned char>(text[nFrom]) & 0xC0) == 0x80)
+                ++nFrom;
+        }
+        SPcreMatch match;
+        if (nFrom > nLastStart || pattern.Find(text.data(), text.size(), nFrom, nLastStart, match,
+                                               EPcreUse::Spans) != EPcreFind::Found)
+            return;
+        spans.push_back({match.nStart, match.nEnd});
+        bAfterEmpty = match.nEnd == match.nStart;
+        nFrom = match.nEnd;
+    }
+}
+
 } // namespace
 
 void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSpec& spec,
                       std::vector<SMatchSpan>& spans) {
+    if (spec.eKind == EMatchKind::Pcre) {
+        if (spec.pPcre != nullptr)
+            AppendPcreSpans(text, nFrom, *spec.pPcre, spans);
+        return;
+    }
     std::string rest;
     while (nFrom < text.size()) {
         // An anchored pattern matches only at a line's start: the search

@@ -1,5 +1,6 @@
 #include "search/FileScan.h"
 
+#include "match/PcreMatcher.h"
 #include "match/PlainMatcher.h"
 #include "match/RegExpMatcher.h"
 #include "match/WildCardMatcher.h"
@@ -8,9 +9,10 @@
 #include <cstring>
 
 CFileScan::CFileScan(const SSearchCriteria& criteria, CListingWriter& listing,
-                     CRunReporter& reporter, const CRunState& state, const CRegExpList* pRegExpList)
+                     CRunReporter& reporter, const CRunState& state, const CRegExpList* pRegExpList,
+                     const CPcrePattern* pPcre)
     : m_criteria(criteria), m_listing(listing), m_reporter(reporter), m_state(state),
-      m_pRegExpList(pRegExpList) {}
+      m_pRegExpList(pRegExpList), m_pPcre(pPcre) {}
 
 bool CFileScan::IsSearchableFile(std::string_view strName) {
     return IsSearchableName(strName);
@@ -122,6 +124,8 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
         AddFailure(kNoMatchReason);
     } else if (m_criteria.m_bWildCards) {
         MatchWildCards(*this, input);
+    } else if (m_criteria.IsPcreSearch()) {
+        MatchPcre(*this, input, *m_pPcre);
     } else if (m_criteria.m_bRegExp) {
         MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});
     } else if (!find.empty()) {

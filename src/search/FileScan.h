@@ -7,6 +7,7 @@
 
 #include "match/FindStringPrep.h"
 #include "match/MatchSink.h"
+#include "match/PcrePattern.h"
 #include "match/RegularExp.h"
 #include "search/FileReader.h"
 #include "search/ListingWriter.h"
@@ -29,9 +30,11 @@ class CFileScan : public IMatchSink {
   public:
     // Scans with the options of `criteria` for the run whose state is
     // `state`; under Regular Expression the matcher is given `pRegExpList`,
-    // the compiled pattern (which must then be set).
+    // the compiled pattern (which must then be set), and a Perl-compatible
+    // search `pPcre`, its compiled pattern (which must then be set).
     CFileScan(const SSearchCriteria& criteria, CListingWriter& listing, CRunReporter& reporter,
-              const CRunState& state, const CRegExpList* pRegExpList = nullptr);
+              const CRunState& state, const CRegExpList* pRegExpList = nullptr,
+              const CPcrePattern* pPcre = nullptr);
     CFileScan(const CFileScan&) = delete;
     CFileScan& operator=(const CFileScan&) = delete;
 
@@ -94,6 +97,7 @@ class CFileScan : public IMatchSink {
     CRunReporter& m_reporter;
     const CRunState& m_state;
     const CRegExpList* m_pRegExpList;
+    const CPcrePattern* m_pPcre;
     std::string m_szCurrentFile;
     CTextBuffer m_buffer; // one file's text, reused from file to file
     CFileReader m_reader; // opens the files read in this thread

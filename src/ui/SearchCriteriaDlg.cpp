@@ -253,7 +253,7 @@ void CSearchCriteriaDlg::OnBegin() {
     m_doc.m_criteria.m_strFindString.assign(find.constData(),
                                             static_cast<std::size_t>(find.size()));
     if (const std::string message =
-            CheckLorvane(m_doc.m_criteria.m_strFindString, m_bDlgWildCards, m_bDlgRegExp);
+            CheckLorvane(m_doc.m_criteria.m_strFindString, m_bDlgWildCards, m_bDlgRegExp, false);
         !message.empty()) {
         ShowMessageBox(this, QString::fromStdString(message));
         FocusFind();

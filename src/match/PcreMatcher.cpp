@@ -1,0 +1,127 @@
+#include "match/PcreMatcher.h"
+
+#include "match/HitLister.h"
+#include "match/LineFeeds.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Where the piece that starts at `from` ends: after its last line feed, or,
+// in a line longer than a piece, at the start of a character and never
+// between the CR and the LF of a line end, so a search that starts there
+// starts where a search of the whole text could have.
+const char* PieceEnd(const char* from, const char* end, std::size_t nPieceBytes) {
+    if (static_cast<std::size_t>(end - from) <= nPieceBytes)
+        return end;
+    const char* limit = from + nPieceBytes;
+    if (const void* lf = ::memrchr(from, '\n', nPieceBytes); lf != nullptr)
+        return static_cast<const char*>(lf) + 1;
+    const char* cut = limit;
+    while (cut > from + 1 && limit - cut < 3 && IsContinuationByte(*cut))
+        --cut;
+    if (cut[-1] == '\r' && *cut == '\n')
+        ++cut;
+    return cut;
+}
+
+class CPcreScan {
+  public:
+    CPcreScan(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& pattern,
+              std::size_t nPieceBytes)
+        : m_sink(sink), m_input(input), m_pattern(pattern), m_lister(sink, input),
+          m_nPieceBytes(nPieceBytes > 0 ? nPieceBytes : 1), m_pCounted(input.pStart) {}
+
+    void Run() {
+        const char* const start = m_input.pStart;
+        const char* const end = m_input.pEnd;
+        // A match may start at the very end only on a last line without a
+        // line end: past a final line feed there is no line to list.
+        const char* const lastStart = end > start && end[-1] != '\n' ? end : end - 1;
+        const std::size_t nLength = static_cast<std::size_t>(end - start);
+        const char* p = start;
+        while (p < end) {
+            if (m_sink.ShouldStop())
+                break;
+            const char* pieceEnd = PieceEnd(p, end, m_nPieceBytes);
+            const char* pieceLast = pieceEnd == end ? lastStart : pieceEnd - 1;
+            SPcreMatch match;
+            const EPcreFind found =
+                m_pattern.Find(start, nLength, static_cast<std::size_t>(p - start),
+                               static_cast<std::size_t>(pieceLast - start), match, EPcreUse::Scan);
+            if (found == EPcreFind::TooComplex) {
+                GiveUp();
+                return;
+            }
+            const char* next = pieceEnd;
+            if (found == EPcreFind::Found)
+                next = ListHit(start + match.nStart, start + match.nEnd);
+            CountWork(next, static_cast<std::size_t>(next - p));
+            p = next;
+        }
+        m_lister.FinishFile(m_nHitLines);
+    }
+
+  private:
+    // Lists the hit of the match [matchStart, matchEnd): the lines from the
+    // one it starts in to the one its last byte lies in (a match that ends
+    // with a line feed ends on that line). Returns where the scan goes on:
+    // the start of the next line.
+    const char* ListHit(const char* matchStart, const char* matchEnd) {
+        const char* const end = m_input.pEnd;
+        const char* last = matchEnd > matchStart ? matchEnd - 1 : matchStart;
+        const void* lf =
+            last < end ? std::memchr(last, '\n', static_cast<std::size_t>(end - last)) : nullptr;
+        const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
+        m_nLine += static_cast<unsigned>(CountLineFeeds(m_pCounted, matchStart));
+        const char* lineStart = FindLineStart(m_input.pStart, matchStart);
+        m_nHitLines += m_lister.ListSpan(lineStart, lineEnd, m_nLine, matchStart, matchEnd);
+        const char* next = lineEnd < end ? lineEnd + 1 : end;
+        m_nLine += static_cast<unsigned>(CountLineFeeds(matchStart, next));
+        m_pCounted = next;
+        return next;
+    }
+
+    // The pattern reached a limit: the file ends with its failure line (and
+    // the blank line after its hits, when it has some).
+    void GiveUp() {
+        if (m_nHitLines > 0)
+            m_lister.FinishFile(m_nHitLines);
+        m_sink.AddFailure(kPcreTooComplexReason);
+    }
+
+    // Counts `nWork` bytes passed; reports progress at `p` (which pumps
+    // events) once a report's worth has gathered, except at the end.
+    void CountWork(const char* p, std::size_t nWork) {
+        if (m_input.pnWork != nullptr)
+            *m_input.pnWork += nWork;
+        m_nWorkSinceProgress += nWork;
+        if (m_nWorkSinceProgress >= kProgressWork && p < m_input.pEnd) {
+            m_nWorkSinceProgress = 0;
+            m_lister.ReportProgress(p);
+        }
+    }
+
+    IMatchSink& m_sink;
+    const SMatchInput& m_input;
+    const CPcrePattern& m_pattern;
+    CHitLister m_lister;
+    std::size_t m_nPieceBytes;
+    const char* m_pCounted; // line feeds before here are in m_nLine
+    unsigned m_nLine = 1;
+    std::size_t m_nHitLines = 0;
+    std::size_t m_nWorkSinceProgress = 0;
+};
+
+} // namespace
+
+bool MatchPcre(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& pattern,
+               std::size_t nPieceBytes) {
+    CPcreScan scan(sink, input, pattern, nPieceBytes);
+    scan.Run();
+    return true;
+}
