@@ -12,19 +12,28 @@ bool IsContinuationByte(char c) {
 }
 
 // Where the piece that starts at `from` ends: after its last line feed, or,
-// in a line longer than a piece, at the start of a character and never
-// between the CR and the LF of a line end, so a search that starts there
-// starts where a search of the whole text could have.
+// in a line longer than a piece, at the start of a character (back to the
+// start of the one the end cuts, or past it when that one starts the piece)
+// and never between the CR and the LF of a line end, so a search that starts
+// there starts where a search of the whole text could have.
 const char* PieceEnd(const char* from, const char* end, std::size_t nPieceBytes) {
     if (static_cast<std::size_t>(end - from) <= nPieceBytes)
         return end;
     const char* limit = from + nPieceBytes;
     if (const void* lf = ::memrchr(from, '\n', nPieceBytes); lf != nullptr)
         return static_cast<const char*>(lf) + 1;
+    // A UTF-8 character has at most three continuation bytes.
     const char* cut = limit;
-    while (cut > from + 1 && limit - cut < 3 && IsContinuationByte(*cut))
+    while (cut > from && limit - cut < 3 && IsContinuationByte(*cut))
         --cut;
-    if (cut[-1] == '\r' && *cut == '\n')
+    if (cut == from) {
+        cut = limit;
+        while (cut < end && cut - limit < 3 && IsContinuationByte(*cut))
+            ++cut;
+    } else if (IsContinuationByte(*cut)) {
+        cut = limit; // no character's start: invalid bytes, cut anywhere
+    }
+    if (cut < end && cut[-1] == '\r' && *cut == '\n')
         ++cut;
     return cut;
 }
