@@ -70,8 +70,10 @@ bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& spa
 // character, so no match is found twice; none starts past a final line feed.
 void AppendPcreSpans(std::string_view text, std::size_t nFrom, const CPcrePattern& pattern,
                      std::vector<SMatchSpan>& spans) {
-    const std::size_t nLastStart =
-        !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
+    // The search may start a match at the very end (the last start allowed
+    // is never the LF of a CR LF, where the machine code may wrongly start
+    // one); one found there is dropped after a final line feed.
+    const bool bEndsWithLineFeed = !text.empty() && text.back() == '\n';
     bool bAfterEmpty = !spans.empty() && spans.back().nStart == nFrom && spans.back().nEnd == nFrom;
     while (true) {
         if (bAfterEmpty) {
@@ -80,8 +82,10 @@ void AppendPcreSpans(std::string_view text, std::size_t nFrom, const CPcrePatter
                 ++nFrom;
         }
         SPcreMatch match;
-        if (nFrom > nLastStart || pattern.Find(text.data(), text.size(), nFrom, nLastStart, match,
-                                               EPcreUse::Spans) != EPcreFind::Found)
+        if (nFrom > text.size() ||
+            pattern.Find(text.data(), text.size(), nFrom, text.size(), match, EPcreUse::Spans) !=
+                EPcreFind::Found ||
+            (match.nStart == text.size() && bEndsWithLineFeed))
             return;
         spans.push_back({match.nStart, match.nEnd});
         bAfterEmpty = match.nEnd == match.nStart;

@@ -50,22 +50,26 @@ class CPcreScan {
         const char* const end = m_input.pEnd;
         // A match may start at the very end only on a last line without a
         // line end: past a final line feed there is no line to list.
-        const char* const lastStart = end > start && end[-1] != '\n' ? end : end - 1;
+        const bool bEndsWithLineFeed = end > start && end[-1] == '\n';
         const std::size_t nLength = static_cast<std::size_t>(end - start);
         const char* p = start;
         while (p < end) {
             if (m_sink.ShouldStop())
                 break;
+            // A match may also start at the piece's end: the next piece would
+            // find it first all the same. (So the last start allowed is never
+            // the LF of a CR LF, where the machine code may wrongly start one.)
             const char* pieceEnd = PieceEnd(p, end, m_nPieceBytes);
-            const char* pieceLast = pieceEnd == end ? lastStart : pieceEnd - 1;
             SPcreMatch match;
-            const EPcreFind found =
+            EPcreFind found =
                 m_pattern.Find(start, nLength, static_cast<std::size_t>(p - start),
-                               static_cast<std::size_t>(pieceLast - start), match, EPcreUse::Scan);
+                               static_cast<std::size_t>(pieceEnd - start), match, EPcreUse::Scan);
             if (found == EPcreFind::TooComplex) {
                 GiveUp();
                 return;
             }
+            if (found == EPcreFind::Found && match.nStart == nLength && bEndsWithLineFeed)
+                found = EPcreFind::None;
             const char* next = pieceEnd;
             if (found == EPcreFind::Found)
                 next = ListHit(start + match.nStart, start + match.nEnd);

@@ -136,6 +136,9 @@ const SPatternCase kPatternCases[] = {
      {ListedLine(2, ""), ListedLine(4, ""), " "},
      {"", ""}},
     {"NothingPastTheFinalLineFeed", "^$", true, "a\nb\n", {kNoMatch}, {}},
+    // The machine code could start a match between the CR and the LF of a
+    // line end when its search for a start was held there.
+    {"NoEmptyLineInsideACrLf", "^$", true, "a\r\n\tfoo bar\r\n", {kNoMatch}, {}},
     {"CaselessUnicode",
      "élan",
      false,
@@ -215,6 +218,7 @@ TEST(MatchPcre, PiecesFindWhatTheWholeTextHolds) {
         {"\\B", "é\r\né\r\n日本\n"},
         {"(?<![\\s\\S])", "é\r\né\r\n"},
         {"(?<!^)$", "ab\r\ncd\r\n\r\n"},
+        {"^$", "a\r\n\r\nb\r\nc\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -338,6 +342,9 @@ TEST(MatchPcre, SpansAreEveryMatchInTurn) {
     // A search that goes on after the hit's empty match does not find it again.
     const auto wordStart = Compiled("\\b", true);
     EXPECT_EQ(Marked("ab cd", 0, *wordStart, {{0, 0}}), "[]ab[] []cd[]");
+    // No empty line inside a CR LF.
+    const auto emptyLine = Compiled("^$", true);
+    EXPECT_EQ(Marked("ab\r\n", 0, *emptyLine), "ab\r\n");
     // A look-behind sees the text before the start of the search.
     const auto behind = Compiled("(?<=a)b", true);
     EXPECT_EQ(Marked("ab ab", 1, *behind), "a[b] a[b]");
