@@ -3,6 +3,7 @@
 #include "match/HitLister.h"
 #include "match/LineFeeds.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -38,41 +39,60 @@ const char* PieceEnd(const char* from, const char* end, std::size_t nPieceBytes)
     return cut;
 }
 
+// What one piece's search found: a match (where the scan lists a hit),
+// none, or a limit reached; and where the piece ended.
+struct SPieceFind {
+    EPcreFind eFind = EPcreFind::None;
+    SPcreMatch match;
+    std::size_t nPieceEnd = 0;
+};
+
+// Searches the piece of the text [0, nLength) that starts at `nFrom` with
+// `pArea` (the pattern's own scan area when nullptr): the first match that starts in it (or at its
+// end: the next piece would find that one first all the same, and so the last start allowed is
+// never the LF of a CR LF, where the machine code may wrongly start one).
+// Past a final line feed there is no line to list: no match starts there.
+SPieceFind FindInPiece(const CPcrePattern& pattern, CPcreWorkArea* pArea, const char* text,
+                       std::size_t nLength, std::size_t nFrom, std::size_t nPieceBytes) {
+    SPieceFind piece;
+    piece.nPieceEnd =
+        static_cast<std::size_t>(PieceEnd(text + nFrom, text + nLength, nPieceBytes) - text);
+    piece.eFind =
+        pArea != nullptr
+            ? pattern.Find(text, nLength, nFrom, piece.nPieceEnd, piece.match, *pArea)
+            : pattern.Find(text, nLength, nFrom, piece.nPieceEnd, piece.match, EPcreUse::Scan);
+    if (piece.eFind == EPcreFind::Found && piece.match.nStart == nLength && nLength > 0 &&
+        text[nLength - 1] == '\n')
+        piece.eFind = EPcreFind::None;
+    return piece;
+}
+
 class CPcreScan {
   public:
     CPcreScan(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& pattern,
-              std::size_t nPieceBytes)
+              const SPcreScanOptions& options)
         : m_sink(sink), m_input(input), m_pattern(pattern), m_lister(sink, input),
-          m_nPieceBytes(nPieceBytes > 0 ? nPieceBytes : 1), m_pCounted(input.pStart) {}
+          m_nPieceBytes(options.nPieceBytes > 0 ? options.nPieceBytes : 1),
+          m_nNoHitBefore(options.nNoHitBefore), m_pArea(options.pArea), m_pCounted(input.pStart) {}
 
     void Run() {
         const char* const start = m_input.pStart;
         const char* const end = m_input.pEnd;
-        // A match may start at the very end only on a last line without a
-        // line end: past a final line feed there is no line to list.
-        const bool bEndsWithLineFeed = end > start && end[-1] == '\n';
         const std::size_t nLength = static_cast<std::size_t>(end - start);
-        const char* p = start;
+        const char* p = start + std::min(m_nNoHitBefore, nLength);
         while (p < end) {
             if (m_sink.ShouldStop())
                 break;
-            // A match may also start at the piece's end: the next piece would
-            // find it first all the same. (So the last start allowed is never
-            // the LF of a CR LF, where the machine code may wrongly start one.)
-            const char* pieceEnd = PieceEnd(p, end, m_nPieceBytes);
-            SPcreMatch match;
-            EPcreFind found =
-                m_pattern.Find(start, nLength, static_cast<std::size_t>(p - start),
-                               static_cast<std::size_t>(pieceEnd - start), match, EPcreUse::Scan);
-            if (found == EPcreFind::TooComplex) {
+            const SPieceFind piece =
+                FindInPiece(m_pattern, m_pArea, start, nLength, static_cast<std::size_t>(p - start),
+                            m_nPieceBytes);
+            if (piece.eFind == EPcreFind::TooComplex) {
                 GiveUp();
                 return;
             }
-            if (found == EPcreFind::Found && match.nStart == nLength && bEndsWithLineFeed)
-                found = EPcreFind::None;
-            const char* next = pieceEnd;
-            if (found == EPcreFind::Found)
-                next = ListHit(start + match.nStart, start + match.nEnd);
+            const char* next = start + piece.nPieceEnd;
+            if (piece.eFind == EPcreFind::Found)
+                next = ListHit(start + piece.match.nStart, start + piece.match.nEnd);
             CountWork(next, static_cast<std::size_t>(next - p));
             p = next;
         }
@@ -124,6 +144,8 @@ class CPcreScan {
     const CPcrePattern& m_pattern;
     CHitLister m_lister;
     std::size_t m_nPieceBytes;
+    std::size_t m_nNoHitBefore;
+    CPcreWorkArea* m_pArea;
     const char* m_pCounted; // line feeds before here are in m_nLine
     unsigned m_nLine = 1;
     std::size_t m_nHitLines = 0;
@@ -133,8 +155,28 @@ class CPcreScan {
 } // namespace
 
 bool MatchPcre(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& pattern,
-               std::size_t nPieceBytes) {
-    CPcreScan scan(sink, input, pattern, nPieceBytes);
+               const SPcreScanOptions& options) {
+    CPcreScan scan(sink, input, pattern, options);
     scan.Run();
     return true;
+}
+
+EPcreProbe ProbePcreHits(const CPcrePattern& pattern, CPcreWorkArea& area, const char* text,
+                         std::size_t nLength, std::size_t& nNoHitBefore,
+                         const std::function<bool()>& shouldStop, std::size_t nPieceBytes) {
+    nNoHitBefore = 0;
+    while (nNoHitBefore < nLength) {
+        if (shouldStop && shouldStop())
+            return EPcreProbe::Unsure;
+        const SPieceFind piece =
+            FindInPiece(pattern, &area, text, nLength, nNoHitBefore, nPieceBytes);
+        if (piece.eFind == EPcreFind::TooComplex)
+            return EPcreProbe::Unsure;
+        if (piece.eFind == EPcreFind::Found) {
+            nNoHitBefore = piece.match.nStart;
+            return EPcreProbe::Hit;
+        }
+        nNoHitBefore = piece.nPieceEnd;
+    }
+    return EPcreProbe::NoHit;
 }

@@ -55,11 +55,35 @@ CodePtr CompileCode(std::string_view strPattern, bool bMatchCase, std::string& s
 
 struct CPcrePattern::SImpl {
     CodePtr code;
+};
+
+struct CPcreWorkArea::SImpl {
     MatchContextPtr context;
     JitStackPtr jitStack;
-    MatchDataPtr scanData;
-    MatchDataPtr spanData;
+    MatchDataPtr data;
 };
+
+CPcreWorkArea::CPcreWorkArea(const CPcrePattern& pattern) : m_pImpl(std::make_unique<SImpl>()) {
+    m_pImpl->context.reset(pcre2_match_context_create(nullptr));
+    m_pImpl->data.reset(pcre2_match_data_create_from_pattern(pattern.m_pImpl->code.get(), nullptr));
+    if (!m_pImpl->context)
+        return;
+    pcre2_set_match_limit(m_pImpl->context.get(), kPcreMatchLimit);
+    pcre2_set_depth_limit(m_pImpl->context.get(), kPcreMatchLimit);
+    pcre2_set_heap_limit(m_pImpl->context.get(), kPcreHeapLimitKiB);
+    // Without a stack of its own the machine code has 32 KiB of the thread's.
+    if (pattern.IsJit()) {
+        m_pImpl->jitStack.reset(pcre2_jit_stack_create(32 * 1024, kPcreJitStackBytes, nullptr));
+        if (m_pImpl->jitStack)
+            pcre2_jit_stack_assign(m_pImpl->context.get(), nullptr, m_pImpl->jitStack.get());
+    }
+}
+
+CPcreWorkArea::~CPcreWorkArea() = default;
+
+bool CPcreWorkArea::IsUsable() const {
+    return m_pImpl->context && m_pImpl->data;
+}
 
 CPcrePattern::CPcrePattern(std::unique_ptr<SImpl> pImpl) : m_pImpl(std::move(pImpl)) {}
 
@@ -71,26 +95,17 @@ std::unique_ptr<CPcrePattern> CPcrePattern::Compile(std::string_view strPattern,
     impl->code = CompileCode(strPattern, bMatchCase, strError);
     if (!impl->code)
         return nullptr;
-    impl->context.reset(pcre2_match_context_create(nullptr));
-    impl->scanData.reset(pcre2_match_data_create_from_pattern(impl->code.get(), nullptr));
-    impl->spanData.reset(pcre2_match_data_create_from_pattern(impl->code.get(), nullptr));
-    if (!impl->context || !impl->scanData || !impl->spanData) {
-        strError = "Perl-compatible pattern error: out of memory";
-        return nullptr;
-    }
-    pcre2_set_match_limit(impl->context.get(), kPcreMatchLimit);
-    pcre2_set_depth_limit(impl->context.get(), kPcreMatchLimit);
-    pcre2_set_heap_limit(impl->context.get(), kPcreHeapLimitKiB);
     // Machine code where the system allows it; the interpreter otherwise
     // (no JIT support built in, or no executable memory to be had).
     const bool bJit = pcre2_jit_compile(impl->code.get(), PCRE2_JIT_COMPLETE) == 0;
-    if (bJit) {
-        impl->jitStack.reset(pcre2_jit_stack_create(32 * 1024, kPcreJitStackBytes, nullptr));
-        if (impl->jitStack)
-            pcre2_jit_stack_assign(impl->context.get(), nullptr, impl->jitStack.get());
-    }
     std::unique_ptr<CPcrePattern> pattern(new CPcrePattern(std::move(impl)));
     pattern->m_bJit = bJit;
+    pattern->m_pScanArea = std::make_unique<CPcreWorkArea>(*pattern);
+    pattern->m_pSpanArea = std::make_unique<CPcreWorkArea>(*pattern);
+    if (!pattern->m_pScanArea->IsUsable() || !pattern->m_pSpanArea->IsUsable()) {
+        strError = "Perl-compatible pattern error: out of memory";
+        return nullptr;
+    }
     return pattern;
 }
 
@@ -102,18 +117,25 @@ std::string CPcrePattern::CheckSyntax(std::string_view strPattern) {
 
 EPcreFind CPcrePattern::Find(const char* text, std::size_t nLength, std::size_t nFrom,
                              std::size_t nLastStart, SPcreMatch& match, EPcreUse use) const {
+    return Find(text, nLength, nFrom, nLastStart, match,
+                use == EPcreUse::Scan ? *m_pScanArea : *m_pSpanArea);
+}
+
+EPcreFind CPcrePattern::Find(const char* text, std::size_t nLength, std::size_t nFrom,
+                             std::size_t nLastStart, SPcreMatch& match, CPcreWorkArea& area) const {
     if (nFrom > nLength || nLastStart < nFrom)
         return EPcreFind::None;
-    pcre2_match_data* data =
-        use == EPcreUse::Scan ? m_pImpl->scanData.get() : m_pImpl->spanData.get();
-    pcre2_set_offset_limit(m_pImpl->context.get(), nLastStart);
+    if (!area.IsUsable())
+        return EPcreFind::TooComplex;
+    CPcreWorkArea::SImpl& work = *area.m_pImpl;
+    pcre2_set_offset_limit(work.context.get(), nLastStart);
     const int rc = pcre2_match(m_pImpl->code.get(), reinterpret_cast<PCRE2_SPTR>(text), nLength,
-                               nFrom, 0, data, m_pImpl->context.get());
+                               nFrom, 0, work.data.get(), work.context.get());
     if (rc == PCRE2_ERROR_NOMATCH)
         return EPcreFind::None;
     if (rc < 0)
         return EPcreFind::TooComplex;
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(work.data.get());
     match.nStart = ovector[0];
     // A \K inside a look-ahead can set the start after the end: the match
     // is then the empty one at its end.

@@ -34,9 +34,32 @@ struct SPcreMatch {
     std::size_t nEnd = 0;
 };
 
-// Which of the pattern's two scratch areas a search uses: the file scan
-// reports its hits to outputs that look for further matches in them while
-// the scan is still going, so the two must not share one.
+class CPcrePattern;
+
+// What one thread's searches with a pattern need of their own: PCRE2's match
+// data, the match limits and the stack of the machine code. A pattern's
+// searches may run in several threads at once, each with its own area.
+class CPcreWorkArea {
+  public:
+    // Makes an area for searches with `pattern`. IsUsable() is false when
+    // memory ran out.
+    explicit CPcreWorkArea(const CPcrePattern& pattern);
+    ~CPcreWorkArea();
+    CPcreWorkArea(const CPcreWorkArea&) = delete;
+    CPcreWorkArea& operator=(const CPcreWorkArea&) = delete;
+
+    bool IsUsable() const;
+
+  private:
+    friend class CPcrePattern;
+    struct SImpl;
+    std::unique_ptr<SImpl> m_pImpl;
+};
+
+// Which of the pattern's two own work areas a search in the run's thread
+// uses: the file scan reports its hits to outputs that look for further
+// matches in them while the scan is still going, so the two must not share
+// one.
 enum class EPcreUse { Scan, Spans };
 
 class CPcrePattern {
@@ -61,16 +84,23 @@ class CPcrePattern {
 
     // Finds the first match in `text` (nLength bytes; what lies before nFrom
     // is seen by look-behinds and "^", and a match may run on to the end)
-    // that starts at a byte offset in [nFrom, nLastStart]. Stores it in
-    // `match` when found. Not reentrant for one `use` (each keeps its scratch
-    // area in the pattern); never touches other patterns. Pumps no events.
+    // that starts at a byte offset in [nFrom, nLastStart], with `area`.
+    // Stores it in `match` when found. Safe in any thread that owns `area`;
+    // pumps no events.
+    EPcreFind Find(const char* text, std::size_t nLength, std::size_t nFrom, std::size_t nLastStart,
+                   SPcreMatch& match, CPcreWorkArea& area) const;
+    // The same with one of the pattern's own areas: for the thread that
+    // compiled it (not reentrant for one `use`).
     EPcreFind Find(const char* text, std::size_t nLength, std::size_t nFrom, std::size_t nLastStart,
                    SPcreMatch& match, EPcreUse use) const;
 
   private:
+    friend class CPcreWorkArea;
     struct SImpl;
     explicit CPcrePattern(std::unique_ptr<SImpl> pImpl);
 
     std::unique_ptr<SImpl> m_pImpl;
     bool m_bJit = false;
+    std::unique_ptr<CPcreWorkArea> m_pScanArea;
+    std::unique_ptr<CPcreWorkArea> m_pSpanArea;
 };

@@ -1,6 +1,7 @@
 #include "search/FileReader.h"
 
 #include "match/LiteralFinder.h"
+#include "match/PcreMatcher.h"
 #include "platform/Ascii.h"
 #include "platform/SysCalls.h"
 
@@ -25,6 +26,19 @@ EFileRead ProbeText(const SReadProbe& probe, const char* text, std::size_t nRead
     if (!probe.strFind.empty() &&
         !FindStringOccurs(probe.strFind, probe.bMatchCase, text, text + nRead))
         return EFileRead::NoMatch;
+    return EFileRead::Read;
+}
+
+EFileRead ProbePcreText(const SReadProbe& probe, CPcreWorkArea& area, SFileRead& read,
+                        const std::function<bool()>& shouldStop) {
+    std::size_t nNoHitBefore = 0;
+    const EPcreProbe eProbe =
+        ProbePcreHits(*probe.pPcre, area, read.pText, read.nRead, nNoHitBefore, shouldStop);
+    if (eProbe == EPcreProbe::NoHit)
+        return EFileRead::NoMatch;
+    // A limit reached is the scan's to report: it begins where the probe
+    // stopped.
+    read.nNoHitBefore = nNoHitBefore;
     return EFileRead::Read;
 }
 

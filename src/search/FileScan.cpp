@@ -103,11 +103,13 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         m_listing.FileSearched(static_cast<std::size_t>(read.nLength));
         return 1;
     }
-    return MatchText(strName, read.pText, read.pText + read.nRead, read.nLength, prepared);
+    return MatchText(strName, read.pText, read.pText + read.nRead, read.nLength, prepared,
+                     read.nNoHitBefore);
 }
 
 int CFileScan::MatchText(const std::string& strName, const char* text, const char* end,
-                         long long length, const SPreparedFindString& prepared) {
+                         long long length, const SPreparedFindString& prepared,
+                         std::size_t nNoHitBefore) {
     const std::string_view find = prepared.strBytes;
     SMatchInput input;
     input.strFileName = strName;
@@ -125,7 +127,9 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     } else if (m_criteria.m_bWildCards) {
         MatchWildCards(*this, input);
     } else if (m_criteria.IsPcreSearch()) {
-        MatchPcre(*this, input, *m_pPcre);
+        SPcreScanOptions options;
+        options.nNoHitBefore = nNoHitBefore;
+        MatchPcre(*this, input, *m_pPcre, options);
     } else if (m_criteria.m_bRegExp) {
         MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});
     } else if (!find.empty()) {

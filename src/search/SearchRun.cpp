@@ -155,6 +155,11 @@ void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& pre
             probe.strFind = prepared.strBytes;
             probe.bMatchCase = m_criteria.m_bMatchCase;
         }
+        // The readers look for a Perl-compatible pattern's first hit, each
+        // in its own thread: the run skips files without one and begins the
+        // others' scans there.
+        if (m_criteria.IsPcreSearch())
+            probe.pPcre = m_pPcre;
         ahead.emplace(files, m_nReaderThreads, kReadAheadBudget, kMaxFileSize, probe);
         if (!ahead->IsRunning())
             ahead.reset();

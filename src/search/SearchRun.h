@@ -91,7 +91,8 @@ class CSearchRun {
     CListingWriter m_listing;
     CDirectoryWalk m_walk;
     std::unique_ptr<CRegExpList> m_pRegExpList = std::make_unique<CRegExpList>();
-    std::unique_ptr<CPcrePattern> m_pPcre; // a Perl-compatible search's pattern
+    // A Perl-compatible search's pattern, shared with the reader threads.
+    std::shared_ptr<const CPcrePattern> m_pPcre;
     CStringArray m_arrWalkedFiles; // directory mode: the list's entries, then the walk's files
     const CStringArray* m_pSearchFiles = &m_arrWalkedFiles; // the files searched, in order
     int m_nReaderThreads = DefaultReaderThreads();

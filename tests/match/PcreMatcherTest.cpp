@@ -49,7 +49,9 @@ SScan Scan(const CPcrePattern& pattern, const std::string& text,
            std::size_t nPiece = kScanBlockBytes, std::size_t nStopAfterLines = SIZE_MAX) {
     CTextBuffer buffer(text);
     CSpanRecorder sink(nStopAfterLines);
-    EXPECT_TRUE(MatchPcre(sink, buffer.Input("", false), pattern, nPiece));
+    SPcreScanOptions options;
+    options.nPieceBytes = nPiece;
+    EXPECT_TRUE(MatchPcre(sink, buffer.Input("", false), pattern, options));
     return {sink.Transcript(), sink.m_arrMatched};
 }
 
@@ -314,6 +316,55 @@ TEST(MatchPcre, LooksAtTheStopFlagAfterBoundedWork) {
     while (longLine.size() < (1u << 20))
         longLine += "hi hit ";
     ExpectLooksAfterBoundedWork(scan, "", false, "a hit1 here", longLine, {3, 5, 9}, true);
+}
+
+// A probe in another thread's work area finds where the scan's first hit
+// begins, or that there is none; the scan that begins there lists what the
+// whole scan lists, with the same line numbers.
+TEST(MatchPcre, AProbeFindsTheFirstHitTheScanBeginsAt) {
+    for (const SPatternCase& c : kPatternCases) {
+        SCOPED_TRACE(c.name);
+        const auto pattern = Compiled(c.pattern, c.bMatchCase);
+        ASSERT_TRUE(pattern);
+        CPcreWorkArea area(*pattern);
+        CTextBuffer buffer(c.text);
+        for (std::size_t nPiece : {std::size_t{3}, kScanBlockBytes}) {
+            std::size_t nNoHitBefore = 99;
+            const EPcreProbe eProbe = ProbePcreHits(*pattern, area, buffer.Start(), c.text.size(),
+                                                    nNoHitBefore, nullptr, nPiece);
+            if (c.listed == std::vector<std::string>{kNoMatch}) {
+                EXPECT_EQ(eProbe, EPcreProbe::NoHit);
+                continue;
+            }
+            ASSERT_EQ(eProbe, EPcreProbe::Hit);
+            EXPECT_EQ(c.text.substr(nNoHitBefore, c.matched[0].size()), c.matched[0]);
+            CSpanRecorder sink;
+            SPcreScanOptions options;
+            options.nNoHitBefore = nNoHitBefore;
+            MatchPcre(sink, buffer.Input("", false), *pattern, options);
+            EXPECT_EQ(sink.Transcript(), c.listed);
+        }
+    }
+}
+
+TEST(MatchPcre, AProbeIsUnsureAtALimitOrWhenStopped) {
+    const auto pattern = Compiled("(a+)+b", true);
+    ASSERT_TRUE(pattern);
+    CPcreWorkArea area(*pattern);
+    std::string text;
+    for (int i = 0; i < 600; ++i)
+        text += "x\n";
+    text += std::string(5000, 'a') + "c b\n";
+    std::size_t nNoHitBefore = 99;
+    EXPECT_EQ(ProbePcreHits(*pattern, area, text.data(), text.size(), nNoHitBefore, nullptr, 1000),
+              EPcreProbe::Unsure);
+    EXPECT_EQ(nNoHitBefore, 1000u); // the piece where the limit was reached
+    int nLooks = 0;
+    EXPECT_EQ(ProbePcreHits(
+                  *pattern, area, text.data(), text.size(), nNoHitBefore,
+                  [&] { return ++nLooks == 2; }, 1),
+              EPcreProbe::Unsure);
+    EXPECT_EQ(nNoHitBefore, 1u);
 }
 
 std::string Marked(std::string_view text, std::size_t nFrom, const CPcrePattern& pattern,
