@@ -90,14 +90,14 @@ CPcrePattern::CPcrePattern(std::unique_ptr<SImpl> pImpl) : m_pImpl(std::move(pIm
 CPcrePattern::~CPcrePattern() = default;
 
 std::unique_ptr<CPcrePattern> CPcrePattern::Compile(std::string_view strPattern, bool bMatchCase,
-                                                    std::string& strError) {
+                                                    std::string& strError, bool bMachineCode) {
     auto impl = std::make_unique<SImpl>();
     impl->code = CompileCode(strPattern, bMatchCase, strError);
     if (!impl->code)
         return nullptr;
     // Machine code where the system allows it; the interpreter otherwise
     // (no JIT support built in, or no executable memory to be had).
-    const bool bJit = pcre2_jit_compile(impl->code.get(), PCRE2_JIT_COMPLETE) == 0;
+    const bool bJit = bMachineCode && pcre2_jit_compile(impl->code.get(), PCRE2_JIT_COMPLETE) == 0;
     std::unique_ptr<CPcrePattern> pattern(new CPcrePattern(std::move(impl)));
     pattern->m_bJit = bJit;
     pattern->m_pScanArea = std::make_unique<CPcreWorkArea>(*pattern);

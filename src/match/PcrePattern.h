@@ -68,9 +68,10 @@ class CPcrePattern {
     // itself, so "\n" is a line feed) with the options above. Returns the
     // pattern, or nullptr with `strError` set to "Perl-compatible pattern
     // error at offset N: MESSAGE" (N in bytes) when PCRE2 refuses it.
-    // Pumps no events.
+    // With `bMachineCode` false the interpreter runs it, as it does where
+    // the system allows no machine code. Pumps no events.
     static std::unique_ptr<CPcrePattern> Compile(std::string_view strPattern, bool bMatchCase,
-                                                 std::string& strError);
+                                                 std::string& strError, bool bMachineCode = true);
 
     // The message that refuses `strPattern`, or "" when it compiles.
     static std::string CheckSyntax(std::string_view strPattern);

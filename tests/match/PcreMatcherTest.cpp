@@ -19,13 +19,22 @@ namespace {
 const std::string kNoMatch = "FAILURE No match Found!";
 const std::string kTooComplex = std::string("FAILURE ") + kPcreTooComplexReason;
 
-std::unique_ptr<CPcrePattern> Compiled(const std::string& pattern, bool bMatchCase) {
+std::unique_ptr<CPcrePattern> Compiled(const std::string& pattern, bool bMatchCase,
+                                       bool bMachineCode = true) {
     std::string strError;
-    std::unique_ptr<CPcrePattern> compiled = CPcrePattern::Compile(pattern, bMatchCase, strError);
+    std::unique_ptr<CPcrePattern> compiled =
+        CPcrePattern::Compile(pattern, bMatchCase, strError, bMachineCode);
     EXPECT_TRUE(compiled) << strError;
     EXPECT_EQ(strError, "");
+    if (compiled && !bMachineCode) {
+        EXPECT_FALSE(compiled->IsJit());
+    }
     return compiled;
 }
+
+// The machine code and the interpreter (where the system allows no machine
+// code) list the same hits.
+const bool kBothEngines[] = {true, false};
 
 // Keeps each hit's matched bytes besides the listing lines.
 class CSpanRecorder : public CRecordingMatchSink {
@@ -189,13 +198,15 @@ const SPatternCase kPatternCases[] = {
 };
 
 TEST(MatchPcre, ListsThePatternsHits) {
-    for (const SPatternCase& c : kPatternCases) {
-        SCOPED_TRACE(c.name);
-        const auto pattern = Compiled(c.pattern, c.bMatchCase);
-        ASSERT_TRUE(pattern);
-        const SScan scan = Scan(*pattern, c.text);
-        EXPECT_EQ(scan.transcript, c.listed);
-        EXPECT_EQ(scan.matched, c.matched);
+    for (bool bMachineCode : kBothEngines) {
+        for (const SPatternCase& c : kPatternCases) {
+            SCOPED_TRACE(std::string(c.name) + (bMachineCode ? "" : " (interpreter)"));
+            const auto pattern = Compiled(c.pattern, c.bMatchCase, bMachineCode);
+            ASSERT_TRUE(pattern);
+            const SScan scan = Scan(*pattern, c.text);
+            EXPECT_EQ(scan.transcript, c.listed);
+            EXPECT_EQ(scan.matched, c.matched);
+        }
     }
 }
 
@@ -222,17 +233,19 @@ TEST(MatchPcre, PiecesFindWhatTheWholeTextHolds) {
         {"(?<!^)$", "ab\r\ncd\r\n\r\n"},
         {"^$", "a\r\n\r\nb\r\nc\r\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pattern);
-        const auto pattern = Compiled(c.pattern, true);
-        ASSERT_TRUE(pattern);
-        const SScan whole = Scan(*pattern, c.text, c.text.size() + 1);
-        ASSERT_NE(whole.transcript, std::vector<std::string>{kNoMatch});
-        for (std::size_t nPiece : {1u, 2u, 3u, 5u, 7u, 16u, 31u}) {
-            SCOPED_TRACE("piece " + std::to_string(nPiece));
-            const SScan pieces = Scan(*pattern, c.text, nPiece);
-            EXPECT_EQ(pieces.transcript, whole.transcript);
-            EXPECT_EQ(pieces.matched, whole.matched);
+    for (bool bMachineCode : kBothEngines) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.pattern) + (bMachineCode ? "" : " (interpreter)"));
+            const auto pattern = Compiled(c.pattern, true, bMachineCode);
+            ASSERT_TRUE(pattern);
+            const SScan whole = Scan(*pattern, c.text, c.text.size() + 1);
+            ASSERT_NE(whole.transcript, std::vector<std::string>{kNoMatch});
+            for (std::size_t nPiece : {1u, 2u, 3u, 5u, 7u, 16u, 31u}) {
+                SCOPED_TRACE("piece " + std::to_string(nPiece));
+                const SScan pieces = Scan(*pattern, c.text, nPiece);
+                EXPECT_EQ(pieces.transcript, whole.transcript);
+                EXPECT_EQ(pieces.matched, whole.matched);
+            }
         }
     }
 }
@@ -269,15 +282,18 @@ TEST(MatchPcre, RefusedPatternsGiveTheirMessageAndOffset) {
 // line (after the blank line of the hits it listed before), instead of
 // running on for hours.
 TEST(MatchPcre, ARunawayPatternGivesUpItsFile) {
-    const auto pattern = Compiled("(a+)+b", true);
-    ASSERT_TRUE(pattern);
-    const std::string runaway = std::string(5000, 'a') + "c b\n";
-    EXPECT_EQ(Scan(*pattern, runaway).transcript, std::vector<std::string>{kTooComplex});
-    const std::vector<std::string> afterHit = {ListedLine(1, "aab"), " ", kTooComplex};
-    EXPECT_EQ(Scan(*pattern, "aab\n" + runaway + "ab\n").transcript, afterHit);
-    // A text without the "b" the pattern needs is done at once.
-    EXPECT_EQ(Scan(*pattern, std::string(1000, 'a') + "\n").transcript,
-              std::vector<std::string>{kNoMatch});
+    for (bool bMachineCode : kBothEngines) {
+        SCOPED_TRACE(bMachineCode ? "machine code" : "interpreter");
+        const auto pattern = Compiled("(a+)+b", true, bMachineCode);
+        ASSERT_TRUE(pattern);
+        const std::string runaway = std::string(5000, 'a') + "c b\n";
+        EXPECT_EQ(Scan(*pattern, runaway).transcript, std::vector<std::string>{kTooComplex});
+        const std::vector<std::string> afterHit = {ListedLine(1, "aab"), " ", kTooComplex};
+        EXPECT_EQ(Scan(*pattern, "aab\n" + runaway + "ab\n").transcript, afterHit);
+        // A text without the "b" the pattern needs is done at once.
+        EXPECT_EQ(Scan(*pattern, std::string(1000, 'a') + "\n").transcript,
+                  std::vector<std::string>{kNoMatch});
+    }
 }
 
 TEST(MatchPcre, StopEndsTheScanButStillClosesTheFile) {
