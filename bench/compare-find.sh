@@ -14,6 +14,7 @@
 #   LORVANE_OPTS  options for lorvane-find before NEEDLE, split at spaces (default none; -E for a
 #                 regular expression, as compare-regexp.sh does)
 #   GREP_OPTS     options for grep before NEEDLE             (default none; -E for a regular expression)
+#   RG_OPTS       options for rg (and ugrep) before NEEDLE   (default none; -P for PCRE2)
 #   RUNS          timed runs per program                     (default 10)
 #   WARMUP        untimed runs per program before timing     (default 2)
 #   REFERENCE     1 adds rg (threads), grep and ugrep as references (default 1)
@@ -38,6 +39,7 @@ BUILD_DIR=${BUILD_DIR:-$root/build}
 NEEDLE=${NEEDLE:-frobnicate_widget_overflow}
 read -r -a lorvane_opts <<<"${LORVANE_OPTS:-}"
 read -r -a grep_opts <<<"${GREP_OPTS:-}"
+read -r -a rg_opts <<<"${RG_OPTS:-}"
 RUNS=${RUNS:-10}
 WARMUP=${WARMUP:-2}
 REFERENCE=${REFERENCE:-1}
@@ -104,12 +106,12 @@ qall() { local a; for a in "$@"; do printf ' %q' "$a"; done; }
 feed="xargs -0 -s $maxcmd -a $(q "$list")"
 names=("lorvane-find" "rg -j1")
 cmds=("$feed $(q "$LORVANE_FIND") -q$(qall "${lorvane_opts[@]}") -- $(q "$NEEDLE") | wc -l"
-      "$feed rg -n -uuu -j1 -- $(q "$NEEDLE") | wc -l")
+      "$feed rg -n -uuu -j1$(qall "${rg_opts[@]}") -- $(q "$NEEDLE") | wc -l")
 if [ "$REFERENCE" = 1 ]; then
-    names+=("rg"); cmds+=("$feed rg -n -uuu -- $(q "$NEEDLE") | wc -l")
+    names+=("rg"); cmds+=("$feed rg -n -uuu$(qall "${rg_opts[@]}") -- $(q "$NEEDLE") | wc -l")
     names+=("grep"); cmds+=("$feed grep -n$(qall "${grep_opts[@]}") -- $(q "$NEEDLE") | wc -l")
     if command -v ugrep >/dev/null 2>&1; then
-        names+=("ugrep"); cmds+=("$feed ugrep -n -. -- $(q "$NEEDLE") | wc -l")
+        names+=("ugrep"); cmds+=("$feed ugrep -n -.$(qall "${rg_opts[@]}") -- $(q "$NEEDLE") | wc -l")
     else
         echo "ugrep not found (package ugrep); left out of the references" >&2
     fi
@@ -120,7 +122,7 @@ echo "needle:  $NEEDLE${LORVANE_OPTS:+ (lorvane-find $LORVANE_OPTS)}"
 [ "$batches" = 1 ] || echo "note:    the file list needs $batches command lines, so each program runs $batches times per measurement"
 # What each program found, so a fast but wrong run stands out.
 lor_hits=$($feed "$LORVANE_FIND" -q "${lorvane_opts[@]}" -- "$NEEDLE" | grep -c '^[0-9]' || true)
-rg_hits=$($feed rg -n -uuu -j1 -- "$NEEDLE" | wc -l)
+rg_hits=$($feed rg -n -uuu -j1 "${rg_opts[@]}" -- "$NEEDLE" | wc -l)
 echo "matches: lorvane-find $lor_hits listed lines, rg $rg_hits output lines"
 
 # --- timing
@@ -170,4 +172,6 @@ for n in names:
     print(f'{n:<14}{med[n]:>10.3f}{nbytes / med[n] / 1e6:>9.0f}{med[n] / med["rg -j1"]:>11.2f}')
 print()
 print(f'ratio lorvane-find / rg -n -uuu -j1 = {med["lorvane-find"] / med["rg -j1"]:.2f}')
+if "rg" in med:
+    print(f'ratio lorvane-find / rg -n -uuu (its threads) = {med["lorvane-find"] / med["rg"]:.2f}')
 EOF

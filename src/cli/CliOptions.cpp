@@ -11,6 +11,7 @@ const option kLongOptions[] = {
     {"whole-word", no_argument, nullptr, 'w'},
     {"wildcards", no_argument, nullptr, 'W'},
     {"regexp", no_argument, nullptr, 'E'},
+    {"pcre", no_argument, nullptr, 'P'},
     {"unix-file", no_argument, nullptr, 'u'},
     {"dir", required_argument, nullptr, 'd'},
     {"filter", required_argument, nullptr, 'f'},
@@ -65,6 +66,12 @@ std::optional<E> ParseWord(const std::string& text,
 // The combinations the criteria dialog never allows, and options that only
 // make sense with others.
 std::string CheckCombinations(const SFindOptions& o) {
+    if (o.bPcre && o.bWholeWord)
+        return "-w cannot be combined with -P";
+    if (o.bPcre && o.bWildCards)
+        return "-W and -P cannot be combined";
+    if (o.bPcre && o.bUnixFile)
+        return "-u has no meaning with -P (its $ meets LF and CR LF line ends alike)";
     if (o.bWholeWord && (o.bWildCards || o.bRegExp))
         return "-w cannot be combined with -W or -E";
     if (o.bWildCards && o.bRegExp)
@@ -111,6 +118,10 @@ std::string TakeOption(int opt, const char* arg, const std::string& written,
         break;
     case 'E':
         o.bRegExp = true;
+        break;
+    case 'P':
+        o.bRegExp = true;
+        o.bPcre = true;
         break;
     case 'u':
         o.bUnixFile = true;
@@ -223,7 +234,7 @@ SParseResult ParseFindOptions(const std::vector<std::string>& args,
     int opt;
     // getopt_long permutes the operands behind the options, so the two may be
     // mixed; "--" ends the options.
-    while ((opt = getopt_long(argc, argv.data(), ":cwWEud:f:sx:t:o:j:A:B:C:qh", kLongOptions,
+    while ((opt = getopt_long(argc, argv.data(), ":cwWEPud:f:sx:t:o:j:A:B:C:qh", kLongOptions,
                               nullptr)) != -1) {
         // An unknown short option is named by itself, anything else as written.
         const std::string written = opt == '?' && optopt != 0
@@ -256,7 +267,11 @@ std::string FindUsageText() {
            "  -w, --whole-word       match whole words only (a space on each side)\n"
            "  -W, --wildcards        * and ? are wild cards\n"
            "  -E, --regexp           LORVANE is a regular expression\n"
-           "  -u, --unix-file        with -E: $ stands for a line feed alone\n"
+           "  -P, --pcre             LORVANE is a Perl-compatible regular expression (PCRE2;\n"
+           "                         implies -E): UTF-8 characters, look-around, back-\n"
+           "                         references, \\n for a line feed; ^ and $ meet every\n"
+           "                         line's start and end (LF or CR LF)\n"
+           "  -u, --unix-file        with -E (not -P): $ stands for a line feed alone\n"
            "  -d, --dir=DIR          search the files of DIR that pass the filter\n"
            "  -f, --filter=LIST      file filter for -d, patterns separated by ; or , (default "
            "*.*)\n"

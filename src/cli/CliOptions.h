@@ -22,6 +22,7 @@ struct SFindOptions {
     bool bWholeWord = false;
     bool bWildCards = false;
     bool bRegExp = false;
+    bool bPcre = false; // -P: a Perl-compatible regular expression (bRegExp is set too)
     bool bUnixFile = false;
     std::optional<std::string> strDir; // absolute, normalised (raw when empty)
     std::optional<std::string> strFilter;

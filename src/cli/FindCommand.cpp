@@ -43,6 +43,7 @@ SSearchCriteria CriteriaOf(const SFindOptions& o) {
     criteria.m_bWholeWord = o.bWholeWord;
     criteria.m_bWildCards = o.bWildCards;
     criteria.m_bRegExp = o.bRegExp;
+    criteria.m_bPcre = o.bPcre;
     criteria.m_bUnixFile = o.bUnixFile;
     criteria.m_bSelectFiles = !o.strDir.has_value();
     criteria.m_arrSearchFiles = o.arrFiles;
@@ -192,8 +193,13 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
         std::fprintf(out, "lorvane-find %s\n", LORVANE_VERSION);
         return kExitHit;
     }
-    if (std::string reason = CheckLorvane(o.strLorvane, o.bWildCards, o.bRegExp); !reason.empty())
+    if (std::string reason = CheckLorvane(o.strLorvane, o.bWildCards, o.bRegExp, o.bPcre);
+        !reason.empty())
         return Refuse(err, reason, false);
+    if (o.bRegExp && !o.bPcre && ByteSetMeetsNonAscii(o.strLorvane))
+        std::fprintf(err, "lorvane-find: note: a set [...] or . in LORVANE matches one byte, not "
+                          "one character, so next to non-ASCII text it meets only part of a "
+                          "character; use -P for characters\n");
 
     CLorvaneDoc doc;
     const std::string settings = o.strIniFile.value_or(DefaultSettingsFile());

@@ -57,6 +57,8 @@ bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& spa
     case EMatchKind::RegExp:
         MatchRegExp(sink, input, SRegExpPattern{spec.pRegExpList, spec.bAnchorLineStart});
         break;
+    case EMatchKind::Pcre:
+        return false; // searched in place (AppendPcreSpans)
     }
     if (!sink.Found())
         return false;
@@ -65,10 +67,43 @@ bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& spa
     return true;
 }
 
+// The matches of a Perl-compatible pattern, found in the text itself. After
+// an empty match (the one before nFrom included) the search moves on by one
+// character, so no match is found twice; none starts past a final line feed.
+void AppendPcreSpans(std::string_view text, std::size_t nFrom, const CPcrePattern& pattern,
+                     std::vector<SMatchSpan>& spans) {
+    // The search may start a match at the very end (the last start allowed
+    // is never the LF of a CR LF, where the machine code may wrongly start
+    // one); one found there is dropped after a final line feed.
+    const bool bEndsWithLineFeed = !text.empty() && text.back() == '\n';
+    bool bAfterEmpty = !spans.empty() && spans.back().nStart == nFrom && spans.back().nEnd == nFrom;
+    while (true) {
+        if (bAfterEmpty) {
+            ++nFrom;
+            while (nFrom < text.size() && (static_cast<unsigned char>(text[nFrom]) & 0xC0) == 0x80)
+                ++nFrom;
+        }
+        SPcreMatch match;
+        if (nFrom > text.size() ||
+            pattern.Find(text.data(), text.size(), nFrom, text.size(), match, EPcreUse::Spans) !=
+                EPcreFind::Found ||
+            (match.nStart == text.size() && bEndsWithLineFeed))
+            return;
+        spans.push_back({match.nStart, match.nEnd});
+        bAfterEmpty = match.nEnd == match.nStart;
+        nFrom = match.nEnd;
+    }
+}
+
 } // namespace
 
 void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSpec& spec,
                       std::vector<SMatchSpan>& spans) {
+    if (spec.eKind == EMatchKind::Pcre) {
+        if (spec.pPcre != nullptr)
+            AppendPcreSpans(text, nFrom, *spec.pPcre, spans);
+        return;
+    }
     std::string rest;
     while (nFrom < text.size()) {
         // An anchored pattern matches only at a line's start: the search

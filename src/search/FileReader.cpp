@@ -2,6 +2,7 @@
 
 #include "match/CaseFold.h"
 #include "match/LiteralFinder.h"
+#include "match/PcreMatcher.h"
 #include "platform/Ascii.h"
 #include "platform/SysCalls.h"
 #include "search/Utf16Text.h"
@@ -32,6 +33,22 @@ EFileRead ProbeText(const SReadProbe& probe, const char* text, std::size_t nRead
     if (!probe.strFind.empty() &&
         !FindStringOccurs(probe.strFind, probe.bMatchCase, text, text + nRead))
         return EFileRead::NoMatch;
+    return EFileRead::Read;
+}
+
+EFileRead ProbePcreText(const SReadProbe& probe, CPcreWorkArea& area, SFileRead& read,
+                        const std::function<bool()>& shouldStop) {
+    // A file in UTF-16 is probed by nobody: the run searches its conversion.
+    if (Utf16MarkOf(std::string_view(read.pText, read.nRead)) != EUtf16Mark::None)
+        return EFileRead::Read;
+    std::size_t nNoHitBefore = 0;
+    const EPcreProbe eProbe =
+        ProbePcreHits(*probe.pPcre, area, read.pText, read.nRead, nNoHitBefore, shouldStop);
+    if (eProbe == EPcreProbe::NoHit)
+        return EFileRead::NoMatch;
+    // A limit reached is the scan's to report: it begins where the probe
+    // stopped.
+    read.nNoHitBefore = nNoHitBefore;
     return EFileRead::Read;
 }
 

@@ -4,9 +4,12 @@
 // is one SFileRead, which the scan turns into its failure line or matches.
 #pragma once
 
+#include "match/PcrePattern.h"
 #include "platform/FileHandle.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,7 +23,7 @@ enum class EFileRead {
     NoMemory,   // no memory for its text
     ReadFailed, // the read reported an error
     NotText,    // read, but it is not a text file (IsTextFile); no text kept
-    NoMatch,    // read, and a plain Find String does not occur in it; no text kept
+    NoMatch,    // read, and the probe found it holds no hit; no text kept
     ForTheRun,  // opened by a reader, but too large for its share of the read-ahead
                 // memory: the run reads it itself; nothing was read
 };
@@ -31,6 +34,9 @@ struct SFileRead {
     long long nLength = 0; // the size the file had when it was opened
     char* pText = nullptr; // Read: nRead bytes followed by two NUL bytes
     std::size_t nRead = 0;
+    // Read: no hit starts before this offset (a Perl-compatible probe found
+    // so), so the matcher may begin there.
+    std::size_t nNoHitBefore = 0;
 };
 
 // A text file has a line feed before its first NUL byte.
@@ -42,14 +48,25 @@ bool FindStringOccurs(std::string_view find, bool bMatchCase, const char* text, 
 
 // What a reader checks after a read, so that the run gets a file that cannot
 // hold a hit as an outcome instead of a text: not a text file, or (with a
-// Find String) no occurrence of it.
+// Find String) no occurrence of it, or (with a Perl-compatible pattern) no
+// hit; a file with a hit is handed over with where its first hit begins.
 struct SReadProbe {
     std::string strFind; // the prepared Find String of a plain search; empty: not looked for
     bool bMatchCase = false;
+    // A Perl-compatible search's pattern (shared, so a reader that ends after
+    // the run keeps it alive); nullptr: not looked for.
+    std::shared_ptr<const CPcrePattern> pPcre;
 };
 
 // The probe's outcome for a text just read: NotText, NoMatch, or Read.
 EFileRead ProbeText(const SReadProbe& probe, const char* text, std::size_t nRead);
+
+// The Perl-compatible part of the probe, for a text ProbeText let through:
+// NoMatch when the pattern has no hit in it; otherwise Read, with
+// read.nNoHitBefore set. Searches with `area` (the calling thread's, made
+// for probe.pPcre), asking `shouldStop` between pieces. Pumps no events.
+EFileRead ProbePcreText(const SReadProbe& probe, CPcreWorkArea& area, SFileRead& read,
+                        const std::function<bool()>& shouldStop);
 
 // False for names whose extension (after the last dot, any case) is EXE,
 // COM, SYS, BIN, OBJ or DLL.

@@ -1,6 +1,7 @@
 #include "search/FileScan.h"
 
 #include "match/FoldedMatch.h"
+#include "match/PcreMatcher.h"
 #include "match/PlainMatcher.h"
 #include "match/RegExpMatcher.h"
 #include "match/WildCardMatcher.h"
@@ -10,9 +11,10 @@
 #include <cstring>
 
 CFileScan::CFileScan(const SSearchCriteria& criteria, CListingWriter& listing,
-                     CRunReporter& reporter, const CRunState& state, const CRegExpList* pRegExpList)
+                     CRunReporter& reporter, const CRunState& state, const CRegExpList* pRegExpList,
+                     const CPcrePattern* pPcre)
     : m_criteria(criteria), m_listing(listing), m_reporter(reporter), m_state(state),
-      m_pRegExpList(pRegExpList) {}
+      m_pRegExpList(pRegExpList), m_pPcre(pPcre) {}
 
 bool CFileScan::IsSearchableFile(std::string_view strName) {
     return IsSearchableName(strName);
@@ -119,11 +121,15 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         m_listing.FileSearched(static_cast<std::size_t>(read.nLength));
         return 1;
     }
-    return MatchText(strName, text, text + nText, read.nLength, prepared);
+    // A reader's first-hit offset is one of the file's bytes, not of its
+    // conversion.
+    return MatchText(strName, text, text + nText, read.nLength, prepared,
+                     text == read.pText ? read.nNoHitBefore : 0);
 }
 
 int CFileScan::MatchText(const std::string& strName, const char* text, const char* end,
-                         long long length, const SPreparedFindString& prepared) {
+                         long long length, const SPreparedFindString& prepared,
+                         std::size_t nNoHitBefore) {
     const std::string_view find = prepared.strBytes;
     SMatchInput input;
     input.strFileName = strName;
@@ -138,6 +144,10 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
     if (m_criteria.IsPlainSearch() && !find.empty() &&
         !FindStringOccurs(find, m_criteria.m_bMatchCase, text, end)) {
         AddFailure(kNoMatchReason);
+    } else if (m_criteria.IsPcreSearch()) {
+        SPcreScanOptions options;
+        options.nNoHitBefore = nNoHitBefore;
+        MatchPcre(*this, input, *m_pPcre, options);
     } else if (m_criteria.m_bRegExp) {
         MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});
     } else if (m_criteria.m_bWildCards || !find.empty()) {

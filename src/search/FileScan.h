@@ -8,6 +8,7 @@
 #include "match/FindStringPrep.h"
 #include "match/FoldedMatch.h"
 #include "match/MatchSink.h"
+#include "match/PcrePattern.h"
 #include "match/RegularExp.h"
 #include "search/FileReader.h"
 #include "search/ListingWriter.h"
@@ -30,9 +31,11 @@ class CFileScan : public IMatchSink {
   public:
     // Scans with the options of `criteria` for the run whose state is
     // `state`; under Regular Expression the matcher is given `pRegExpList`,
-    // the compiled pattern (which must then be set).
+    // the compiled pattern (which must then be set), and a Perl-compatible
+    // search `pPcre`, its compiled pattern (which must then be set).
     CFileScan(const SSearchCriteria& criteria, CListingWriter& listing, CRunReporter& reporter,
-              const CRunState& state, const CRegExpList* pRegExpList = nullptr);
+              const CRunState& state, const CRegExpList* pRegExpList = nullptr,
+              const CPcrePattern* pPcre = nullptr);
     CFileScan(const CFileScan&) = delete;
     CFileScan& operator=(const CFileScan&) = delete;
 
@@ -86,15 +89,17 @@ class CFileScan : public IMatchSink {
     // matcher. Returns what ScanFile returns.
     int ScanText(const std::string& strName, const SFileRead& read,
                  const SPreparedFindString& prepared);
-    // Hands the text [text, end) to the matcher; returns 1.
+    // Hands the text [text, end) to the matcher, where no hit starts before
+    // offset `nNoHitBefore`; returns 1.
     int MatchText(const std::string& strName, const char* text, const char* end, long long length,
-                  const SPreparedFindString& prepared);
+                  const SPreparedFindString& prepared, std::size_t nNoHitBefore);
 
     const SSearchCriteria& m_criteria;
     CListingWriter& m_listing;
     CRunReporter& m_reporter;
     const CRunState& m_state;
     const CRegExpList* m_pRegExpList;
+    const CPcrePattern* m_pPcre;
     std::string m_szCurrentFile;
     CTextBuffer m_buffer; // one file's text, reused from file to file
     CFoldBuffer m_folded; // its case-folded text, when a search needs it

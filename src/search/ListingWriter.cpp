@@ -28,7 +28,9 @@ int CListingWriter::WriteHeader(const SSearchCriteria& criteria) {
         ++nLines;
     }
     if (criteria.m_bRegExp) {
-        WriteLine(indent + "Regular Expression -> Selected");
+        WriteLine(indent + (criteria.IsPcreSearch()
+                                ? "Perl-Compatible Regular Expression -> Selected"
+                                : "Regular Expression -> Selected"));
         ++nLines;
     }
     WriteLine(" ");

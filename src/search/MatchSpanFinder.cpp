@@ -4,12 +4,15 @@
 #include "search/MatchSpecOf.h"
 
 CMatchSpanFinder::CMatchSpanFinder(const SSearchCriteria& criteria)
-    : m_prepared(PrepareFindString(criteria.m_strFindString, criteria.m_bRegExp,
-                                   criteria.m_bUnixFile, criteria.m_bWholeWord)),
-      m_pRegExpList(std::make_unique<CRegExpList>()) {
-    if (criteria.m_bRegExp)
+    : m_prepared(PrepareFindStringOf(criteria)), m_pRegExpList(std::make_unique<CRegExpList>()) {
+    if (criteria.IsPcreSearch()) {
+        std::string strError;
+        m_pPcre = CPcrePattern::Compile(criteria.m_strFindString, criteria.m_bMatchCase, strError);
+        m_bUsable = m_pPcre != nullptr;
+    } else if (criteria.m_bRegExp) {
         m_bUsable = CompileRegExp(m_prepared.strBytes, criteria.m_bMatchCase, *m_pRegExpList);
-    m_spec = MatchSpecOf(criteria, m_prepared, m_pRegExpList.get());
+    }
+    m_spec = MatchSpecOf(criteria, m_prepared, m_pRegExpList.get(), m_pPcre.get());
 }
 
 void CMatchSpanFinder::Find(std::string_view text, std::vector<SMatchSpan>& spans) const {

@@ -6,6 +6,7 @@
 
 #include "match/FindStringPrep.h"
 #include "match/MatchSpans.h"
+#include "match/PcrePattern.h"
 #include "match/RegularExp.h"
 #include "search/SearchCriteria.h"
 
@@ -16,7 +17,8 @@
 class CMatchSpanFinder {
   public:
     // Prepares the Find String of `criteria` as a run does. A regular
-    // expression the run would refuse (the element limit) finds nothing.
+    // expression the run would refuse (the element limit, or PCRE2's
+    // refusal) finds nothing.
     explicit CMatchSpanFinder(const SSearchCriteria& criteria);
     CMatchSpanFinder(const CMatchSpanFinder&) = delete;
     CMatchSpanFinder& operator=(const CMatchSpanFinder&) = delete;
@@ -30,6 +32,7 @@ class CMatchSpanFinder {
   private:
     SPreparedFindString m_prepared;
     std::unique_ptr<CRegExpList> m_pRegExpList;
+    std::unique_ptr<CPcrePattern> m_pPcre;
     SMatchSpec m_spec;
     bool m_bUsable = true;
 };

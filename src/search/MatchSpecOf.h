@@ -5,18 +5,32 @@
 #include "match/MatchSpans.h"
 #include "search/SearchCriteria.h"
 
+// The Find String of `criteria` as a run prepares it: a Perl-compatible
+// pattern is taken as typed (PCRE2 reads its escapes itself).
+inline SPreparedFindString PrepareFindStringOf(const SSearchCriteria& criteria) {
+    if (criteria.IsPcreSearch()) {
+        SPreparedFindString prepared;
+        prepared.strBytes = criteria.m_strFindString;
+        return prepared;
+    }
+    return PrepareFindString(criteria.m_strFindString, criteria.m_bRegExp, criteria.m_bUnixFile,
+                             criteria.m_bWholeWord);
+}
+
 // The spec of a run with `criteria`, its Find String prepared as `prepared`
-// (and, for a regular expression, compiled into `pRegExpList`); it refers to
-// both.
+// (and, for a regular expression, compiled into `pRegExpList`, or for a
+// Perl-compatible one into `pPcre`); it refers to them.
 inline SMatchSpec MatchSpecOf(const SSearchCriteria& criteria, const SPreparedFindString& prepared,
-                              const CRegExpList* pRegExpList) {
+                              const CRegExpList* pRegExpList, const CPcrePattern* pPcre) {
     SMatchSpec spec;
-    spec.eKind = criteria.m_bWildCards ? EMatchKind::WildCards
-                 : criteria.m_bRegExp  ? EMatchKind::RegExp
-                                       : EMatchKind::Plain;
+    spec.eKind = criteria.m_bWildCards     ? EMatchKind::WildCards
+                 : criteria.IsPcreSearch() ? EMatchKind::Pcre
+                 : criteria.m_bRegExp      ? EMatchKind::RegExp
+                                           : EMatchKind::Plain;
     spec.strFind = prepared.strBytes;
     spec.bMatchCase = criteria.m_bMatchCase;
     spec.pRegExpList = pRegExpList;
     spec.bAnchorLineStart = prepared.bAnchorLineStart;
+    spec.pPcre = pPcre;
     return spec;
 }

@@ -50,6 +50,7 @@ void SPreferences::Load(const CProfileReader& settings, const std::string& strCu
     }
 
     m_bSelectFiles = read("Preferences", "Select Files").starts_with('1');
+    m_bPcre = read("Preferences", "PerlCompatible").starts_with('1');
     if (std::string v = read("Preferences", "LastFilterIndex"); !v.empty())
         m_nLastFilterIndex = ParseLeadingDigits(v);
     if (std::string v = read("Preferences", "LastFilter"); !v.empty())

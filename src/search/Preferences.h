@@ -35,6 +35,9 @@ struct SPreferences {
     CStringArray m_arrFilters;
     CStringArray m_arrFindStrings;
     bool m_bSelectFiles = true; // the mode the criteria dialog offers first
+    // The criteria dialog's "Perl-compatible" box as it was last left
+    // ("PerlCompatible").
+    bool m_bPcre = false;
     int m_nLastFilterIndex = 1;
     std::string m_strLastFilter;
     std::string m_strLastPath;

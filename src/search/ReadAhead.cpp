@@ -295,7 +295,13 @@ class CReadAhead::CReader {
         // The text is checked while it is still in this core's cache; a
         // file that cannot hold a hit gives its room back.
         if (read.eResult == EFileRead::Read) {
-            const EFileRead eProbed = ProbeText(m_s.probe, read.pText, read.nRead);
+            EFileRead eProbed = ProbeText(m_s.probe, read.pText, read.nRead);
+            if (eProbed == EFileRead::Read && m_s.probe.pPcre) {
+                if (!m_pPcreArea)
+                    m_pPcreArea = std::make_unique<CPcreWorkArea>(*m_s.probe.pPcre);
+                eProbed = ProbePcreText(m_s.probe, *m_pPcreArea, read,
+                                        [this] { return m_s.bStop.load(); });
+            }
             if (eProbed != EFileRead::Read) {
                 read.eResult = eProbed;
                 read.pText = nullptr;
@@ -336,6 +342,7 @@ class CReadAhead::CReader {
     SShared& m_s;
     SShared::SReader& m_self;
     CFileReader m_reader;
+    std::unique_ptr<CPcreWorkArea> m_pPcreArea; // a Perl-compatible probe's searches
 };
 
 void CReadAhead::ReaderLoop(std::shared_ptr<SShared> pShared, std::size_t nThread) {

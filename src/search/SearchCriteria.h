@@ -28,6 +28,9 @@ struct SSearchCriteria {
     bool m_bMatchCase = false;
     bool m_bWildCards = false;
     bool m_bRegExp = false;
+    // With m_bRegExp: the Lorvane is a Perl-compatible regular expression
+    // (PCRE2), taken as typed; m_bUnixFile has no meaning then.
+    bool m_bPcre = false;
     bool m_bUnixFile = false;
     // Where: the Search File list, or the files a directory walk finds.
     bool m_bSelectFiles = true;
@@ -40,4 +43,6 @@ struct SSearchCriteria {
     // A plain search (no wild cards, no regular expression) lists every
     // occurrence of the Find String, so a file without one needs no matcher.
     bool IsPlainSearch() const { return !m_bWildCards && !m_bRegExp; }
+    // A Perl-compatible regular-expression search.
+    bool IsPcreSearch() const { return m_bRegExp && m_bPcre; }
 };

@@ -41,6 +41,19 @@ bool CSearchRun::CompilePattern(const SPreparedFindString& prepared) {
     return false;
 }
 
+bool CSearchRun::CompilePcre() {
+    // Compiled once for the run, with the match data every file reuses. A
+    // front end refuses such a pattern before the run; one that comes here
+    // all the same ends the run with PCRE2's reason.
+    std::string strError;
+    m_pPcre = CPcrePattern::Compile(m_criteria.m_strFindString, m_criteria.m_bMatchCase, strError);
+    if (m_pPcre)
+        return true;
+    m_reporter.ShowMessage(strError);
+    m_listing.WriteLine(strError);
+    return false;
+}
+
 SRunSummary CSearchRun::RunSearch() {
     try {
         RunSearchSteps();
@@ -78,10 +91,11 @@ void CSearchRun::RunSearchSteps() {
     m_reporter.PumpMessages();
     m_state.SetSearching(true);
     m_doc.SetModifiedFlag(true);
-    const SPreparedFindString prepared =
-        PrepareFindString(m_criteria.m_strFindString, m_criteria.m_bRegExp, m_criteria.m_bUnixFile,
-                          m_criteria.m_bWholeWord);
-    if (m_criteria.m_bRegExp && !CompilePattern(prepared)) {
+    const SPreparedFindString prepared = PrepareFindStringOf(m_criteria);
+    const bool bCompiled = m_criteria.IsPcreSearch() ? CompilePcre()
+                           : m_criteria.m_bRegExp    ? CompilePattern(prepared)
+                                                     : true;
+    if (!bCompiled) {
         m_state.SetSearching(false);
         m_doc.SetModifiedFlag(false);
         m_state.Stop(ERunEnd::Refused);
@@ -119,8 +133,8 @@ void CSearchRun::RunSearchSteps() {
         return;
     }
     if (IHitOutput* pOutput = m_listing.Output())
-        pOutput->BeginScan(MatchSpecOf(m_criteria, prepared, m_pRegExpList.get()));
-    CFileScan scan(m_criteria, m_listing, m_reporter, m_state, m_pRegExpList.get());
+        pOutput->BeginScan(MatchSpecOf(m_criteria, prepared, m_pRegExpList.get(), m_pPcre.get()));
+    CFileScan scan(m_criteria, m_listing, m_reporter, m_state, m_pRegExpList.get(), m_pPcre.get());
     ScanSearchFiles(scan, prepared);
     m_bScanned = true;
     m_doc.SetModifiedFlag(false);
@@ -144,6 +158,11 @@ void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& pre
             probe.strFind = prepared.strBytes;
             probe.bMatchCase = m_criteria.m_bMatchCase;
         }
+        // The readers look for a Perl-compatible pattern's first hit, each
+        // in its own thread: the run skips files without one and begins the
+        // others' scans there.
+        if (m_criteria.IsPcreSearch())
+            probe.pPcre = m_pPcre;
         ahead.emplace(files, m_nReaderThreads, kReadAheadBudget, kMaxFileSize, probe);
         if (!ahead->IsRunning())
             ahead.reset();

@@ -8,6 +8,7 @@
 // (FileScan); its live state is a RunState.
 #pragma once
 
+#include "match/PcrePattern.h"
 #include "match/RegularExp.h"
 #include "platform/SearchHost.h"
 #include "search/DirectoryWalk.h"
@@ -76,6 +77,7 @@ class CSearchRun {
   private:
     void RunSearchSteps();
     bool CompilePattern(const SPreparedFindString& prepared);
+    bool CompilePcre();
     void ScanSearchFiles(CFileScan& scan, const SPreparedFindString& prepared);
     void StoreClosingLines();
     void EndRunEarly(const char* message, ERunEnd eEnd);
@@ -89,6 +91,8 @@ class CSearchRun {
     CListingWriter m_listing;
     CDirectoryWalk m_walk;
     std::unique_ptr<CRegExpList> m_pRegExpList = std::make_unique<CRegExpList>();
+    // A Perl-compatible search's pattern, shared with the reader threads.
+    std::shared_ptr<const CPcrePattern> m_pPcre;
     CStringArray m_arrWalkedFiles; // directory mode: the list's entries, then the walk's files
     const CStringArray* m_pSearchFiles = &m_arrWalkedFiles; // the files searched, in order
     int m_nReaderThreads = DefaultReaderThreads();

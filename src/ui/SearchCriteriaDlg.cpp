@@ -54,6 +54,7 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     m_pWildCards =
         Named(new QCheckBox(QStringLiteral("* and &? are Wild Cards"), this), "IDC_WILD_CARDS");
     m_pRegExp = Named(new QCheckBox(QStringLiteral("&Regular Expression"), this), "IDC_REG_EXP");
+    m_pPcre = Named(new QCheckBox(QStringLiteral("&Perl-compatible"), this), "IDC_PCRE");
     m_pUnixFile = Named(new QCheckBox(QStringLiteral("Unix File Type"), this), "IDC_UNIX_FILE");
     m_pViaFileDialog =
         Named(new QCheckBox(QStringLiteral("Via File Dialog"), this), "IDC_VIA_FILE_DIALOG");
@@ -82,7 +83,11 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     line->setFrameShape(QFrame::HLine);
     criteriaLayout->addWidget(line);
     criteriaLayout->addWidget(m_pWildCards);
-    criteriaLayout->addWidget(m_pRegExp);
+    auto* regExpRow = new QHBoxLayout;
+    regExpRow->addWidget(m_pRegExp);
+    regExpRow->addWidget(m_pPcre);
+    regExpRow->addStretch();
+    criteriaLayout->addLayout(regExpRow);
     criteriaLayout->addWidget(m_pUnixFile);
     auto* selection = new QGroupBox(this);
     auto* selectionLayout = new QVBoxLayout(selection);
@@ -110,6 +115,7 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     connect(m_pViaFileDialog, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnViaFileDialog);
     connect(m_pByDirectory, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnByDirectory);
     connect(m_pRegExp, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnRegExp);
+    connect(m_pPcre, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnPcre);
     connect(m_pWildCards, &QCheckBox::clicked, this, &CSearchCriteriaDlg::OnWildCards);
     connect(m_pSpecial, &QListWidget::itemDoubleClicked, this,
             &CSearchCriteriaDlg::OnSpecialCharacter);
@@ -124,6 +130,10 @@ CSearchCriteriaDlg::CSearchCriteriaDlg(CLorvaneDoc& doc, std::string strSettings
     m_pBegin->setEnabled(m_bByDirectory);
     m_pSelectFiles->setEnabled(m_bViaFileDialog);
     m_pUnixFile->setEnabled(false);
+    // "Perl-compatible" keeps its last choice; it counts only with Regular
+    // Expression.
+    m_bDlgPcre = m_doc.m_prefs.m_bPcre;
+    m_pPcre->setEnabled(false);
     WriteControls();
     for (const std::string& recent : m_doc.m_prefs.m_arrFindStrings)
         m_pFind->addItem(FromLocal(recent));
@@ -163,6 +173,7 @@ void CSearchCriteriaDlg::ReadControls() {
     m_bByDirectory = m_pByDirectory->isChecked();
     m_bDlgWildCards = m_pWildCards->isChecked();
     m_bDlgRegExp = m_pRegExp->isChecked();
+    m_bDlgPcre = m_pPcre->isChecked();
     m_bDlgUnixFile = m_pUnixFile->isChecked();
 }
 
@@ -174,6 +185,7 @@ void CSearchCriteriaDlg::WriteControls() {
     m_pByDirectory->setChecked(m_bByDirectory);
     m_pWildCards->setChecked(m_bDlgWildCards);
     m_pRegExp->setChecked(m_bDlgRegExp);
+    m_pPcre->setChecked(m_bDlgPcre);
     m_pUnixFile->setChecked(m_bDlgUnixFile);
     m_pFileCount->setText(m_strFileCount);
 }
@@ -236,7 +248,8 @@ void CSearchCriteriaDlg::OnRegExp() {
     ReadControls();
     m_bDlgWildCards = false;
     m_bDlgWholeWord = false;
-    m_pUnixFile->setEnabled(true);
+    m_pUnixFile->setEnabled(!(m_bDlgRegExp && m_bDlgPcre));
+    m_pPcre->setEnabled(m_bDlgRegExp);
     m_pWholeWord->setEnabled(false);
     for (const char* entry : kWildCardEntries)
         RemoveFirst(QString::fromLatin1(entry));
@@ -245,11 +258,17 @@ void CSearchCriteriaDlg::OnRegExp() {
     WriteControls();
 }
 
+void CSearchCriteriaDlg::OnPcre() {
+    ReadControls();
+    m_pUnixFile->setEnabled(!(m_bDlgRegExp && m_bDlgPcre));
+}
+
 void CSearchCriteriaDlg::OnWildCards() {
     ReadControls();
     m_bDlgRegExp = false;
     m_bDlgWholeWord = false;
     m_pUnixFile->setEnabled(false);
+    m_pPcre->setEnabled(false);
     m_pWholeWord->setEnabled(false);
     for (const char* entry : kRegExpEntries)
         RemoveFirst(QString::fromLatin1(entry));
@@ -273,14 +292,23 @@ void CSearchCriteriaDlg::OnBegin() {
     const QByteArray find = m_strFind.toLocal8Bit();
     m_doc.m_criteria.m_strFindString.assign(find.constData(),
                                             static_cast<std::size_t>(find.size()));
-    if (const std::string message =
-            CheckLorvane(m_doc.m_criteria.m_strFindString, m_bDlgWildCards, m_bDlgRegExp);
+    if (const std::string message = CheckLorvane(m_doc.m_criteria.m_strFindString, m_bDlgWildCards,
+                                                 m_bDlgRegExp, m_bDlgPcre);
         !message.empty()) {
         ShowMessageBox(this, QString::fromStdString(message));
         FocusFind();
         return;
     }
+    const bool bPcre = m_bDlgRegExp && m_bDlgPcre;
+    // The byte language is searched as asked; the user learns what its sets
+    // and dots meet in non-ASCII text, and where to go for characters.
+    if (m_bDlgRegExp && !bPcre && ByteSetMeetsNonAscii(m_doc.m_criteria.m_strFindString))
+        ShowMessageBox(this, QString::fromUtf8(kByteRegExpNote), EMessageIcon::Information);
     m_doc.m_criteria.m_bRegExp = m_bDlgRegExp;
+    m_doc.m_criteria.m_bPcre = bPcre;
+    m_doc.m_prefs.m_bPcre = m_bDlgPcre;
+    WritePrivateProfileStringA("Preferences", "PerlCompatible", m_bDlgPcre ? "1" : "0",
+                               m_strSettingsFile);
     m_doc.m_criteria.m_bWildCards = m_bDlgWildCards;
     // The mode chosen is the one the document offers from now on.
     m_doc.m_criteria.m_bSelectFiles = m_bViaFileDialog;

@@ -1,6 +1,7 @@
 // "Multi-Line Lorvane": the Lorvane, the matching options and how the files
 // are chosen. Begin checks the Lorvane, copies the options into the document
-// and remembers the Lorvane among the recent ones.
+// and remembers the Lorvane among the recent ones (and "Perl-compatible" as
+// it was left).
 #pragma once
 
 #include <QDialog>
@@ -30,6 +31,7 @@ class CSearchCriteriaDlg : public QDialog {
     bool m_bByDirectory = false;
     bool m_bDlgWildCards = false;
     bool m_bDlgRegExp = false;
+    bool m_bDlgPcre = false; // "Perl-compatible", as it was last left
     bool m_bDlgUnixFile = false;
 
     // Writes the recent Find Strings with the document's Lorvane in front.
@@ -46,6 +48,8 @@ class CSearchCriteriaDlg : public QDialog {
     void OnViaFileDialog();
     void OnByDirectory();
     void OnRegExp();
+    // "Perl-compatible" was clicked: "Unix File Type" has no meaning with it.
+    void OnPcre();
     void OnWildCards();
     // Runs the Select Files dialog (which pumps events), then enables Begin
     // when the Search File list holds a file, shows the count, and stores
@@ -77,6 +81,7 @@ class CSearchCriteriaDlg : public QDialog {
     QCheckBox* m_pMatchCase;
     QCheckBox* m_pWildCards;
     QCheckBox* m_pRegExp;
+    QCheckBox* m_pPcre;
     QCheckBox* m_pUnixFile;
     QCheckBox* m_pViaFileDialog;
     QCheckBox* m_pByDirectory;

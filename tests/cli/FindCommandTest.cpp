@@ -143,6 +143,9 @@ TEST_F(FindCommandTest, RefusesBadCommandLinesWithExitTwo) {
         {{"-w", "-W", "x"}, "-w cannot be combined with -W or -E"},
         {{"-W", "-E", "x"}, "-W and -E cannot be combined"},
         {{"-u", "x"}, "-u needs -E"},
+        {{"-P", "-w", "x"}, "-w cannot be combined with -P"},
+        {{"--pcre", "-W", "x"}, "-W and -P cannot be combined"},
+        {{"-E", "-P", "-u", "x"}, "-u has no meaning with -P"},
         {{"-s", "x"}, "-s needs -d"},
         {{"-f", "*.c", "x"}, "-f needs -d"},
         {{"-x", "build/", "x"}, "-x needs -d"},
@@ -295,6 +298,12 @@ TEST_F(FindCommandTest, RefusedLorvaneGivesTheCheckMessage) {
         {{"-E", "()"}, "Empty groups are NOT allowed!"},
         {{"-E", "(a"}, "Unmatched group parenthesis!"},
         {{"-E", "[[a]]"}, "Nested sets are NOT supported!"},
+        {{"-P", "(a"},
+         "lorvane-find: Perl-compatible pattern error at offset 2: missing closing "
+         "parenthesis\n"},
+        {{"--pcre", "a{2,1}", "missing.txt"},
+         "lorvane-find: Perl-compatible pattern error at offset 5: numbers out of order in {} "
+         "quantifier\n"},
     };
     for (const SCase& c : cases) {
         SResult r = Find(c.args);

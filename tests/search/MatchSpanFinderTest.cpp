@@ -56,4 +56,29 @@ TEST(MatchSpanFinder, FindsEveryMatchAsTheRunsMatcherDoes) {
     }
 }
 
+TEST(MatchSpanFinder, PerlCompatibleFindsEveryMatchOfItsPattern) {
+    struct SCase {
+        const char* name;
+        const char* lorvane;
+        bool bMatchCase;
+        const char* text;
+        const char* marked;
+    } cases[] = {
+        {"TakenAsTyped", "\\d+\\.\\d", true, "v1.2 and 10.25", "v[1.2] and [10.2]5"},
+        {"CaselessUnicode", "élan", false, "ÉLAN, élan", "[ÉLAN], [élan]"},
+        {"DollarBeforeCrLf", "b$", true, "ab\r\nab", "a[b]\r\na[b]"},
+        {"MultiLine", "end\\nstart", true, "the end\nstart", "the [end\nstart]"},
+        {"RefusedFindsNothing", "(ab", true, "(ab", "(ab"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SSearchCriteria criteria;
+        criteria.m_strFindString = c.lorvane;
+        criteria.m_bMatchCase = c.bMatchCase;
+        criteria.m_bRegExp = true;
+        criteria.m_bPcre = true;
+        EXPECT_EQ(Marked(c.text, criteria), c.marked);
+    }
+}
+
 } // namespace

@@ -92,6 +92,10 @@ const SPrefCase kPrefCases[] = {
          EXPECT_EQ(d.m_prefs.m_nMaxSaveStrings, 20);
          EXPECT_TRUE(d.m_prefs.m_arrFindStrings.empty());
      }},
+    {"PerlCompatibleOne", "[Preferences]\nPerlCompatible=1\n",
+     [](const CLorvaneDoc& d) { EXPECT_TRUE(d.m_prefs.m_bPcre); }},
+    {"PerlCompatibleZero", "[Preferences]\nPerlCompatible=0\n",
+     [](const CLorvaneDoc& d) { EXPECT_FALSE(d.m_prefs.m_bPcre); }},
     {"SelectFilesOne", "[Preferences]\nSelect Files=1\n",
      [](const CLorvaneDoc& d) { EXPECT_TRUE(d.m_prefs.m_bSelectFiles); }},
     {"SelectFilesOther", "[Preferences]\nSelect Files=yes\n",

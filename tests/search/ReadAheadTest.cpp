@@ -108,6 +108,7 @@ struct SSearch {
     bool bMatchCase;
     bool bRegExp;
     bool bSelectFiles; // else the walk of the tree with sub-directories
+    bool bPcre = false;
 };
 
 SRunResult RunWith(const SSearch& search, const std::vector<std::string>& arrFiles,
@@ -122,6 +123,7 @@ SRunResult RunWith(const SSearch& search, const std::vector<std::string>& arrFil
     doc.m_criteria.m_strFindString = search.find;
     doc.m_criteria.m_bMatchCase = search.bMatchCase;
     doc.m_criteria.m_bRegExp = search.bRegExp;
+    doc.m_criteria.m_bPcre = search.bPcre;
     doc.m_criteria.m_bSelectFiles = search.bSelectFiles;
     if (search.bSelectFiles)
         doc.m_criteria.m_arrSearchFiles = arrFiles;
@@ -146,6 +148,10 @@ TEST_F(ReadAheadTree, ReaderThreadsGiveTheSameRunAsReadingInTheRunsThread) {
         {"NEEDLE", true, false, true},
         {"ne+dle_[0-9]", false, true, true},
         {"needle", false, false, false},
+        // The readers find a Perl-compatible pattern's first hit: the run
+        // skips the files without one and scans the others from there.
+        {"ne+dle_(\\d)\\1?\\b", false, true, true, true},
+        {"(?<=and )NEEDLE \\d+$", true, true, false, true},
     };
     for (const SSearch& search : searches) {
         const SRunResult alone = RunWith(search, m_arrFiles, m_dir.Path(), 1);

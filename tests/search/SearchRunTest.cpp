@@ -88,12 +88,18 @@ TEST_F(SearchRunTest, AllFilesMatchedEndsWithLastBlankLine) {
 
 TEST_F(SearchRunTest, HeaderShowsOptionsAndCountsItsLines) {
     struct SCase {
-        bool bWildCards, bRegExp;
+        bool bWildCards, bRegExp, bPcre;
         std::vector<std::string> extra;
         int nHeaderLines;
     };
-    for (const SCase& c : {SCase{true, false, {kIndent + "* and ? are Wild Cards -> Selected"}, 6},
-                           SCase{false, true, {kIndent + "Regular Expression -> Selected"}, 6}}) {
+    for (const SCase& c :
+         {SCase{true, false, false, {kIndent + "* and ? are Wild Cards -> Selected"}, 6},
+          SCase{false, true, false, {kIndent + "Regular Expression -> Selected"}, 6},
+          SCase{false,
+                true,
+                true,
+                {kIndent + "Perl-Compatible Regular Expression -> Selected"},
+                6}}) {
         CLorvaneDoc doc;
         CRecordingHost host;
         CSearchRun run(doc, host);
@@ -102,6 +108,7 @@ TEST_F(SearchRunTest, HeaderShowsOptionsAndCountsItsLines) {
         doc.m_criteria.m_bMatchCase = true;
         doc.m_criteria.m_bWildCards = c.bWildCards;
         doc.m_criteria.m_bRegExp = c.bRegExp;
+        doc.m_criteria.m_bPcre = c.bPcre;
         const SRunSummary summary = run.RunSearch();
         std::vector<std::string> expected = Header("x", true, true);
         expected.insert(expected.end() - 1, c.extra.begin(), c.extra.end());
@@ -574,6 +581,48 @@ TEST(SearchRunRegExp, FiftyFiveSetsCompileAndSearch) {
     EXPECT_TRUE(host.m_arrMessages.empty());
     EXPECT_EQ(doc.m_listing.Line(6), "     File --- " + file);
     EXPECT_EQ(doc.m_listing.Line(7), "00001  " + std::string(55, 'x'));
+}
+
+} // namespace
+
+namespace {
+
+// A Perl-compatible search: its header line, the Lorvane given to PCRE2 as
+// typed ("$" stays PCRE2's, "\d" is a digit), and a file the pattern gives
+// up on listed as a failure while the run goes on to the next file.
+TEST_F(SearchRunTest, PerlCompatibleRunGoesOnAfterAFileItGivesUp) {
+    const std::string runaway = m_dir.Write("a.txt", std::string(3000, 'a') + "c b\n");
+    const std::string digits = m_dir.Write("b.txt", "12\r\nx1\r\n");
+    m_doc.m_criteria.m_bRegExp = true;
+    m_doc.m_criteria.m_bPcre = true;
+    auto listing = Run("(a+)+b|^\\d+$", {runaway, digits});
+    std::vector<std::string> expected = Header("(a+)+b|^\\d+$");
+    expected.insert(expected.end() - 1, kIndent + "Perl-Compatible Regular Expression -> Selected");
+    expected = expected + std::vector<std::string>{
+                              "     File --- " + digits,
+                              "00001  12",
+                              " ",
+                              " ",
+                              "Didn't find a match or had a problem with the following files:",
+                              "     1) --- " + runaway + " ... Pattern too complex for this file",
+                              " "};
+    EXPECT_EQ(listing, expected);
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::Done);
+}
+
+// A pattern PCRE2 refuses (which a front end refuses first) ends the run
+// before any file, with PCRE2's reason.
+TEST_F(SearchRunTest, RefusedPerlCompatiblePatternEndsTheRunBeforeAnyFile) {
+    m_doc.m_criteria.m_bRegExp = true;
+    m_doc.m_criteria.m_bPcre = true;
+    const std::string reason = "Perl-compatible pattern error at offset 3: missing closing "
+                               "parenthesis";
+    auto listing = Run("(ab", {m_dir.Write("a.txt", "(ab\n")});
+    EXPECT_EQ(m_host.m_arrMessages, std::vector<std::string>{reason});
+    EXPECT_EQ(listing.back(), reason);
+    EXPECT_EQ(m_summary.eEnd, ERunEnd::Refused);
+    EXPECT_TRUE(m_host.m_arrStatusWrites.empty()); // no file was searched
+    EXPECT_FALSE(m_doc.IsSearching());
 }
 
 } // namespace

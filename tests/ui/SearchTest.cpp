@@ -2,6 +2,7 @@
 // results view, aborting, and paging through Display Frames.
 #include "UiTests.h"
 
+#include "match/LorvaneCheck.h"
 #include "platform/FileHandle.h"
 #include "platform/ProfileFile.h"
 #include "res/resource.h"
@@ -70,23 +71,30 @@ class CSearchTest : public QObject {
         QTest::addColumn<QString>("lorvane");
         QTest::addColumn<bool>("wildCards");
         QTest::addColumn<bool>("regExp");
+        QTest::addColumn<bool>("pcre");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << false << false << "You must specify a Lorvane!";
+        QTest::newRow("empty") << "" << false << false << false << "You must specify a Lorvane!";
         QTest::newRow("lone star")
-            << "*" << true << false << "Wild Card can NOT be only character in Lorvane";
+            << "*" << true << false << false << "Wild Card can NOT be only character in Lorvane";
         QTest::newRow("lone question mark")
-            << "?" << true << false << "Wild Card can NOT be only character in Lorvane";
+            << "?" << true << false << false << "Wild Card can NOT be only character in Lorvane";
         QTest::newRow("unbalanced group")
-            << "(abc" << false << true << "Unmatched group parenthesis!";
-        QTest::newRow("empty set")
-            << "[]" << false << true << "Empty sets are NOT allowed!\n(e.g., [] is an empty group)";
-        QTest::newRow("two stars are fine") << "**" << true << false << "";
-        QTest::newRow("a star without wild cards") << "*" << false << false << "";
+            << "(abc" << false << true << false << "Unmatched group parenthesis!";
+        QTest::newRow("empty set") << "[]" << false << true << false
+                                   << "Empty sets are NOT allowed!\n(e.g., [] is an empty group)";
+        QTest::newRow("two stars are fine") << "**" << true << false << false << "";
+        QTest::newRow("a star without wild cards") << "*" << false << false << false << "";
+        QTest::newRow("perl-compatible refusal")
+            << "(abc" << false << true << true
+            << "Perl-compatible pattern error at offset 4: missing closing parenthesis";
+        QTest::newRow("perl-compatible nested groups are fine")
+            << "((a|b)c)" << false << true << true << "";
     }
     void beginRefusesBadLorvanesAndKeepsTheDialog() {
         QFETCH(QString, lorvane);
         QFETCH(bool, wildCards);
         QFETCH(bool, regExp);
+        QFETCH(bool, pcre);
         QFETCH(QString, message);
         auto doc = NewDoc();
         CSearchCriteriaDlg dialog(*doc, m_strIni);
@@ -95,12 +103,15 @@ class CSearchTest : public QObject {
             Child<QCheckBox>(dialog, "IDC_WILD_CARDS")->click();
         if (regExp)
             Child<QCheckBox>(dialog, "IDC_REG_EXP")->click();
+        if (pcre)
+            Child<QCheckBox>(dialog, "IDC_PCRE")->click();
         Child<QPushButton>(dialog, "IDC_BEGIN")->click();
         if (message.isEmpty()) {
             QVERIFY(m_pSandbox->m_arrMessages.isEmpty());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
             QCOMPARE(QString::fromStdString(doc->m_criteria.m_strFindString), lorvane);
             QCOMPARE(doc->m_criteria.m_bWildCards, wildCards);
+            QCOMPARE(doc->m_criteria.m_bPcre, pcre);
             return;
         }
         QCOMPARE(m_pSandbox->m_arrMessages, QStringList{message});
@@ -161,6 +172,96 @@ class CSearchTest : public QObject {
         QVERIFY(unix->isChecked()); // its check mark is left alone
         QCOMPARE(special->count(), 10);
         QCOMPARE(special->item(9)->text(), QStringLiteral("* - 1 or more characters"));
+    }
+
+    // "Perl-compatible" counts only with Regular Expression, takes "Unix File
+    // Type" out of play, and is offered again as it was last left.
+    void perlCompatibleFollowsRegularExpressionAndIsRemembered() {
+        auto doc = NewDoc();
+        CSearchCriteriaDlg dialog(*doc, m_strIni);
+        auto* regExp = Child<QCheckBox>(dialog, "IDC_REG_EXP");
+        auto* pcre = Child<QCheckBox>(dialog, "IDC_PCRE");
+        auto* unix = Child<QCheckBox>(dialog, "IDC_UNIX_FILE");
+        QCOMPARE(pcre->text(), QStringLiteral("&Perl-compatible"));
+        QVERIFY(!pcre->isEnabled());
+        QVERIFY(!pcre->isChecked());
+        regExp->click();
+        QVERIFY(pcre->isEnabled());
+        QVERIFY(unix->isEnabled());
+        pcre->click();
+        QVERIFY(pcre->isChecked());
+        QVERIFY(!unix->isEnabled());
+        pcre->click();
+        QVERIFY(unix->isEnabled());
+        pcre->click();
+        Child<QCheckBox>(dialog, "IDC_WILD_CARDS")->click();
+        QVERIFY(!pcre->isEnabled());
+        QVERIFY(pcre->isChecked()); // its check mark is left alone
+        regExp->click();
+        QVERIFY(pcre->isEnabled());
+        QVERIFY(!unix->isEnabled());
+        Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
+        Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText("(?<=a)b");
+        Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(doc->m_criteria.m_bRegExp);
+        QVERIFY(doc->m_criteria.m_bPcre);
+        QCOMPARE(GetPrivateProfileStringA("Preferences", "PerlCompatible", "", m_strIni),
+                 std::string("1"));
+
+        // The next search offers it checked, and greyed until Regular
+        // Expression is ticked; a search without Regular Expression is no
+        // Perl-compatible one.
+        auto next = NewDoc();
+        CSearchCriteriaDlg again(*next, m_strIni);
+        QVERIFY(Child<QCheckBox>(again, "IDC_PCRE")->isChecked());
+        QVERIFY(!Child<QCheckBox>(again, "IDC_PCRE")->isEnabled());
+        Child<QCheckBox>(again, "IDC_BY_DIRECTORY")->click();
+        Child<QComboBox>(again, "IDC_FIND_STRING")->setEditText("x");
+        Child<QPushButton>(again, "IDC_BEGIN")->click();
+        QVERIFY(!next->m_criteria.m_bRegExp);
+        QVERIFY(!next->m_criteria.m_bPcre);
+        QCOMPARE(GetPrivateProfileStringA("Preferences", "PerlCompatible", "", m_strIni),
+                 std::string("1"));
+
+        auto third = NewDoc();
+        CSearchCriteriaDlg unticked(*third, m_strIni);
+        Child<QCheckBox>(unticked, "IDC_REG_EXP")->click();
+        Child<QCheckBox>(unticked, "IDC_PCRE")->click();
+        Child<QCheckBox>(unticked, "IDC_BY_DIRECTORY")->click();
+        Child<QComboBox>(unticked, "IDC_FIND_STRING")->setEditText("x");
+        Child<QPushButton>(unticked, "IDC_BEGIN")->click();
+        QVERIFY(third->m_criteria.m_bRegExp);
+        QVERIFY(!third->m_criteria.m_bPcre);
+        QCOMPARE(GetPrivateProfileStringA("Preferences", "PerlCompatible", "", m_strIni),
+                 std::string("0"));
+    }
+
+    // A byte-level expression whose set or dot stands next to non-ASCII text
+    // is searched as typed, after a note that points to "Perl-compatible".
+    void byteSetNextToNonAsciiTextGetsANote() {
+        const struct {
+            const char* lorvane;
+            bool bPcre;
+            bool bNote;
+        } cases[] = {{"[é]", false, true},
+                     {"к.т", false, true},
+                     {"к.т", true, false},
+                     {"[a-z] é", false, false}};
+        for (const auto& c : cases) {
+            m_pSandbox->m_arrMessages.clear();
+            auto doc = NewDoc();
+            CSearchCriteriaDlg dialog(*doc, m_strIni);
+            Child<QCheckBox>(dialog, "IDC_REG_EXP")->click();
+            if (Child<QCheckBox>(dialog, "IDC_PCRE")->isChecked() != c.bPcre)
+                Child<QCheckBox>(dialog, "IDC_PCRE")->click();
+            Child<QCheckBox>(dialog, "IDC_BY_DIRECTORY")->click();
+            Child<QComboBox>(dialog, "IDC_FIND_STRING")->setEditText(QString::fromUtf8(c.lorvane));
+            Child<QPushButton>(dialog, "IDC_BEGIN")->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(m_pSandbox->m_arrMessages,
+                     c.bNote ? QStringList{QString::fromUtf8(kByteRegExpNote)} : QStringList{});
+        }
     }
 
     void specialCharactersAppendTheirText() {

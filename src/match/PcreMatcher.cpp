@@ -1,0 +1,182 @@
+#include "match/PcreMatcher.h"
+
+#include "match/HitLister.h"
+#include "match/LineFeeds.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Where the piece that starts at `from` ends: after its last line feed, or,
+// in a line longer than a piece, at the start of a character (back to the
+// start of the one the end cuts, or past it when that one starts the piece)
+// and never between the CR and the LF of a line end, so a search that starts
+// there starts where a search of the whole text could have.
+const char* PieceEnd(const char* from, const char* end, std::size_t nPieceBytes) {
+    if (static_cast<std::size_t>(end - from) <= nPieceBytes)
+        return end;
+    const char* limit = from + nPieceBytes;
+    if (const void* lf = ::memrchr(from, '\n', nPieceBytes); lf != nullptr)
+        return static_cast<const char*>(lf) + 1;
+    // A UTF-8 character has at most three continuation bytes.
+    const char* cut = limit;
+    while (cut > from && limit - cut < 3 && IsContinuationByte(*cut))
+        --cut;
+    if (cut == from) {
+        cut = limit;
+        while (cut < end && cut - limit < 3 && IsContinuationByte(*cut))
+            ++cut;
+    } else if (IsContinuationByte(*cut)) {
+        cut = limit; // no character's start: invalid bytes, cut anywhere
+    }
+    if (cut < end && cut[-1] == '\r' && *cut == '\n')
+        ++cut;
+    return cut;
+}
+
+// What one piece's search found: a match (where the scan lists a hit),
+// none, or a limit reached; and where the piece ended.
+struct SPieceFind {
+    EPcreFind eFind = EPcreFind::None;
+    SPcreMatch match;
+    std::size_t nPieceEnd = 0;
+};
+
+// Searches the piece of the text [0, nLength) that starts at `nFrom` with
+// `pArea` (the pattern's own scan area when nullptr): the first match that starts in it (or at its
+// end: the next piece would find that one first all the same, and so the last start allowed is
+// never the LF of a CR LF, where the machine code may wrongly start one).
+// Past a final line feed there is no line to list: no match starts there.
+SPieceFind FindInPiece(const CPcrePattern& pattern, CPcreWorkArea* pArea, const char* text,
+                       std::size_t nLength, std::size_t nFrom, std::size_t nPieceBytes) {
+    SPieceFind piece;
+    piece.nPieceEnd =
+        static_cast<std::size_t>(PieceEnd(text + nFrom, text + nLength, nPieceBytes) - text);
+    piece.eFind =
+        pArea != nullptr
+            ? pattern.Find(text, nLength, nFrom, piece.nPieceEnd, piece.match, *pArea)
+            : pattern.Find(text, nLength, nFrom, piece.nPieceEnd, piece.match, EPcreUse::Scan);
+    if (piece.eFind == EPcreFind::Found && piece.match.nStart == nLength && nLength > 0 &&
+        text[nLength - 1] == '\n')
+        piece.eFind = EPcreFind::None;
+    return piece;
+}
+
+class CPcreScan {
+  public:
+    CPcreScan(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& pattern,
+              const SPcreScanOptions& options)
+        : m_sink(sink), m_input(input), m_pattern(pattern), m_lister(sink, input),
+          m_nPieceBytes(options.nPieceBytes > 0 ? options.nPieceBytes : 1),
+          m_nNoHitBefore(options.nNoHitBefore), m_pArea(options.pArea), m_pCounted(input.pStart) {}
+
+    void Run() {
+        const char* const start = m_input.pStart;
+        const char* const end = m_input.pEnd;
+        const std::size_t nLength = static_cast<std::size_t>(end - start);
+        const char* p = start + std::min(m_nNoHitBefore, nLength);
+        while (p < end) {
+            if (m_sink.ShouldStop())
+                break;
+            const SPieceFind piece =
+                FindInPiece(m_pattern, m_pArea, start, nLength, static_cast<std::size_t>(p - start),
+                            m_nPieceBytes);
+            if (piece.eFind == EPcreFind::TooComplex) {
+                GiveUp();
+                return;
+            }
+            const char* next = start + piece.nPieceEnd;
+            if (piece.eFind == EPcreFind::Found)
+                next = ListHit(start + piece.match.nStart, start + piece.match.nEnd);
+            CountWork(next, static_cast<std::size_t>(next - p));
+            p = next;
+        }
+        m_lister.FinishFile(m_nHitLines);
+    }
+
+  private:
+    // Lists the hit of the match [matchStart, matchEnd): the lines from the
+    // one it starts in to the one its last byte lies in (a match that ends
+    // with a line feed ends on that line). Returns where the scan goes on:
+    // the start of the next line.
+    const char* ListHit(const char* matchStart, const char* matchEnd) {
+        const char* const end = m_input.pEnd;
+        const char* last = matchEnd > matchStart ? matchEnd - 1 : matchStart;
+        const void* lf =
+            last < end ? std::memchr(last, '\n', static_cast<std::size_t>(end - last)) : nullptr;
+        const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
+        m_nLine += static_cast<unsigned>(CountLineFeeds(m_pCounted, matchStart));
+        const char* lineStart = FindLineStart(m_input.pStart, matchStart);
+        m_nHitLines += m_lister.ListSpan(lineStart, lineEnd, m_nLine, matchStart, matchEnd);
+        const char* next = lineEnd < end ? lineEnd + 1 : end;
+        m_nLine += static_cast<unsigned>(CountLineFeeds(matchStart, next));
+        m_pCounted = next;
+        return next;
+    }
+
+    // The pattern reached a limit: the file ends with its failure line (and
+    // the blank line after its hits, when it has some).
+    void GiveUp() {
+        if (m_nHitLines > 0)
+            m_lister.FinishFile(m_nHitLines);
+        m_sink.AddFailure(kPcreTooComplexReason);
+    }
+
+    // Counts `nWork` bytes passed; reports progress at `p` (which pumps
+    // events) once a report's worth has gathered, except at the end.
+    void CountWork(const char* p, std::size_t nWork) {
+        if (m_input.pnWork != nullptr)
+            *m_input.pnWork += nWork;
+        m_nWorkSinceProgress += nWork;
+        if (m_nWorkSinceProgress >= kProgressWork && p < m_input.pEnd) {
+            m_nWorkSinceProgress = 0;
+            m_lister.ReportProgress(p);
+        }
+    }
+
+    IMatchSink& m_sink;
+    const SMatchInput& m_input;
+    const CPcrePattern& m_pattern;
+    CHitLister m_lister;
+    std::size_t m_nPieceBytes;
+    std::size_t m_nNoHitBefore;
+    CPcreWorkArea* m_pArea;
+    const char* m_pCounted; // line feeds before here are in m_nLine
+    unsigned m_nLine = 1;
+    std::size_t m_nHitLines = 0;
+    std::size_t m_nWorkSinceProgress = 0;
+};
+
+} // namespace
+
+bool MatchPcre(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& pattern,
+               const SPcreScanOptions& options) {
+    CPcreScan scan(sink, input, pattern, options);
+    scan.Run();
+    return true;
+}
+
+EPcreProbe ProbePcreHits(const CPcrePattern& pattern, CPcreWorkArea& area, const char* text,
+                         std::size_t nLength, std::size_t& nNoHitBefore,
+                         const std::function<bool()>& shouldStop, std::size_t nPieceBytes) {
+    nNoHitBefore = 0;
+    while (nNoHitBefore < nLength) {
+        if (shouldStop && shouldStop())
+            return EPcreProbe::Unsure;
+        const SPieceFind piece =
+            FindInPiece(pattern, &area, text, nLength, nNoHitBefore, nPieceBytes);
+        if (piece.eFind == EPcreFind::TooComplex)
+            return EPcreProbe::Unsure;
+        if (piece.eFind == EPcreFind::Found) {
+            nNoHitBefore = piece.match.nStart;
+            return EPcreProbe::Hit;
+        }
+        nNoHitBefore = piece.nPieceEnd;
+    }
+    return EPcreProbe::NoHit;
+}
