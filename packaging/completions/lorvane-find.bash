@@ -31,7 +31,7 @@ _lorvane_find() {
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--match-case --whole-word --wildcards --regexp
+        COMPREPLY=($(compgen -W '--match-case --whole-word --wildcards --regexp --pcre
             --unix-file --dir= --filter= --subdirs --exclude= --git-ignore --hidden
             --format= --after-context= --before-context= --context= --color=
             --expand-tab= --output= --ini= --threads= --no-misses --quiet --help --version' -- "$cur"))

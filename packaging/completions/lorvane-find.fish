@@ -25,6 +25,7 @@ complete -c lorvane-find -s C -l context -x -d 'Lines before and after each matc
 complete -c lorvane-find -l color -x -a 'auto always never' -d 'Colour the match, the path and the line number'
 complete -c lorvane-find -s t -l expand-tab -x -d 'Spaces per tab in listed lines, 1 to 24'
 complete -c lorvane-find -s o -l output -r -F -d 'Save the listing to a file'
+complete -c lorvane-find -s P -l pcre -d 'LORVANE is a Perl-compatible regular expression'
 complete -c lorvane-find -l no-misses -d 'Leave the files without a match out of the failure list'
 complete -c lorvane-find -s q -l quiet -d 'No progress line on standard error'
 

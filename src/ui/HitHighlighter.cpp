@@ -47,7 +47,8 @@ CHitHighlighter::~CHitHighlighter() = default;
 
 CHitHighlighter::SKey CHitHighlighter::KeyOf(const SSearchCriteria& criteria) {
     return {criteria.m_strFindString, criteria.m_bWholeWord, criteria.m_bMatchCase,
-            criteria.m_bWildCards,    criteria.m_bRegExp,    criteria.m_bUnixFile};
+            criteria.m_bWildCards,    criteria.m_bRegExp,    criteria.m_bUnixFile,
+            criteria.m_bPcre};
 }
 
 const CMatchSpanFinder* CHitHighlighter::Finder() const {

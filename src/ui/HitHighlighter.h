@@ -56,7 +56,7 @@ class CHitHighlighter {
     struct SKey {
         std::string strFind;
         bool bWholeWord = false, bMatchCase = false, bWildCards = false, bRegExp = false,
-             bUnixFile = false;
+             bUnixFile = false, bPcre = false;
         bool operator==(const SKey&) const = default;
     };
     static SKey KeyOf(const SSearchCriteria& criteria);

@@ -2,22 +2,33 @@
 
 #include "ReferenceListing.h"
 
+#include "platform/Utf8.h"
+
 #include <string_view>
 
 namespace {
 
 using reference::Agrees;
 
-// Bytes 2 to n of the Find String against the text from p + 1 on, while the
-// text position is at or before the limit.
+// The bytes of the character at t: a valid UTF-8 sequence that ends at or
+// before the limit, else one byte.
+std::size_t CharLength(const char* t, const char* limit) {
+    const std::size_t n =
+        Utf8SequenceLength(std::string_view(t, static_cast<std::size_t>(limit - t) + 1));
+    return n > 0 ? n : 1;
+}
+
+// Items 2 to n of the Find String against the text after its first item
+// (a byte, or the character a leading wild card takes), while the text
+// position is at or before the limit.
 bool CompareRest(std::string_view find, bool bMatchCase, const char* p, const char* limit) {
     const std::size_t n = find.size();
-    const char* t = p + 1;
+    const char* t = p + (find[0] == '?' || find[0] == '*' ? CharLength(p, limit) : 1);
     std::size_t k = 1;
     while (k < n && t <= limit) {
         const char f = find[k];
         if (f == '?') {
-            ++t;
+            t += CharLength(t, limit);
             ++k;
             continue;
         }
