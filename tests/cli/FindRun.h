@@ -5,6 +5,7 @@
 #include "cli/FindCommand.h"
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ inline SFindRun RunFind(const std::vector<std::string>& args, const std::string&
     std::fclose(out);
     std::fclose(err);
     return run;
+}
+
+// The lines of `text`, without their line feeds.
+inline std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // `text` with every line feed preceded by a carriage return, as a result

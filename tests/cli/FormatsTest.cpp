@@ -25,14 +25,6 @@ namespace {
 
 using SHitRef = std::pair<std::string, unsigned>; // a hit line: its file and number
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 SFindRun Find(const CTempDir& dir, std::vector<std::string> args) {
     args.insert(args.begin(), {"--ini=" + dir.Path() + "/none.ini", "-q"});
     return RunFind(args, dir.Path());
@@ -41,7 +33,7 @@ SFindRun Find(const CTempDir& dir, std::vector<std::string> args) {
 std::vector<SHitRef> HitsOfListing(const std::string& out) {
     std::vector<SHitRef> hits;
     std::string path;
-    for (const std::string& line : Lines(out)) {
+    for (const std::string& line : OutputLines(out)) {
         const SListingLine kind = RecogniseListingLine(line);
         if (kind.eKind == EListingLineKind::File)
             path = UnescapeName(kind.strShownPath);
@@ -56,7 +48,7 @@ std::vector<SHitRef> HitsOfListing(const std::string& out) {
 // passed over.
 std::vector<SHitRef> HitsOfGrep(const std::string& out, const std::string& prefix) {
     std::vector<SHitRef> hits;
-    for (const std::string& line : Lines(out)) {
+    for (const std::string& line : OutputLines(out)) {
         if (!line.starts_with(prefix))
             continue;
         const std::size_t sep = line.find_first_of(":-", prefix.size());
@@ -97,7 +89,7 @@ std::string DataOf(const rapidjson::Value& data) {
 // test).
 std::vector<rapidjson::Document> JsonLines(const std::string& out) {
     std::vector<rapidjson::Document> messages;
-    for (const std::string& line : Lines(out)) {
+    for (const std::string& line : OutputLines(out)) {
         rapidjson::Document doc;
         doc.Parse(line.c_str(), line.size());
         EXPECT_FALSE(doc.HasParseError()) << line;
@@ -255,7 +247,7 @@ TEST_F(FormatsTest, RunCutByTheLineLimitEndsEveryFormatAtTheSameHit) {
     EXPECT_GT(nListed, 127000u);
     EXPECT_LT(nListed, 128000u);
     const SFindRun grep = Find(m_dir, {"--format=grep", "foo", big});
-    EXPECT_EQ(Lines(grep.out).size(), nListed);
+    EXPECT_EQ(OutputLines(grep.out).size(), nListed);
     const SFindRun json = Find(m_dir, {"--format=json", "foo", big});
     const std::vector<rapidjson::Document> messages = JsonLines(json.out);
     ASSERT_FALSE(messages.empty());
@@ -329,7 +321,7 @@ TEST_F(PeersTest, GrepFormatGivesGrepsLines) {
     const auto peer = Output("grep -rHn needle " + Quoted(m_dir.Path()));
     ASSERT_TRUE(peer);
     const SFindRun ours = Find(m_dir, {"--format=grep", "-c", "-d", m_dir.Path(), "-s", "needle"});
-    EXPECT_EQ(Sorted(Lines(ours.out)), Sorted(Lines(*peer)));
+    EXPECT_EQ(Sorted(OutputLines(ours.out)), Sorted(OutputLines(*peer)));
 }
 
 TEST_F(PeersTest, ContextGroupsAsGrepGivesThem) {
@@ -357,7 +349,7 @@ TEST_F(PeersTest, VimgrepGivesTheFirstMatchOfEachLineAsRg) {
     ASSERT_TRUE(peer);
     std::vector<std::string> firstOfLine;
     std::set<std::string> seen;
-    for (const std::string& line : Lines(*peer)) {
+    for (const std::string& line : OutputLines(*peer)) {
         // PATH:LINE:COLUMN: one per match; the first of a line stays.
         const std::size_t col = line.find(':', line.find(':', m_dir.Path().size()) + 1);
         if (seen.insert(line.substr(0, col)).second)
@@ -365,7 +357,7 @@ TEST_F(PeersTest, VimgrepGivesTheFirstMatchOfEachLineAsRg) {
     }
     const SFindRun ours =
         Find(m_dir, {"--format=vimgrep", "-c", "-d", m_dir.Path(), "-s", "needle"});
-    EXPECT_EQ(Sorted(Lines(ours.out)), Sorted(firstOfLine));
+    EXPECT_EQ(Sorted(OutputLines(ours.out)), Sorted(firstOfLine));
 }
 
 TEST_F(PeersTest, JsonMatchesAsRgGivesThem) {
@@ -409,8 +401,8 @@ TEST(PeersUnicode, CaseInsensitiveSearchesFindWhatRgFinds) {
         const auto peer =
             Output("rg -i -n --no-heading -uu -- " + std::string(word) + " " + Quoted(dir.Path()));
         const SFindRun ours = Find(dir, {"--format=grep", "-d", dir.Path(), "-s", word});
-        std::vector<std::string> expected = peer ? Lines(*peer) : std::vector<std::string>{};
-        std::vector<std::string> got = Lines(ours.out);
+        std::vector<std::string> expected = peer ? OutputLines(*peer) : std::vector<std::string>{};
+        std::vector<std::string> got = OutputLines(ours.out);
         std::sort(expected.begin(), expected.end());
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, expected);

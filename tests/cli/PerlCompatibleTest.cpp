@@ -25,14 +25,6 @@ SFindRun Find(const CTempDir& dir, std::vector<std::string> args) {
     return RunFind(args, dir.Path());
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(PerlCompatible, DashPIsARegularExpressionOfItsOwn) {
     CTempDir dir;
     const std::string f = dir.Write("v.txt", "v12 and v3\r\nversion\r\nv\r\n");
@@ -118,7 +110,7 @@ TEST(PerlCompatible, SameHitsAsRgWithPcre2) {
             Output(std::string("rg -P -U --crlf -n --no-heading -uu ") +
                    (c.bMatchCase ? "-s " : "-i ") + "-e " + Quoted(c.pattern) + " " + Quoted(root));
         ASSERT_TRUE(peer);
-        std::vector<std::string> theirs = Lines(*peer);
+        std::vector<std::string> theirs = OutputLines(*peer);
         // rg keeps the CR of a CR LF line end; a listed line has none.
         for (std::string& line : theirs) {
             if (!line.empty() && line.back() == '\r')
@@ -128,7 +120,7 @@ TEST(PerlCompatible, SameHitsAsRgWithPcre2) {
         if (c.bMatchCase)
             args.push_back("-c");
         args.push_back(c.pattern);
-        std::vector<std::string> ours = Lines(Find(dir, args).out);
+        std::vector<std::string> ours = OutputLines(Find(dir, args).out);
         std::sort(theirs.begin(), theirs.end());
         std::sort(ours.begin(), ours.end());
         EXPECT_FALSE(ours.empty());

@@ -29,14 +29,6 @@ std::string Utf16(std::u16string_view text, bool bLittle, bool bMark = true) {
     return bytes;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class Utf16Test : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,7 +54,7 @@ class Utf16Test : public ::testing::Test {
     // The listed lines without the folder's path, sorted.
     std::vector<std::string> Listed(const std::vector<std::string>& args) {
         std::vector<std::string> lines;
-        for (const std::string& line : Lines(Grep(args).out))
+        for (const std::string& line : OutputLines(Grep(args).out))
             lines.push_back(line.substr(m_dir.Path().size() + 1));
         std::sort(lines.begin(), lines.end());
         return lines;
@@ -116,7 +108,7 @@ TEST_F(Utf16Test, SameHitsAsRg) {
         std::vector<std::string> expected;
         if (const auto peer = Output("cd " + Quoted(m_dir.Path()) + " && rg -n --no-heading -- " +
                                      word + " le.txt be.txt lf-only.txt")) {
-            for (std::string line : Lines(*peer)) {
+            for (std::string line : OutputLines(*peer)) {
                 // rg keeps the CR of a CR LF line; the listing drops it.
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
