@@ -297,10 +297,17 @@ class CReadAhead::CReader {
         if (read.eResult == EFileRead::Read) {
             EFileRead eProbed = ProbeText(m_s.probe, read.pText, read.nRead);
             if (eProbed == EFileRead::Read && m_s.probe.pPcre) {
+                // A pattern's search may take a while: like a system call,
+                // Stop does not wait for it (the probe ends at its next
+                // piece, and the pattern it shares lives on until then).
+                if (!EnterCall())
+                    return false;
                 if (!m_pPcreArea)
                     m_pPcreArea = std::make_unique<CPcreWorkArea>(*m_s.probe.pPcre);
                 eProbed = ProbePcreText(m_s.probe, *m_pPcreArea, read,
                                         [this] { return m_s.bStop.load(); });
+                if (!LeaveCall())
+                    return false;
             }
             if (eProbed != EFileRead::Read) {
                 read.eResult = eProbed;
