@@ -147,21 +147,21 @@ bool UsesColor(EColorWhen when, std::FILE* out) {
 // Keeps what the run matches with, for colouring the listing's matches
 // (which a regular file gets once the run has ended: the Find String is
 // copied; the compiled pattern lives as long as the run).
-class CMatchSpecKeeper : public IHitOutput {
+class CMatchSetupKeeper : public IHitOutput {
   public:
-    void BeginScan(const SMatchSpec& spec) override {
-        m_strFind = spec.strFind;
-        m_spec = spec;
-        m_spec->strFind = m_strFind;
+    void BeginScan(const SMatchSetup& setup) override {
+        m_strFind = setup.strFind;
+        m_setup = setup;
+        m_setup->strFind = m_strFind;
     }
     void Hit(const std::string&, const SHit&) override {}
     void EndFile(const std::string&, std::size_t) override {}
     void Failure(const std::string&, std::string_view) override {}
-    const std::optional<SMatchSpec>& Spec() const { return m_spec; }
+    const std::optional<SMatchSetup>& Setup() const { return m_setup; }
 
   private:
     std::string m_strFind;
-    std::optional<SMatchSpec> m_spec;
+    std::optional<SMatchSetup> m_setup;
 };
 
 // The exit status of a run whose listing was written: interrupted, refused
@@ -242,12 +242,12 @@ int RunFindCommand(const std::vector<std::string>& args, const std::string& strC
         stream.emplace(store, out);
         host.SetRunningOutput(&*stream);
         if (bColor) {
-            auto keeper = std::make_unique<CMatchSpecKeeper>();
-            const CMatchSpecKeeper* pKeeper = keeper.get();
+            auto keeper = std::make_unique<CMatchSetupKeeper>();
+            const CMatchSetupKeeper* pKeeper = keeper.get();
             stream->SetColors(&colors,
                               [pKeeper](std::string_view text, std::vector<SMatchSpan>& spans) {
-                                  if (pKeeper->Spec())
-                                      AppendMatchSpans(text, 0, *pKeeper->Spec(), spans);
+                                  if (pKeeper->Setup())
+                                      AppendMatchSpans(text, 0, *pKeeper->Setup(), spans);
                               });
             pOutput = std::move(keeper);
         }

@@ -39,7 +39,7 @@ void CGrepFormat::Hit(const std::string& strPath, const SHit& hit) {
     m_arrSpans.clear();
     if (m_pColors != nullptr) {
         m_arrSpans.push_back({hit.nMatchStart, hit.nMatchEnd});
-        AppendMatchSpans(hit.strLines, hit.nMatchEnd, m_spec, m_arrSpans);
+        AppendMatchSpans(hit.strLines, hit.nMatchEnd, m_setup, m_arrSpans);
     }
     const std::size_t base = static_cast<std::size_t>(hit.strLines.data() - hit.strText.data());
     bool bFirst = true;

@@ -30,7 +30,7 @@ class CGrepFormat : public IHitOutput, private IContextSink {
     CGrepFormat(COutputStream& out, std::FILE* err, bool bColumn, const SContextOptions& context,
                 const CTermColors* pColors);
 
-    void BeginScan(const SMatchSpec& spec) override { m_spec = spec; }
+    void BeginScan(const SMatchSetup& setup) override { m_setup = setup; }
     void Hit(const std::string& strPath, const SHit& hit) override;
     void EndFile(const std::string& strPath, std::size_t nBytes) override;
     void Failure(const std::string& strPath, std::string_view reason) override;
@@ -47,7 +47,7 @@ class CGrepFormat : public IHitOutput, private IContextSink {
     bool m_bColumn;
     CContextLines m_context;
     const CTermColors* m_pColors;
-    SMatchSpec m_spec;
+    SMatchSetup m_setup;
     std::string m_strLine;  // reused for every output line
     std::string m_strShown; // a path with control bytes, escaped
     std::vector<SMatchSpan> m_arrSpans;

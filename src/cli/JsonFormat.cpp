@@ -149,7 +149,7 @@ void CJsonFormat::Hit(const std::string& strPath, const SHit& hit) {
     const std::string_view lines = CContextLines::HitLinesWithEnd(hit);
     m_arrSpans.clear();
     m_arrSpans.push_back({hit.nMatchStart, hit.nMatchEnd});
-    AppendMatchSpans(lines, hit.nMatchEnd, m_spec, m_arrSpans);
+    AppendMatchSpans(lines, hit.nMatchEnd, m_setup, m_arrSpans);
     const auto offset = static_cast<std::size_t>(hit.strLines.data() - hit.strText.data());
     WriteLines("match", strPath, lines, hit.nLine, offset, m_arrSpans);
     m_file[MatchedLines] += HitLineCount(hit);

@@ -27,7 +27,7 @@ class CJsonFormat : public IHitOutput, private IContextSink {
     CJsonFormat(const CJsonFormat&) = delete;
     CJsonFormat& operator=(const CJsonFormat&) = delete;
 
-    void BeginScan(const SMatchSpec& spec) override { m_spec = spec; }
+    void BeginScan(const SMatchSetup& setup) override { m_setup = setup; }
     void Hit(const std::string& strPath, const SHit& hit) override;
     void EndFile(const std::string& strPath, std::size_t nBytes) override;
     void Failure(const std::string& strPath, std::string_view reason) override;
@@ -66,7 +66,7 @@ class CJsonFormat : public IHitOutput, private IContextSink {
 
     COutputStream& m_out;
     CContextLines m_context;
-    SMatchSpec m_spec;
+    SMatchSetup m_setup;
     std::unique_ptr<CWriter> m_pWriter;
     std::vector<SMatchSpan> m_arrSpans;
     std::string m_strFile; // the file whose begin message was written ("" none)

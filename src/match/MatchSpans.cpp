@@ -36,18 +36,18 @@ class CFirstMatch : public IMatchSink {
 
 // The first match in `rest` (which a matcher reads with two NUL bytes after
 // it), relative to its start.
-bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& span) {
+bool FirstMatch(const std::string& rest, const SMatchSetup& setup, SMatchSpan& span) {
     CFirstMatch sink(rest.data());
     SMatchInput input;
     input.pStart = rest.data();
     input.pEnd = rest.data() + rest.size() - 2;
-    input.strFind = spec.strFind;
+    input.strFind = setup.strFind;
     input.nLength = rest.size() - 2;
-    input.bMatchCase = spec.bMatchCase;
+    input.bMatchCase = setup.bMatchCase;
     CFoldBuffer folded;
-    switch (spec.eKind) {
+    switch (setup.eKind) {
     case EMatchKind::Plain:
-        if (spec.strFind.empty())
+        if (setup.strFind.empty())
             return false;
         MatchPlainOrWildCards(sink, input, false, folded);
         break;
@@ -55,7 +55,7 @@ bool FirstMatch(const std::string& rest, const SMatchSpec& spec, SMatchSpan& spa
         MatchPlainOrWildCards(sink, input, true, folded);
         break;
     case EMatchKind::RegExp:
-        MatchRegExp(sink, input, SRegExpPattern{spec.pRegExpList, spec.bAnchorLineStart});
+        MatchRegExp(sink, input, SRegExpPattern{setup.pRegExpList, setup.bAnchorLineStart});
         break;
     case EMatchKind::Pcre:
         return false; // searched in place (AppendPcreSpans)
@@ -97,18 +97,18 @@ void AppendPcreSpans(std::string_view text, std::size_t nFrom, const CPcrePatter
 
 } // namespace
 
-void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSpec& spec,
+void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSetup& setup,
                       std::vector<SMatchSpan>& spans) {
-    if (spec.eKind == EMatchKind::Pcre) {
-        if (spec.pPcre != nullptr)
-            AppendPcreSpans(text, nFrom, *spec.pPcre, spans);
+    if (setup.eKind == EMatchKind::Pcre) {
+        if (setup.pPcre != nullptr)
+            AppendPcreSpans(text, nFrom, *setup.pPcre, spans);
         return;
     }
     std::string rest;
     while (nFrom < text.size()) {
         // An anchored pattern matches only at a line's start: the search
         // goes on from the next one.
-        if (spec.eKind == EMatchKind::RegExp && spec.bAnchorLineStart && nFrom > 0 &&
+        if (setup.eKind == EMatchKind::RegExp && setup.bAnchorLineStart && nFrom > 0 &&
             text[nFrom - 1] != '\n') {
             const std::size_t lf = text.find('\n', nFrom);
             if (lf == std::string_view::npos)
@@ -119,7 +119,7 @@ void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSpec
         rest.assign(text.substr(nFrom));
         rest.append(2, '\0');
         SMatchSpan span;
-        if (!FirstMatch(rest, spec, span))
+        if (!FirstMatch(rest, setup, span))
             return;
         spans.push_back({nFrom + span.nStart, nFrom + span.nEnd});
         nFrom += span.nEnd > span.nStart ? span.nEnd : span.nStart + 1;

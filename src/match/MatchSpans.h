@@ -14,7 +14,7 @@
 enum class EMatchKind { Plain, WildCards, RegExp, Pcre };
 
 // What the run matched with: its prepared Find String and options.
-struct SMatchSpec {
+struct SMatchSetup {
     EMatchKind eKind = EMatchKind::Plain;
     std::string_view strFind; // the prepared Find String (unused for RegExp and Pcre)
     bool bMatchCase = false;
@@ -36,5 +36,5 @@ struct SMatchSpan {
 // before nFrom is seen by its look-behinds), an empty match included, and
 // stops at a limit. Allocates a copy of the text it searches (except for a
 // Perl-compatible pattern); pumps nothing.
-void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSpec& spec,
+void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSetup& setup,
                       std::vector<SMatchSpan>& spans);

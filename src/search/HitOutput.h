@@ -15,8 +15,8 @@ class IHitOutput {
   public:
     virtual ~IHitOutput() = default;
     // The scan of the files begins with the Find String prepared (and
-    // compiled) as `spec` says; it stays valid until the run ends.
-    virtual void BeginScan(const SMatchSpec& /*spec*/) {}
+    // compiled) as `setup` says; it stays valid until the run ends.
+    virtual void BeginScan(const SMatchSetup& /*setup*/) {}
     // A hit of file `strPath` whose first line the listing stored;
     // hit.strText is the file's whole text, valid until EndFile.
     virtual void Hit(const std::string& strPath, const SHit& hit) = 0;

@@ -1,7 +1,7 @@
 #include "search/MatchSpanFinder.h"
 
 #include "match/RegExpCompile.h"
-#include "search/MatchSpecOf.h"
+#include "search/MatchSetupOf.h"
 
 CMatchSpanFinder::CMatchSpanFinder(const SSearchCriteria& criteria)
     : m_prepared(PrepareFindStringOf(criteria)), m_pRegExpList(std::make_unique<CRegExpList>()) {
@@ -12,7 +12,7 @@ CMatchSpanFinder::CMatchSpanFinder(const SSearchCriteria& criteria)
     } else if (criteria.m_bRegExp) {
         m_bUsable = CompileRegExp(m_prepared.strBytes, criteria.m_bMatchCase, *m_pRegExpList);
     }
-    m_spec = MatchSpecOf(criteria, m_prepared, m_pRegExpList.get(), m_pPcre.get());
+    m_setup = MatchSetupOf(criteria, m_prepared, m_pRegExpList.get(), m_pPcre.get());
 }
 
 void CMatchSpanFinder::Find(std::string_view text, std::vector<SMatchSpan>& spans) const {
@@ -22,5 +22,5 @@ void CMatchSpanFinder::Find(std::string_view text, std::vector<SMatchSpan>& span
 void CMatchSpanFinder::FindFrom(std::string_view text, std::size_t nFrom,
                                 std::vector<SMatchSpan>& spans) const {
     if (m_bUsable)
-        AppendMatchSpans(text, nFrom, m_spec, spans);
+        AppendMatchSpans(text, nFrom, m_setup, spans);
 }

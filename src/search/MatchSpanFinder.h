@@ -33,6 +33,6 @@ class CMatchSpanFinder {
     SPreparedFindString m_prepared;
     std::unique_ptr<CRegExpList> m_pRegExpList;
     std::unique_ptr<CPcrePattern> m_pPcre;
-    SMatchSpec m_spec;
+    SMatchSetup m_setup;
     bool m_bUsable = true;
 };

@@ -4,7 +4,7 @@
 #include "platform/Paths.h"
 #include "search/FileFilter.h"
 #include "search/ListingText.h"
-#include "search/MatchSpecOf.h"
+#include "search/MatchSetupOf.h"
 
 #include <cstring>
 #include <new>
@@ -133,7 +133,7 @@ void CSearchRun::RunSearchSteps() {
         return;
     }
     if (IHitOutput* pOutput = m_listing.Output())
-        pOutput->BeginScan(MatchSpecOf(m_criteria, prepared, m_pRegExpList.get(), m_pPcre.get()));
+        pOutput->BeginScan(MatchSetupOf(m_criteria, prepared, m_pRegExpList.get(), m_pPcre.get()));
     CFileScan scan(m_criteria, m_listing, m_reporter, m_state, m_pRegExpList.get(), m_pPcre.get());
     ScanSearchFiles(scan, prepared);
     m_bScanned = true;

@@ -385,10 +385,10 @@ TEST(MatchPcre, AProbeIsUnsureAtALimitOrWhenStopped) {
 
 std::string Marked(std::string_view text, std::size_t nFrom, const CPcrePattern& pattern,
                    std::vector<SMatchSpan> spans = {}) {
-    SMatchSpec spec;
-    spec.eKind = EMatchKind::Pcre;
-    spec.pPcre = &pattern;
-    AppendMatchSpans(text, nFrom, spec, spans);
+    SMatchSetup setup;
+    setup.eKind = EMatchKind::Pcre;
+    setup.pPcre = &pattern;
+    AppendMatchSpans(text, nFrom, setup, spans);
     std::string marked;
     std::size_t done = 0;
     for (const SMatchSpan& span : spans) {

@@ -17,20 +17,21 @@ inline SPreparedFindString PrepareFindStringOf(const SSearchCriteria& criteria) 
                              criteria.m_bWholeWord);
 }
 
-// The spec of a run with `criteria`, its Find String prepared as `prepared`
+// The setup of a run with `criteria`, its Find String prepared as `prepared`
 // (and, for a regular expression, compiled into `pRegExpList`, or for a
 // Perl-compatible one into `pPcre`); it refers to them.
-inline SMatchSpec MatchSpecOf(const SSearchCriteria& criteria, const SPreparedFindString& prepared,
-                              const CRegExpList* pRegExpList, const CPcrePattern* pPcre) {
-    SMatchSpec spec;
-    spec.eKind = criteria.m_bWildCards     ? EMatchKind::WildCards
-                 : criteria.IsPcreSearch() ? EMatchKind::Pcre
-                 : criteria.m_bRegExp      ? EMatchKind::RegExp
-                                           : EMatchKind::Plain;
-    spec.strFind = prepared.strBytes;
-    spec.bMatchCase = criteria.m_bMatchCase;
-    spec.pRegExpList = pRegExpList;
-    spec.bAnchorLineStart = prepared.bAnchorLineStart;
-    spec.pPcre = pPcre;
-    return spec;
+inline SMatchSetup MatchSetupOf(const SSearchCriteria& criteria,
+                                const SPreparedFindString& prepared, const CRegExpList* pRegExpList,
+                                const CPcrePattern* pPcre) {
+    SMatchSetup setup;
+    setup.eKind = criteria.m_bWildCards     ? EMatchKind::WildCards
+                  : criteria.IsPcreSearch() ? EMatchKind::Pcre
+                  : criteria.m_bRegExp      ? EMatchKind::RegExp
+                                            : EMatchKind::Plain;
+    setup.strFind = prepared.strBytes;
+    setup.bMatchCase = criteria.m_bMatchCase;
+    setup.pRegExpList = pRegExpList;
+    setup.bAnchorLineStart = prepared.bAnchorLineStart;
+    setup.pPcre = pPcre;
+    return setup;
 }
