@@ -85,8 +85,8 @@ bool AnyOccurs(const std::vector<std::string>& needles, const char* text, const 
 std::vector<std::string> FoldTargetsOf(std::string_view find) {
     std::vector<std::string> targets;
     for (const auto& [utf8, letter] : NonAsciiFoldingToAscii()) {
-        const bool bInFind = std::any_of(find.begin(), find.end(), [letter](char c) {
-            return (c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) == letter;
+        const bool bInFind = std::any_of(find.begin(), find.end(), [target = letter](char c) {
+            return (c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) == target;
         });
         if (bInFind)
             targets.push_back(utf8);
