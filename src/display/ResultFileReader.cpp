@@ -2,6 +2,7 @@
 
 #include "platform/FileHandle.h"
 #include "platform/SysCalls.h"
+#include "search/ListingHeader.h"
 #include "search/ListingText.h"
 
 #include <algorithm>
@@ -247,6 +248,9 @@ EReadOutcome CResultReader::ReadListing(std::string& reason) {
     ShowReadProgress(true, 0);
     m_host.SetWaitCursor(false);
     m_doc.SetModifiedFlag(false);
+    // The header's Lorvane and options let the window highlight the hits
+    // and search again as the saved search did.
+    ReadListingHeader(m_doc.m_listing.Lines(), m_doc.m_criteria);
     return EReadOutcome::Read;
 }
 

@@ -83,6 +83,20 @@ TEST_F(ResultFileReaderTest, RefusesWhatIsNotTextWithTheStopMessage) {
     }
 }
 
+TEST_F(ResultFileReaderTest, TheHeadersSearchComesBackWithTheListing) {
+    const std::string indent(20, ' ');
+    ASSERT_EQ(ReadText(std::string(40, ' ') + "** Lorvane for Linux **\r\n" + indent +
+                       "Lorvane -> ca?e\r\n" + indent + "Whole Word Option -> Selected\r\n" +
+                       indent + "Match Case Option -> NOT Selected\r\n" + indent +
+                       "* and ? are Wild Cards -> Selected\r\n \r\n00003  a case\r\n"),
+              EReadOutcome::Read);
+    EXPECT_EQ(m_doc.m_criteria.m_strFindString, "ca?e");
+    EXPECT_TRUE(m_doc.m_criteria.m_bWholeWord);
+    EXPECT_FALSE(m_doc.m_criteria.m_bMatchCase);
+    EXPECT_TRUE(m_doc.m_criteria.m_bWildCards);
+    EXPECT_FALSE(m_doc.m_criteria.m_bRegExp);
+}
+
 TEST_F(ResultFileReaderTest, LinesUpToTheLimitWithTheirEndReadBack) {
     const std::size_t nMax = kMaxResultLineBytes;
     const std::string longest(nMax - 2, 'x'); // with CR LF: the limit
