@@ -8,8 +8,9 @@ bool CanSearchAgain(CLorvaneView* view) {
     if (view == nullptr || view->IsBusy() || !view->HasFrameStatus())
         return false;
     CLorvaneDoc& doc = view->Document().Doc();
-    // A run stores its header first: a document with a Lorvane and a
-    // listing ran one (a listing read from a file has no Lorvane).
+    // A run stores its header first, and a listing read from a file takes
+    // its Lorvane from that header: one without a Lorvane has nothing to
+    // search again.
     return !doc.IsSearching() && doc.m_listing.LineCount() > 0 &&
            !doc.m_criteria.m_strFindString.empty();
 }
