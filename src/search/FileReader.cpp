@@ -31,14 +31,14 @@ EFileRead ProbeText(const SReadProbe& probe, const char* text, std::size_t nRead
 
 EFileRead ProbePcreText(const SReadProbe& probe, CPcreWorkArea& area, SFileRead& read,
                         const std::function<bool()>& shouldStop) {
-    std::size_t nNoHitBefore = 0;
-    const EPcreProbe eProbe =
-        ProbePcreHits(*probe.pPcre, area, read.pText, read.nRead, nNoHitBefore, shouldStop);
+    SPcreHitsAhead hits;
+    const EPcreProbe eProbe = FindPcreHitsAhead(*probe.pPcre, area, read.pText, read.nRead, hits,
+                                                shouldStop, kMaxPcreHitsAhead);
     if (eProbe == EPcreProbe::NoHit)
         return EFileRead::NoMatch;
-    // A limit reached is the scan's to report: it begins where the probe
-    // stopped.
-    read.nNoHitBefore = nNoHitBefore;
+    // A limit reached is the scan's to report: it goes on where the search
+    // ahead ended.
+    read.pcreHits = std::move(hits);
     return EFileRead::Read;
 }
 

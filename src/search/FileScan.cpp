@@ -104,12 +104,12 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         return 1;
     }
     return MatchText(strName, read.pText, read.pText + read.nRead, read.nLength, prepared,
-                     read.nNoHitBefore);
+                     read.pcreHits ? &*read.pcreHits : nullptr);
 }
 
 int CFileScan::MatchText(const std::string& strName, const char* text, const char* end,
                          long long length, const SPreparedFindString& prepared,
-                         std::size_t nNoHitBefore) {
+                         const SPcreHitsAhead* pPcreHits) {
     const std::string_view find = prepared.strBytes;
     SMatchInput input;
     input.strFileName = strName;
@@ -128,7 +128,7 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
         MatchWildCards(*this, input);
     } else if (m_criteria.IsPcreSearch()) {
         SPcreScanOptions options;
-        options.nNoHitBefore = nNoHitBefore;
+        options.pHitsAhead = pPcreHits;
         MatchPcre(*this, input, *m_pPcre, options);
     } else if (m_criteria.m_bRegExp) {
         MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});
