@@ -67,32 +67,59 @@ SPieceFind FindInPiece(const CPcrePattern& pattern, CPcreWorkArea* pArea, const 
     return piece;
 }
 
+// Where the scan goes on after the hit of `match` in the text [0, nLength):
+// after the line its last byte lies in (a match that ends with a line feed
+// ends on that line), or at the end.
+std::size_t AfterHit(const char* text, std::size_t nLength, const SPcreMatch& match) {
+    const std::size_t last = match.nEnd > match.nStart ? match.nEnd - 1 : match.nStart;
+    const void* lf = last < nLength ? std::memchr(text + last, '\n', nLength - last) : nullptr;
+    return lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) + 1
+                         : nLength;
+}
+
 class CPcreScan {
   public:
     CPcreScan(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& pattern,
               const SPcreScanOptions& options)
         : m_sink(sink), m_input(input), m_pattern(pattern), m_lister(sink, input),
-          m_nPieceBytes(options.nPieceBytes > 0 ? options.nPieceBytes : 1),
-          m_nNoHitBefore(options.nNoHitBefore), m_pArea(options.pArea), m_pCounted(input.pStart) {}
+          m_options(options), m_pCounted(input.pStart) {
+        if (m_options.nPieceBytes == 0)
+            m_options.nPieceBytes = 1;
+    }
 
     void Run() {
         const char* const start = m_input.pStart;
         const char* const end = m_input.pEnd;
         const std::size_t nLength = static_cast<std::size_t>(end - start);
-        const char* p = start + std::min(m_nNoHitBefore, nLength);
+        const char* p = start;
+        if (const SPcreHitsAhead* pAhead = m_options.pHitsAhead) {
+            // The hits found ahead are listed as the scan would list them,
+            // the stop flag read before each.
+            for (const SPcreMatch& match : pAhead->arrMatches) {
+                if (m_sink.ShouldStop()) {
+                    m_lister.FinishFile(m_nHitLines);
+                    return;
+                }
+                const char* next = ListHit(match);
+                CountWork(next, static_cast<std::size_t>(next - p));
+                p = next;
+            }
+            p = start +
+                std::max(static_cast<std::size_t>(p - start), std::min(pAhead->nResumeAt, nLength));
+        }
         while (p < end) {
             if (m_sink.ShouldStop())
                 break;
             const SPieceFind piece =
-                FindInPiece(m_pattern, m_pArea, start, nLength, static_cast<std::size_t>(p - start),
-                            m_nPieceBytes);
+                FindInPiece(m_pattern, m_options.pArea, start, nLength,
+                            static_cast<std::size_t>(p - start), m_options.nPieceBytes);
             if (piece.eFind == EPcreFind::TooComplex) {
                 GiveUp();
                 return;
             }
             const char* next = start + piece.nPieceEnd;
             if (piece.eFind == EPcreFind::Found)
-                next = ListHit(start + piece.match.nStart, start + piece.match.nEnd);
+                next = ListHit(piece.match);
             CountWork(next, static_cast<std::size_t>(next - p));
             p = next;
         }
@@ -100,20 +127,18 @@ class CPcreScan {
     }
 
   private:
-    // Lists the hit of the match [matchStart, matchEnd): the lines from the
-    // one it starts in to the one its last byte lies in (a match that ends
-    // with a line feed ends on that line). Returns where the scan goes on:
-    // the start of the next line.
-    const char* ListHit(const char* matchStart, const char* matchEnd) {
-        const char* const end = m_input.pEnd;
-        const char* last = matchEnd > matchStart ? matchEnd - 1 : matchStart;
-        const void* lf =
-            last < end ? std::memchr(last, '\n', static_cast<std::size_t>(end - last)) : nullptr;
-        const char* lineEnd = lf != nullptr ? static_cast<const char*>(lf) : end;
+    // Lists the hit of `match`: the lines from the one it starts in to the
+    // one it ends in (as AfterHit says). Returns where the scan goes on.
+    const char* ListHit(const SPcreMatch& match) {
+        const char* const start = m_input.pStart;
+        const std::size_t nLength = static_cast<std::size_t>(m_input.pEnd - start);
+        const char* matchStart = start + match.nStart;
+        const char* next = start + AfterHit(start, nLength, match);
+        const char* lineEnd = next > matchStart && next[-1] == '\n' ? next - 1 : next;
         m_nLine += static_cast<unsigned>(CountLineFeeds(m_pCounted, matchStart));
-        const char* lineStart = FindLineStart(m_input.pStart, matchStart);
-        m_nHitLines += m_lister.ListSpan(lineStart, lineEnd, m_nLine, matchStart, matchEnd);
-        const char* next = lineEnd < end ? lineEnd + 1 : end;
+        const char* lineStart = FindLineStart(start, matchStart);
+        m_nHitLines +=
+            m_lister.ListSpan(lineStart, lineEnd, m_nLine, matchStart, start + match.nEnd);
         m_nLine += static_cast<unsigned>(CountLineFeeds(matchStart, next));
         m_pCounted = next;
         return next;
@@ -143,9 +168,7 @@ class CPcreScan {
     const SMatchInput& m_input;
     const CPcrePattern& m_pattern;
     CHitLister m_lister;
-    std::size_t m_nPieceBytes;
-    std::size_t m_nNoHitBefore;
-    CPcreWorkArea* m_pArea;
+    SPcreScanOptions m_options;
     const char* m_pCounted; // line feeds before here are in m_nLine
     unsigned m_nLine = 1;
     std::size_t m_nHitLines = 0;
@@ -161,22 +184,26 @@ bool MatchPcre(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& p
     return true;
 }
 
-EPcreProbe ProbePcreHits(const CPcrePattern& pattern, CPcreWorkArea& area, const char* text,
-                         std::size_t nLength, std::size_t& nNoHitBefore,
-                         const std::function<bool()>& shouldStop, std::size_t nPieceBytes) {
-    nNoHitBefore = 0;
-    while (nNoHitBefore < nLength) {
-        if (shouldStop && shouldStop())
+EPcreProbe FindPcreHitsAhead(const CPcrePattern& pattern, CPcreWorkArea& area, const char* text,
+                             std::size_t nLength, SPcreHitsAhead& ahead,
+                             const std::function<bool()>& shouldStop, std::size_t nMaxHits,
+                             std::size_t nPieceBytes) {
+    ahead = SPcreHitsAhead{};
+    std::size_t p = 0;
+    while (p < nLength) {
+        ahead.nResumeAt = p;
+        if (ahead.arrMatches.size() >= nMaxHits || (shouldStop && shouldStop()))
             return EPcreProbe::Unsure;
-        const SPieceFind piece =
-            FindInPiece(pattern, &area, text, nLength, nNoHitBefore, nPieceBytes);
+        const SPieceFind piece = FindInPiece(pattern, &area, text, nLength, p, nPieceBytes);
         if (piece.eFind == EPcreFind::TooComplex)
             return EPcreProbe::Unsure;
         if (piece.eFind == EPcreFind::Found) {
-            nNoHitBefore = piece.match.nStart;
-            return EPcreProbe::Hit;
+            ahead.arrMatches.push_back(piece.match);
+            p = AfterHit(text, nLength, piece.match);
+        } else {
+            p = piece.nPieceEnd;
         }
-        nNoHitBefore = piece.nPieceEnd;
     }
-    return EPcreProbe::NoHit;
+    ahead.nResumeAt = nLength;
+    return ahead.arrMatches.empty() ? EPcreProbe::NoHit : EPcreProbe::Hit;
 }

@@ -41,14 +41,14 @@ EFileRead ProbePcreText(const SReadProbe& probe, CPcreWorkArea& area, SFileRead&
     // A file in UTF-16 is probed by nobody: the run searches its conversion.
     if (Utf16MarkOf(std::string_view(read.pText, read.nRead)) != EUtf16Mark::None)
         return EFileRead::Read;
-    std::size_t nNoHitBefore = 0;
-    const EPcreProbe eProbe =
-        ProbePcreHits(*probe.pPcre, area, read.pText, read.nRead, nNoHitBefore, shouldStop);
+    SPcreHitsAhead hits;
+    const EPcreProbe eProbe = FindPcreHitsAhead(*probe.pPcre, area, read.pText, read.nRead, hits,
+                                                shouldStop, kMaxPcreHitsAhead);
     if (eProbe == EPcreProbe::NoHit)
         return EFileRead::NoMatch;
-    // A limit reached is the scan's to report: it begins where the probe
-    // stopped.
-    read.nNoHitBefore = nNoHitBefore;
+    // A limit reached is the scan's to report: it goes on where the search
+    // ahead ended.
+    read.pcreHits = std::move(hits);
     return EFileRead::Read;
 }
 

@@ -4,12 +4,14 @@
 // is one SFileRead, which the scan turns into its failure line or matches.
 #pragma once
 
+#include "match/PcreMatcher.h"
 #include "match/PcrePattern.h"
 #include "platform/FileHandle.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,9 +36,9 @@ struct SFileRead {
     long long nLength = 0; // the size the file had when it was opened
     char* pText = nullptr; // Read: nRead bytes followed by two NUL bytes
     std::size_t nRead = 0;
-    // Read: no hit starts before this offset (a Perl-compatible probe found
-    // so), so the matcher may begin there.
-    std::size_t nNoHitBefore = 0;
+    // Read: the hits of a Perl-compatible pattern that a reader found, which
+    // the scan lists without searching for them again.
+    std::optional<SPcreHitsAhead> pcreHits;
 };
 
 // A text file has a line feed before its first NUL byte.
@@ -49,7 +51,7 @@ bool FindStringOccurs(std::string_view find, bool bMatchCase, const char* text, 
 // What a reader checks after a read, so that the run gets a file that cannot
 // hold a hit as an outcome instead of a text: not a text file, or (with a
 // Find String) no occurrence of it, or (with a Perl-compatible pattern) no
-// hit; a file with a hit is handed over with where its first hit begins.
+// hit; a file with a hit is handed over with the hits found.
 struct SReadProbe {
     std::string strFind; // the prepared Find String of a plain search; empty: not looked for
     bool bMatchCase = false;
@@ -61,10 +63,14 @@ struct SReadProbe {
 // The probe's outcome for a text just read: NotText, NoMatch, or Read.
 EFileRead ProbeText(const SReadProbe& probe, const char* text, std::size_t nRead);
 
+// The most hits a reader keeps for one file: the scan finds any others.
+inline constexpr std::size_t kMaxPcreHitsAhead = 4096;
+
 // The Perl-compatible part of the probe, for a text ProbeText let through:
 // NoMatch when the pattern has no hit in it; otherwise Read, with
-// read.nNoHitBefore set. Searches with `area` (the calling thread's, made
-// for probe.pPcre), asking `shouldStop` between pieces. Pumps no events.
+// read.pcreHits set to the hits found (up to kMaxPcreHitsAhead; up to a
+// limit reached or the stop). Searches with `area` (the calling thread's,
+// made for probe.pPcre), asking `shouldStop` between pieces. Pumps no events.
 EFileRead ProbePcreText(const SReadProbe& probe, CPcreWorkArea& area, SFileRead& read,
                         const std::function<bool()>& shouldStop);
 

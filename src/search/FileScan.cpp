@@ -121,15 +121,15 @@ int CFileScan::ScanText(const std::string& strName, const SFileRead& read,
         m_listing.FileSearched(static_cast<std::size_t>(read.nLength));
         return 1;
     }
-    // A reader's first-hit offset is one of the file's bytes, not of its
+    // A reader's hits are offsets into the file's bytes, not into its
     // conversion.
     return MatchText(strName, text, text + nText, read.nLength, prepared,
-                     text == read.pText ? read.nNoHitBefore : 0);
+                     text == read.pText && read.pcreHits ? &*read.pcreHits : nullptr);
 }
 
 int CFileScan::MatchText(const std::string& strName, const char* text, const char* end,
                          long long length, const SPreparedFindString& prepared,
-                         std::size_t nNoHitBefore) {
+                         const SPcreHitsAhead* pPcreHits) {
     const std::string_view find = prepared.strBytes;
     SMatchInput input;
     input.strFileName = strName;
@@ -146,7 +146,7 @@ int CFileScan::MatchText(const std::string& strName, const char* text, const cha
         AddFailure(kNoMatchReason);
     } else if (m_criteria.IsPcreSearch()) {
         SPcreScanOptions options;
-        options.nNoHitBefore = nNoHitBefore;
+        options.pHitsAhead = pPcreHits;
         MatchPcre(*this, input, *m_pPcre, options);
     } else if (m_criteria.m_bRegExp) {
         MatchRegExp(*this, input, SRegExpPattern{m_pRegExpList, prepared.bAnchorLineStart});

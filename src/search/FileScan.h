@@ -89,10 +89,10 @@ class CFileScan : public IMatchSink {
     // matcher. Returns what ScanFile returns.
     int ScanText(const std::string& strName, const SFileRead& read,
                  const SPreparedFindString& prepared);
-    // Hands the text [text, end) to the matcher, where no hit starts before
-    // offset `nNoHitBefore`; returns 1.
+    // Hands the text [text, end) to the matcher, with the hits a reader
+    // found in it ahead (`pPcreHits`, or nullptr); returns 1.
     int MatchText(const std::string& strName, const char* text, const char* end, long long length,
-                  const SPreparedFindString& prepared, std::size_t nNoHitBefore);
+                  const SPreparedFindString& prepared, const SPcreHitsAhead* pPcreHits);
 
     const SSearchCriteria& m_criteria;
     CListingWriter& m_listing;

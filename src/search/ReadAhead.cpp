@@ -268,7 +268,7 @@ class CReadAhead::CReader {
         if (read.eResult == EFileRead::Read && !ReadText(nIndex, nSize, file, read))
             return false;
         SShared::SSlot& slot = m_s.arrSlots[nIndex % kFilesAhead];
-        slot.read = read;
+        slot.read = std::move(read);
         slot.nIndex = nIndex;
         m_self.nNext = m_s.nNextClaim.load();
         m_s.WakeRunIfDue();

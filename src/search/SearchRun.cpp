@@ -158,9 +158,8 @@ void CSearchRun::ScanSearchFiles(CFileScan& scan, const SPreparedFindString& pre
             probe.strFind = prepared.strBytes;
             probe.bMatchCase = m_criteria.m_bMatchCase;
         }
-        // The readers look for a Perl-compatible pattern's first hit, each
-        // in its own thread: the run skips files without one and begins the
-        // others' scans there.
+        // The readers find a Perl-compatible pattern's hits, each in its own
+        // thread: the run skips files without one and lists the others'.
         if (m_criteria.IsPcreSearch())
             probe.pPcre = m_pPcre;
         ahead.emplace(files, m_nReaderThreads, kReadAheadBudget, kMaxFileSize, probe);

@@ -334,53 +334,76 @@ TEST(MatchPcre, LooksAtTheStopFlagAfterBoundedWork) {
     ExpectLooksAfterBoundedWork(scan, "", false, "a hit1 here", longLine, {3, 5, 9}, true);
 }
 
-// A probe in another thread's work area finds where the scan's first hit
-// begins, or that there is none; the scan that begins there lists what the
-// whole scan lists, with the same line numbers.
-TEST(MatchPcre, AProbeFindsTheFirstHitTheScanBeginsAt) {
+// A search ahead in another thread's work area finds the hits the scan
+// lists (or that there are none); a scan given them lists them as its own,
+// with the same line numbers, and goes on after them by itself.
+TEST(MatchPcre, HitsFoundAheadAreTheScansHits) {
     for (const SPatternCase& c : kPatternCases) {
         SCOPED_TRACE(c.name);
         const auto pattern = Compiled(c.pattern, c.bMatchCase);
         ASSERT_TRUE(pattern);
         CPcreWorkArea area(*pattern);
         CTextBuffer buffer(c.text);
-        for (std::size_t nPiece : {std::size_t{3}, kScanBlockBytes}) {
-            std::size_t nNoHitBefore = 99;
-            const EPcreProbe eProbe = ProbePcreHits(*pattern, area, buffer.Start(), c.text.size(),
-                                                    nNoHitBefore, nullptr, nPiece);
+        for (std::size_t nMaxHits : {std::size_t{1}, std::size_t{100}}) {
+            SPcreHitsAhead ahead;
+            const EPcreProbe eProbe = FindPcreHitsAhead(*pattern, area, buffer.Start(),
+                                                        c.text.size(), ahead, nullptr, nMaxHits, 3);
             if (c.listed == std::vector<std::string>{kNoMatch}) {
                 EXPECT_EQ(eProbe, EPcreProbe::NoHit);
                 continue;
             }
-            ASSERT_EQ(eProbe, EPcreProbe::Hit);
-            EXPECT_EQ(c.text.substr(nNoHitBefore, c.matched[0].size()), c.matched[0]);
+            // With as many hits as it may keep, it cannot tell whether more follow.
+            if (c.matched.size() < nMaxHits) {
+                EXPECT_EQ(eProbe, EPcreProbe::Hit);
+            } else if (c.matched.size() > nMaxHits) {
+                EXPECT_EQ(eProbe, EPcreProbe::Unsure);
+            }
+            ASSERT_EQ(ahead.arrMatches.size(), std::min(nMaxHits, c.matched.size()));
+            for (std::size_t i = 0; i < ahead.arrMatches.size(); ++i) {
+                const SPcreMatch& m = ahead.arrMatches[i];
+                // (A listed hit's match ends with its last line.)
+                EXPECT_TRUE(c.text.substr(m.nStart, m.nEnd - m.nStart).starts_with(c.matched[i]));
+            }
             CSpanRecorder sink;
             SPcreScanOptions options;
-            options.nNoHitBefore = nNoHitBefore;
+            options.pHitsAhead = &ahead;
             MatchPcre(sink, buffer.Input("", false), *pattern, options);
             EXPECT_EQ(sink.Transcript(), c.listed);
+            EXPECT_EQ(sink.m_arrMatched, c.matched);
         }
     }
 }
 
-TEST(MatchPcre, AProbeIsUnsureAtALimitOrWhenStopped) {
+// A search ahead that reaches a limit, or is stopped, says how far it got;
+// the scan goes on from there (and so reaches the limit itself).
+TEST(MatchPcre, ASearchAheadEndsAtALimitOrWhenStopped) {
     const auto pattern = Compiled("(a+)+b", true);
     ASSERT_TRUE(pattern);
     CPcreWorkArea area(*pattern);
-    std::string text;
+    std::string text = "ab\n";
     for (int i = 0; i < 600; ++i)
         text += "x\n";
     text += std::string(5000, 'a') + "c b\n";
-    std::size_t nNoHitBefore = 99;
-    EXPECT_EQ(ProbePcreHits(*pattern, area, text.data(), text.size(), nNoHitBefore, nullptr, 1000),
-              EPcreProbe::Unsure);
-    EXPECT_EQ(nNoHitBefore, 1000u); // the piece where the limit was reached
+    CTextBuffer buffer(text);
+    SPcreHitsAhead ahead;
+    EXPECT_EQ(
+        FindPcreHitsAhead(*pattern, area, buffer.Start(), text.size(), ahead, nullptr, 100, 1000),
+        EPcreProbe::Unsure);
+    ASSERT_EQ(ahead.arrMatches.size(), 1u);
+    EXPECT_EQ(ahead.nResumeAt, 1003u); // the piece where the limit was reached
+    CSpanRecorder sink;
+    SPcreScanOptions options;
+    options.pHitsAhead = &ahead;
+    MatchPcre(sink, buffer.Input("", false), *pattern, options);
+    EXPECT_EQ(sink.Transcript(), (std::vector<std::string>{ListedLine(1, "ab"), " ", kTooComplex}));
+
     int nLooks = 0;
-    EXPECT_EQ(ProbePcreHits(
-                  *pattern, area, text.data(), text.size(), nNoHitBefore,
-                  [&] { return ++nLooks == 2; }, 1),
+    EXPECT_EQ(FindPcreHitsAhead(
+                  *pattern, area, buffer.Start(), text.size(), ahead, [&] { return ++nLooks == 3; },
+                  100, 1),
               EPcreProbe::Unsure);
-    EXPECT_EQ(nNoHitBefore, 1u);
+    EXPECT_EQ(ahead.arrMatches.size(), 1u);
+    EXPECT_EQ(ahead.nResumeAt, 4u); // after its hit and one piece
 }
 
 std::string Marked(std::string_view text, std::size_t nFrom, const CPcrePattern& pattern,
