@@ -322,9 +322,8 @@ class CDialogsTest : public QObject {
             return int(QDialog::Rejected);
         });
         CLorvaneApp app;
-        QVERIFY(app.InitInstance({}));
-        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
-        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        CLorvaneDocument* document = StartAndSearch(app);
+        QVERIFY(document);
         QVERIFY(bStartDirShown);
         QCOMPARE(inside, (QList<const QCursor*>{nullptr, nullptr}));
         QCOMPARE(QApplication::overrideCursor(), nullptr); // the run took its own off

@@ -154,9 +154,8 @@ class CExclusionsTest : public QObject {
             return int(QDialog::Rejected);
         });
         CLorvaneApp app;
-        QVERIFY(app.InitInstance({}));
-        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
-        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        CLorvaneDocument* document = StartAndSearch(app);
+        QVERIFY(document);
         QVERIFY(bOffered);
         QVERIFY(bEditable);
         QCOMPARE(offered, lastExclude == none ? QString() : lastExclude);

@@ -36,13 +36,7 @@ class CListCommandsTest : public QObject {
 
     // The row of the first listing line equal to `text` (%1: the tree).
     QModelIndex Row(const QString& text) const {
-        const QString line = text.contains(QStringLiteral("%1")) ? text.arg(m_strTree) : text;
-        CListingModel* model = m_pView->Model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row).data().toString() == line)
-                return model->index(row);
-        }
-        qFatal("no row %s", qPrintable(line));
+        return RowOf(*m_pView, text.contains(QStringLiteral("%1")) ? text.arg(m_strTree) : text);
     }
     // A click on `index` with `modifiers`, as a user makes it.
     void Click(const QModelIndex& index, Qt::KeyboardModifiers modifiers = {}) {
@@ -78,10 +72,9 @@ class CListCommandsTest : public QObject {
         WriteTestFile(m_strTree + "/sub/old.c", "caf\xc3\xa9 needle\n");
         AnswerSearchDialogs("needle", m_strTree);
         m_pApp = std::make_unique<CLorvaneApp>();
-        QVERIFY(m_pApp->InitInstance({}));
-        CLorvaneDocument* document = m_pApp->MainFrame()->Docs().Document(0);
+        CLorvaneDocument* document = StartAndSearch(*m_pApp);
+        QVERIFY(document);
         m_pView = document->Frames().first()->View();
-        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
         document->Doc().m_prefs.m_strEditor = "ed +%l %f";
         QGuiApplication::clipboard()->setText(QStringLiteral("(before)"));
         m_pView->List()->setFocus();

@@ -237,9 +237,8 @@ class CListingDisplayTest : public QObject {
         WriteTestFile(tree + "/a.txt", file);
         AnswerSearchDialogs(lorvane, tree);
         CLorvaneApp app;
-        QVERIFY(app.InitInstance({}));
-        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
-        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        CLorvaneDocument* document = StartAndSearch(app);
+        QVERIFY(document);
         CLorvaneView* view = document->Frames().first()->View();
         QStringList shown;
         for (int row = 0; row < view->Model()->rowCount(); ++row) {
@@ -298,9 +297,8 @@ class CListingDisplayTest : public QObject {
         WriteTestFile(tree + "/a.txt", "nothing here\nthe NEEDLE is here\nnone\n");
         AnswerSearchDialogs(QStringLiteral("needle"), tree);
         CLorvaneApp app;
-        QVERIFY(app.InitInstance({}));
-        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
-        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        CLorvaneDocument* document = StartAndSearch(app);
+        QVERIFY(document);
         CLorvaneView* view = document->Frames().first()->View();
         QListView* list = view->List();
         QPalette palette = list->palette();

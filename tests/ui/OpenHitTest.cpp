@@ -30,14 +30,7 @@ class COpenHitTest : public QObject {
     QString m_strTree;
 
     // The row of the first listing line equal to `text`.
-    QModelIndex Row(const QString& text) const {
-        CListingModel* model = m_pView->Model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row).data().toString() == text)
-                return model->index(row);
-        }
-        qFatal("no row %s", qPrintable(text));
-    }
+    QModelIndex Row(const QString& text) const { return RowOf(*m_pView, text); }
     std::string Tree(const char* name) const { return (m_strTree + "/" + name).toStdString(); }
 
   private slots:
@@ -50,10 +43,9 @@ class COpenHitTest : public QObject {
         WriteTestFile(m_strTree + "/other.c", "none\n");
         AnswerSearchDialogs("needle", m_strTree);
         m_pApp = std::make_unique<CLorvaneApp>();
-        QVERIFY(m_pApp->InitInstance({}));
-        CLorvaneDocument* document = m_pApp->MainFrame()->Docs().Document(0);
+        CLorvaneDocument* document = StartAndSearch(*m_pApp);
+        QVERIFY(document);
         m_pView = document->Frames().first()->View();
-        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
         document->Doc().m_prefs.m_strEditor = "ed +%l %f";
     }
     void cleanup() {

@@ -107,12 +107,11 @@ class CPreviewTest : public QObject {
             WritePrivateProfileStringA("Preferences", "ShowPreview", "1", m_pSandbox->Ini());
         AnswerSearchDialogs(lorvane, m_strTree);
         m_pApp = std::make_unique<CLorvaneApp>();
-        if (!m_pApp->InitInstance({}))
+        CLorvaneDocument* document = StartAndSearch(*m_pApp);
+        if (document == nullptr)
             return false;
-        CLorvaneDocument* document = m_pApp->MainFrame()->Docs().Document(0);
         m_pView = document->Frames().first()->View();
-        return QTest::qWaitFor([&] { return document->Doc().m_bStarted && !document->IsBusy(); },
-                               10000);
+        return true;
     }
     // The row whose listing line is `line` ("%TREE%" standing for the tree).
     QModelIndex Row(QByteArray line) const {

@@ -466,9 +466,8 @@ class CSearchTest : public QObject {
             return int(QDialog::Rejected);
         });
         CLorvaneApp app;
-        QVERIFY(app.InitInstance({}));
-        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
-        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        CLorvaneDocument* document = StartAndSearch(app);
+        QVERIFY(document);
         QCOMPARE(offeredDir, QStringLiteral("/srv/data"));
         QCOMPARE(offeredFilter, QStringLiteral("*.c"));
         QCOMPARE(Listing(*document).last(),

@@ -900,9 +900,8 @@ class CSelectFilesTest : public QObject {
             return shown.result();
         });
         CLorvaneApp app;
-        QVERIFY(app.InitInstance({}));
-        CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
-        QTRY_VERIFY(document->Doc().m_bStarted && !document->IsBusy());
+        CLorvaneDocument* document = StartAndSearch(app);
+        QVERIFY(document);
         QVERIFY(bPicked);
         QStringList listing;
         const CLineStore& store = document->Doc().m_listing.Lines();

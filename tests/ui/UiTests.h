@@ -3,6 +3,12 @@
 
 #include "platform/ProgramStart.h"
 #include "search/LorvaneDoc.h"
+#include "ui/DocManager.h"
+#include "ui/ListingModel.h"
+#include "ui/LorvaneApp.h"
+#include "ui/LorvaneDocument.h"
+#include "ui/LorvaneView.h"
+#include "ui/MainFrame.h"
 #include "ui/MessageBox.h"
 #include "ui/StartDirFilterDlg.h"
 
@@ -18,6 +24,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -175,4 +182,28 @@ inline void AnswerSearchDialogs(const QString& lorvane, const SStartDirAnswer& a
 inline void AnswerSearchDialogs(const QString& lorvane, const QString& dir,
                                 const QString& filter = QStringLiteral("*.*")) {
     AnswerSearchDialogs(lorvane, SStartDirAnswer{dir, filter, {}, {}, {}});
+}
+
+// Starts `app` as a user starts the program (its first window opens its
+// search dialogs, answered by the hook the test set) and waits up to 10 s for
+// that search to end; returns the first window's document, or null when the
+// program did not start or the search did not end in time.
+inline CLorvaneDocument* StartAndSearch(CLorvaneApp& app) {
+    if (!app.InitInstance({}))
+        return nullptr;
+    CLorvaneDocument* document = app.MainFrame()->Docs().Document(0);
+    const bool bEnded = QTest::qWaitFor(
+        [document] { return document->Doc().m_bStarted && !document->IsBusy(); }, 10000);
+    return bEnded ? document : nullptr;
+}
+
+// The row of `view`'s list showing the first listing line equal to `text`;
+// a test without it ends there.
+inline QModelIndex RowOf(const CLorvaneView& view, const QString& text) {
+    CListingModel* model = view.Model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row).data().toString() == text)
+            return model->index(row);
+    }
+    qFatal("no row %s", qPrintable(text));
 }
