@@ -10,15 +10,9 @@
 # Environment (optional): BUILD_DIR (default build), RUNS (default 10).
 set -euo pipefail
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$root/build}
-RUNS=${RUNS:-10}
-lf=$BUILD_DIR/src/cli/lorvane-find
-for tool in hyperfine python3; do
-    command -v "$tool" >/dev/null || { echo "compare-formats: '$tool' not found (bash scripts/setup bench)" >&2; exit 1; }
-done
-[ -x "$lf" ] || { echo "compare-formats: no $lf (bash scripts/build)" >&2; exit 1; }
+# shellcheck source=bench/lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+bench_begin compare-formats hyperfine python3
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT

@@ -16,20 +16,12 @@
 # .gitignore says: its build/ folder and *.log files).
 set -euo pipefail
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/.." && pwd)
+# shellcheck source=bench/lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+bench_begin compare-gitignore rg hyperfine git python3
 CORPUS_MB=${CORPUS_MB:-1000}
 CORPUS_DIR=${CORPUS_DIR:-$here/corpus-$CORPUS_MB}
-BUILD_DIR=${BUILD_DIR:-$root/build}
 NEEDLE=${NEEDLE:-frobnicate_widget_overflow}
-RUNS=${RUNS:-10}
-lf=$BUILD_DIR/src/cli/lorvane-find
-
-die() { echo "compare-gitignore: $*" >&2; exit 1; }
-for tool in rg hyperfine git python3; do
-    command -v "$tool" >/dev/null || die "'$tool' not found (bash scripts/setup bench)"
-done
-[ -x "$lf" ] || die "no $lf (bash scripts/build)"
 [ -d "$CORPUS_DIR" ] || "$here/make-corpus" "$CORPUS_DIR" "$CORPUS_MB"
 [ -e "$CORPUS_DIR/.git" ] || git -C "$CORPUS_DIR" init -q
 

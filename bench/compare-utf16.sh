@@ -8,15 +8,9 @@
 # Environment (optional): BUILD_DIR (default build), RUNS (default 10).
 set -euo pipefail
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$root/build}
-RUNS=${RUNS:-10}
-lf=$BUILD_DIR/src/cli/lorvane-find
-for tool in hyperfine python3 rg; do
-    command -v "$tool" >/dev/null || { echo "compare-utf16: '$tool' not found (bash scripts/setup bench)" >&2; exit 1; }
-done
-[ -x "$lf" ] || { echo "compare-utf16: no $lf (bash scripts/build)" >&2; exit 1; }
+# shellcheck source=bench/lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+bench_begin compare-utf16 hyperfine python3 rg
 
 trees=$(mktemp -d)
 trap 'rm -rf "$trees"' EXIT
