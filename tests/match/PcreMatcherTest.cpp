@@ -4,6 +4,7 @@
 // search finds; the stop flag read between pieces.
 #include "match/PcreMatcher.h"
 #include "MatchTestSupport.h"
+#include "SpanMarks.h"
 #include "match/LorvaneCheck.h"
 #include "match/MatchSpans.h"
 #include "match/PcrePattern.h"
@@ -412,14 +413,7 @@ std::string Marked(std::string_view text, std::size_t nFrom, const CPcrePattern&
     setup.eKind = EMatchKind::Pcre;
     setup.pPcre = &pattern;
     AppendMatchSpans(text, nFrom, setup, spans);
-    std::string marked;
-    std::size_t done = 0;
-    for (const SMatchSpan& span : spans) {
-        marked += text.substr(done, span.nStart - done);
-        marked += "[" + std::string(text.substr(span.nStart, span.nEnd - span.nStart)) + "]";
-        done = span.nEnd;
-    }
-    return marked + std::string(text.substr(done));
+    return WithSpansMarked(text, spans);
 }
 
 TEST(MatchPcre, SpansAreEveryMatchInTurn) {

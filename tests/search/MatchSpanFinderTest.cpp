@@ -2,6 +2,8 @@
 // and option, as the run matched.
 #include "search/MatchSpanFinder.h"
 
+#include "SpanMarks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,14 +15,7 @@ std::string Marked(std::string_view text, const SSearchCriteria& criteria) {
     CMatchSpanFinder finder(criteria);
     std::vector<SMatchSpan> spans;
     finder.Find(text, spans);
-    std::string marked;
-    std::size_t done = 0;
-    for (const SMatchSpan& span : spans) {
-        marked += text.substr(done, span.nStart - done);
-        marked += "[" + std::string(text.substr(span.nStart, span.nEnd - span.nStart)) + "]";
-        done = span.nEnd;
-    }
-    return marked + std::string(text.substr(done));
+    return WithSpansMarked(text, spans);
 }
 
 TEST(MatchSpanFinder, FindsEveryMatchAsTheRunsMatcherDoes) {
