@@ -13,6 +13,7 @@
 // Message boxes are written to standard error instead of being shown. Exit
 // status 0 when every run finished, 1 when one did not, 2 for a refused
 // command line.
+#include "GuiBenchApp.h"
 #include "platform/HeapTuning.h"
 #include "search/LineStore.h"
 #include "ui/ChildFrame.h"
@@ -227,14 +228,7 @@ int main(int argc, char** argv) {
     const std::optional<SBenchOptions> options = ParseOptions(argc, argv);
     if (!options)
         return 2;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication qapp(qtArgc, argv);
-    InitLorvaneResources();
-    SetMessageBoxHook([](const QString& text, EMessageIcon) {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
-    });
+    const CGuiBenchApp gui(argv);
 
     std::vector<double> seconds;
     std::size_t nLines = 0;

@@ -17,6 +17,7 @@
 // Prints the page count and, for the repaint with and without highlighting
 // and for finding the spans alone, the median, the 95th percentile and the
 // slowest page in milliseconds.
+#include "GuiBenchApp.h"
 #include "search/LineStore.h"
 #include "ui/ChildFrame.h"
 #include "ui/DocManager.h"
@@ -182,16 +183,9 @@ int main(int argc, char** argv) {
     }
     const std::string lorvane =
         optind < argc ? argv[optind] : (bRegExp ? "[a-z]+_[0-9]+" : "needle");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication qapp(qtArgc, argv);
-    InitLorvaneResources();
+    const CGuiBenchApp gui(argv);
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    SetMessageBoxHook([](const QString& text, EMessageIcon) {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
-    });
     // The first document's criteria dialog is cancelled: the bench fills
     // its listing itself.
     SetDialogHook([](QDialog&) { return int(QDialog::Rejected); });

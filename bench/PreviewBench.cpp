@@ -10,6 +10,7 @@
 // Prints one line per run ("run 1  preview 12.345 ms  longest pause 0.456 ms
 // 1234 ticks"), then the medians. Exit status 0 when every run showed the hit's
 // line, 1 otherwise.
+#include "GuiBenchApp.h"
 #include "res/resource.h"
 #include "search/LineStore.h"
 #include "ui/ChildFrame.h"
@@ -116,14 +117,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication qapp(qtArgc, argv);
-    InitLorvaneResources();
-    SetMessageBoxHook([](const QString& text, EMessageIcon) {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
-    });
+    const CGuiBenchApp gui(argv);
 
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", work.path().toUtf8());
