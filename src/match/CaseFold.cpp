@@ -30,22 +30,6 @@ void AppendUtf8(char32_t c, std::string& out) {
     }
 }
 
-// The code point of the valid sequence of `length` bytes at `p`.
-char32_t DecodeUtf8(const char* p, std::size_t length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
-    switch (length) {
-    case 1:
-        return byte(0);
-    case 2:
-        return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-    case 3:
-        return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-    default:
-        return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
-               (byte(3) & 0x3Fu);
-    }
-}
-
 // Every character with its fold, turned round: the characters of each fold.
 struct SFoldTable {
     std::unordered_map<char32_t, std::vector<std::string>> variants;
@@ -189,6 +173,44 @@ char* FoldInto(std::string_view text, char* q) {
         p += length;
     }
     return q;
+}
+
+const char* FoldedMatchEnd(const char* p, const char* limit, const char* end,
+                           std::string_view folded) {
+    const char16_t* folds = BmpFolds().arrFold;
+    std::size_t i = 0;
+    while (i < folded.size()) {
+        if (p >= limit)
+            return nullptr;
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x80) {
+            if (folded[i] != static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b))
+                return nullptr;
+            ++p;
+            ++i;
+            continue;
+        }
+        const std::size_t length =
+            Utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(end - p)));
+        if (length == 0) {
+            if (folded[i] != static_cast<char>(b))
+                return nullptr;
+            ++p;
+            ++i;
+            continue;
+        }
+        if (p + length > limit)
+            return nullptr;
+        const char32_t c = DecodeUtf8(p, length);
+        char unit[4];
+        const std::size_t n = static_cast<std::size_t>(
+            PutUtf8(c < 0x10000 ? folds[c] : FoldCodePoint(c), unit) - unit);
+        if (folded.size() - i < n || std::memcmp(folded.data() + i, unit, n) != 0)
+            return nullptr;
+        p += length;
+        i += n;
+    }
+    return p;
 }
 
 void AppendFolded(std::string_view text, std::string& out) {

@@ -20,6 +20,13 @@ char* FoldInto(std::string_view text, char* out);
 // Appends the fold of `text` to `out`.
 void AppendFolded(std::string_view text, std::string& out);
 
+// Where the text at `p` whose units fold to `folded` ends, or nullptr when
+// the fold of the text there differs. Units begin before `limit` and end at
+// or before it; `end` is the text's end (a unit's length is taken from the
+// text up to it).
+const char* FoldedMatchEnd(const char* p, const char* limit, const char* end,
+                           std::string_view folded);
+
 // The UTF-8 of every character whose fold is that of `c` (`c` included),
 // from a table made once from the folding data.
 const std::vector<std::string>& FoldVariants(char32_t c);

@@ -3,12 +3,16 @@
 #include "match/CaseFold.h"
 #include "match/HitLister.h"
 #include "match/LineFeeds.h"
+#include "match/LiteralFinder.h"
 #include "match/PlainMatcher.h"
+#include "match/ScanDriver.h"
 #include "match/WildCardMatcher.h"
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +99,118 @@ class CUnfoldingSink : public IMatchSink {
     std::string m_scratch;
 };
 
+// The character of the Find String whose forms a folded plain scan looks
+// for in the text as it stands: a match holds one of its forms `nOffset`
+// bytes after the match's start. Only a character after ASCII characters
+// that have no other form than their ASCII cases can be taken (their forms
+// are one byte each, so the offset is fixed); of those the one outside ASCII
+// with the fewest forms is taken (its bytes are rarer), else the first.
+struct SFoldAnchor {
+    std::size_t nOffset = 0;
+    std::vector<std::string> arrForms;
+};
+
+SFoldAnchor FoldAnchorOf(std::string_view find) {
+    SFoldAnchor best;
+    bool bBestOutsideAscii = false;
+    for (std::size_t i = 0; i < find.size();) {
+        const std::size_t length = std::max<std::size_t>(1, Utf8SequenceLength(find.substr(i)));
+        const bool bOutsideAscii = length > 1;
+        const char32_t c = bOutsideAscii ? DecodeUtf8(find.data() + i, length)
+                                         : static_cast<unsigned char>(find[i]);
+        std::vector<std::string> forms = FoldVariants(c);
+        if (forms.empty())
+            forms.assign(1, std::string(find.substr(i, length)));
+        const bool bOneByteForms = std::all_of(
+            forms.begin(), forms.end(), [](const std::string& form) { return form.size() == 1; });
+        if (i == 0 ||
+            (bOutsideAscii && (!bBestOutsideAscii || forms.size() < best.arrForms.size()))) {
+            best.nOffset = i;
+            best.arrForms = std::move(forms);
+            bBestOutsideAscii = bOutsideAscii;
+        }
+        // The characters after this one lie at a fixed offset only while
+        // every form of the ones before is a single byte.
+        if (!bOneByteForms)
+            break;
+        i += length;
+    }
+    return best;
+}
+
+// A plain scan under case folding without folding the text: candidates are
+// the places where a form of the anchor character stands, and a candidate is
+// a hit when the text's units there fold to the folded Find String. The text
+// is read in place, so the hits need no mapping back.
+class CFoldedPlainCandidates {
+  public:
+    CFoldedPlainCandidates(const SMatchInput& input, SFoldAnchor anchor)
+        : m_nOffset(anchor.nOffset), m_pEnd(input.pEnd) {
+        AppendFolded(input.strFind, m_strFolded);
+        for (const std::string& form : anchor.arrForms)
+            m_arrForms.push_back({CLiteralFinder(form, true), nullptr, nullptr});
+    }
+
+    const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount&) {
+        const char* lo = from + m_nOffset;
+        const char* hi = blockEnd - 1 + m_nOffset;
+        if (lo >= m_pEnd)
+            return nullptr;
+        hi = std::min(hi, m_pEnd - 1);
+        const char* first = nullptr;
+        for (SForm& form : m_arrForms) {
+            // What an earlier call found still holds until the scan passes
+            // it; a block searched without a find stays without one.
+            if (form.pFound == nullptr || form.pFound < lo) {
+                if (form.pFound == nullptr && form.pNoneUpTo != nullptr && form.pNoneUpTo >= hi)
+                    continue;
+                form.pFound = form.finder.Find(lo, hi, m_pEnd);
+                if (form.pFound == nullptr) {
+                    form.pNoneUpTo = hi;
+                    continue;
+                }
+            }
+            if (form.pFound <= hi && (first == nullptr || form.pFound < first))
+                first = form.pFound;
+        }
+        return first != nullptr ? first - m_nOffset : nullptr;
+    }
+    bool HitAt(const char* p, const char* lineEnd) {
+        // A Find String that ends with a line feed matches up to and with
+        // the line feed at lineEnd.
+        const char* limit = lineEnd < m_pEnd ? lineEnd + 1 : m_pEnd;
+        m_pMatchEnd = FoldedMatchEnd(p, limit, m_pEnd, m_strFolded);
+        m_nCompared += m_strFolded.size();
+        return m_pMatchEnd != nullptr;
+    }
+    const char* MatchEnd(const char*) const { return m_pMatchEnd; }
+    const char* AfterFailure(const char* p) const { return p + 1; }
+    void AfterHit(const char*) const {}
+    std::size_t TakeWork() {
+        std::size_t nWork = m_nCompared;
+        for (const SForm& form : m_arrForms)
+            nWork += form.finder.Work();
+        const std::size_t nNew = nWork - m_nWorkTaken;
+        m_nWorkTaken = nWork;
+        return nNew;
+    }
+
+  private:
+    struct SForm {
+        CLiteralFinder finder;
+        const char* pFound;    // its next place at or after the scan's, or nullptr
+        const char* pNoneUpTo; // with pFound nullptr: not found up to here
+    };
+
+    std::string m_strFolded;
+    std::vector<SForm> m_arrForms;
+    std::size_t m_nOffset;
+    const char* m_pEnd;
+    const char* m_pMatchEnd = nullptr;
+    std::size_t m_nCompared = 0;
+    std::size_t m_nWorkTaken = 0;
+};
+
 } // namespace
 
 char* CFoldBuffer::Reserve(std::size_t nBytes) {
@@ -109,6 +225,12 @@ char* CFoldBuffer::Reserve(std::size_t nBytes) {
 
 void MatchFolded(IMatchSink& sink, const SMatchInput& input, bool bWildCards,
                  CFoldBuffer& scratch) {
+    if (!bWildCards) {
+        CFoldedPlainCandidates candidates(input, FoldAnchorOf(input.strFind));
+        CScanDriver driver(sink, input, input.strFind);
+        driver.Run(candidates);
+        return;
+    }
     const std::string_view text(input.pStart, static_cast<std::size_t>(input.pEnd - input.pStart));
     char* start = scratch.Reserve(text.size() * 2 + 2);
     if (start == nullptr) {

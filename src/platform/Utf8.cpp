@@ -78,3 +78,18 @@ std::string Base64(std::string_view bytes) {
     }
     return out;
 }
+
+char32_t DecodeUtf8(const char* p, std::size_t length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+    switch (length) {
+    case 1:
+        return byte(0);
+    case 2:
+        return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+    case 3:
+        return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    default:
+        return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
+               (byte(3) & 0x3Fu);
+    }
+}

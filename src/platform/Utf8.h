@@ -13,5 +13,9 @@ bool IsValidUtf8(std::string_view text);
 // when it does not begin with one (an empty text included).
 std::size_t Utf8SequenceLength(std::string_view text);
 
+// The code point of the valid UTF-8 sequence of `length` bytes (1 to 4) at
+// `p`, as Utf8SequenceLength measured it.
+char32_t DecodeUtf8(const char* p, std::size_t length);
+
 // `bytes` in standard Base64 with padding.
 std::string Base64(std::string_view bytes);

@@ -99,6 +99,46 @@ TEST(CaseFold, WholeWordKeepsItsBlanks) {
     }
 }
 
+TEST(CaseFold, PlainScanFindsEachFormWhereverTheWordStands) {
+    struct SCase {
+        const char* name;
+        std::string text;
+        std::string find;
+        std::set<unsigned> lines;
+    };
+    const std::vector<SCase> cases = {
+        // A failed start just before the real one.
+        {"OverlappingStart", "ппривет\nпри вет\n", "привет", {1}},
+        // The word's first letter in both forms on one line, the hit later.
+        {"FailedFormsFirst", "п П ПРИВЕт\n", "привет", {1}},
+        {"SpansTwoLines", "привет\nмир\nx\n", "вет\nМИ", {1, 2}},
+        {"EndsWithALineFeed", "ПРИВЕТ\nx\nпривет", "привет\n", {1}},
+        // The character looked for stands after the blank.
+        {"WholeWord", "x привет y\nпривет\n ПРИВЕТ \n", " привет ", {1, 3}},
+        {"InvalidByteBefore", "\xd0\xd0\xbfривет\n", "привет", {1}},
+        {"InvalidByteInside", "при\xffвет\nпри\n", "привет", {}},
+        // The Kelvin sign is one of the forms of the first letter.
+        {"FormsOfOtherLengths", "\xe2\x84\xaaπ\nKΠ\nkx\n", "kπ", {1, 2}},
+        {"AtTheVeryEnd", "x\nПРИВЕТ", "привет", {2}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ListedLines(c.text, c.find, false), c.lines);
+    }
+}
+
+TEST(CaseFold, PlainScanFindsAWordAcrossTheScansBlocks) {
+    // The scan asks for candidates 64 KiB at a time; the character it looks
+    // for lies one byte after the start of " привет ".
+    for (std::size_t at = 65530; at <= 65540; ++at) {
+        for (const char* find : {"привет", " привет "}) {
+            SCOPED_TRACE(std::to_string(at) + find);
+            const std::string text = "x\n" + std::string(at - 2, 'a') + " ПРИВЕТ b\nend\n";
+            EXPECT_EQ(ListedLines(text, find, false), (std::set<unsigned>{2}));
+        }
+    }
+}
+
 TEST(CaseFold, HitsAreListedAsTheyStandInTheText) {
     // The Kelvin sign is one byte once folded: the listed line and the
     // match's place are the text's own.
