@@ -87,6 +87,11 @@ TEST_F(Utf16Test, EveryOptionFindsTheConvertedLinesUnderTheFilesNumbers) {
         {"RegularExpressionAtTheLineEnd",
          {"-E", "line$"},
          {"be.txt:1:first line", "le.txt:1:first line"}},
+        // Reader threads look for a Perl-compatible pattern's hits ahead of
+        // the run, never in a UTF-16 file's bytes.
+        {"PerlCompatible",
+         {"-P", "\\bП.ивет\\s+м"},
+         {"be.txt:2:Привет мир", "le.txt:2:Привет мир"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
