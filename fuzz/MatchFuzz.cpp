@@ -11,6 +11,8 @@
 #include "ReferencePlainMatcher.h"
 #include "ReferenceRegExpMatcher.h"
 #include "ReferenceWildCardMatcher.h"
+#include "ScanText.h"
+#include "TranscriptSink.h"
 #include "match/FindStringPrep.h"
 #include "match/PlainMatcher.h"
 #include "match/RegExpCompile.h"
@@ -18,37 +20,9 @@
 #include "match/RegExpSyntax.h"
 #include "match/WildCardMatcher.h"
 
-#include <cstring>
 #include <limits>
-#include <memory>
 
 namespace {
-
-// Records what a matcher stores and reports; asks it to stop once
-// `nStopAfter` lines were stored.
-class CTranscriptSink : public reference::CListingSink {
-  public:
-    CTranscriptSink(std::size_t nStopAfter, int nExpandTab)
-        : CListingSink(nExpandTab), m_nStopAfter(nStopAfter) {}
-    void AddLine(std::string_view text) override {
-        m_arrLines.emplace_back(text);
-        ++m_nStored;
-    }
-    void AddFailure(std::string_view reason) override {
-        m_arrLines.push_back("FAILURE " + std::string(reason));
-    }
-    void ShowProgress(std::string_view, int nPercent) override {
-        if (nPercent < 0 || nPercent > 100)
-            Finding("progress of " + std::to_string(nPercent) + " %");
-    }
-    bool ShouldStop() const override { return m_nStored >= m_nStopAfter; }
-
-    std::vector<std::string> m_arrLines;
-
-  private:
-    std::size_t m_nStopAfter;
-    std::size_t m_nStored = 0;
-};
 
 enum class EKind { Plain, WildCards, RegExp };
 
@@ -95,18 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SPreparedFindString prepared =
         PrepareFindString(lorvane, o.eKind == EKind::RegExp, o.bUnixFile, o.bWholeWord);
 
-    // The text as the file scan lays it out: exactly its bytes and two NULs,
-    // so the sanitizer sees any read past them.
-    auto buffer = std::make_unique<char[]>(text.size() + 2);
-    std::memcpy(buffer.get(), text.data(), text.size());
-    buffer[text.size()] = buffer[text.size() + 1] = '\0';
-    SMatchInput input;
-    input.strFileName = "file.txt";
-    input.pStart = buffer.get();
-    input.pEnd = buffer.get() + text.size();
-    input.strFind = prepared.strBytes;
-    input.nLength = text.size();
-    input.bMatchCase = o.bMatchCase;
+    const CScanText buffer(text);
+    const SMatchInput input = buffer.Input(prepared.strBytes, o.bMatchCase);
 
     CTranscriptSink fast(o.nStopAfter, o.nExpandTab);
     CTranscriptSink reference(o.nStopAfter, o.nExpandTab);

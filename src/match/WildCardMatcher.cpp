@@ -15,6 +15,22 @@ bool IsWild(char c) {
     return c == '?' || c == '*';
 }
 
+// Whether `p` lies inside a valid UTF-8 sequence that begins before it (in
+// the text [start, end)).
+bool InsideCharacter(const char* start, const char* end, const char* p) {
+    if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80)
+        return false;
+    // The sequence's first byte is the nearest byte before that is no
+    // continuation byte, at most three back.
+    for (std::size_t back = 1; back <= 3 && static_cast<std::size_t>(p - start) >= back; ++back) {
+        const char* q = p - back;
+        if ((static_cast<unsigned char>(*q) & 0xC0) != 0x80)
+            return Utf8SequenceLength(std::string_view(q, static_cast<std::size_t>(end - q))) >
+                   back;
+    }
+    return false;
+}
+
 // The first byte in [from, to) that agrees with `c`, or nullptr.
 const char* FindAgreeing(const char* from, const char* to, char c, bool bMatchCase) {
     if (from < to &&
@@ -254,9 +270,18 @@ class CWildCardCandidates {
     const char* NextCandidate(const char* from, const char* blockEnd, SLineFeedCount&) {
         if (m_finder)
             return m_finder->Find(from, blockEnd - 1, m_input.pEnd);
-        // A line feed at the start of a scan step is stepped over, not tried.
-        if (from == m_pNextStepStart && *from == '\n')
-            ++from;
+        while (true) {
+            // A line feed at the start of a scan step is stepped over, not
+            // tried.
+            if (from == m_pNextStepStart && *from == '\n')
+                ++from;
+            // A leading wild card takes a whole character: a candidate
+            // inside one fails, and the next scan step begins after it.
+            if (!m_bWildFirst || from >= blockEnd ||
+                !InsideCharacter(m_input.pStart, m_input.pEnd, from))
+                break;
+            m_pNextStepStart = ++from;
+        }
         return from < blockEnd ? from : nullptr;
     }
     bool HitAt(const char* p, const char* lineEnd) {
@@ -287,6 +312,7 @@ class CWildCardCandidates {
     std::unique_ptr<CLiteralFinder> m_finder;
     std::size_t m_nFinderWorkTaken = 0;
     const char* m_pNextStepStart = m_input.pStart;
+    const bool m_bWildFirst = !m_input.strFind.empty() && IsWild(m_input.strFind[0]);
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The wild-card matcher: "?" is any one character (a valid UTF-8 sequence,
 // else one byte), "*" a run of bytes up to the next byte that agrees with the
-// one after it (no backtracking).
+// one after it (no backtracking); a Find String that begins with a wild card
+// is never tried inside a character.
 #pragma once
 
 #include "match/MatchSink.h"

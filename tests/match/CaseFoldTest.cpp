@@ -2,12 +2,10 @@
 // a reference that folds code point by code point with ICU, and "?" as one
 // character in a wild-card search.
 #include "MatchTestSupport.h"
+#include "ReferenceFold.h"
 
 #include "match/CaseFold.h"
 #include "match/FoldedMatch.h"
-
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
 
 #include <gtest/gtest.h>
 
@@ -16,44 +14,6 @@
 #include <vector>
 
 namespace {
-
-// `text` as code points (valid UTF-8 only).
-std::u32string CodePoints(std::string_view text) {
-    std::u32string out;
-    int32_t i = 0;
-    const auto length = static_cast<int32_t>(text.size());
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, length, c);
-        out += static_cast<char32_t>(c);
-    }
-    return out;
-}
-
-std::u32string Folded(std::u32string text) {
-    for (char32_t& c : text)
-        c = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
-    return text;
-}
-
-// The numbers of the lines of `text` that hold `find` once both are folded.
-std::set<unsigned> ReferenceLines(const std::string& text, const std::string& find) {
-    std::set<unsigned> lines;
-    const std::u32string needle = Folded(CodePoints(find));
-    unsigned nLine = 1;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (Folded(CodePoints(text.substr(start, end - start))).find(needle) !=
-            std::u32string::npos)
-            lines.insert(nLine);
-        if (end == text.size())
-            break;
-        start = end + 1;
-        ++nLine;
-    }
-    return lines;
-}
 
 // The numbers of the lines the scan lists.
 std::set<unsigned> ListedLines(const std::string& text, const std::string& find, bool bWildCards) {
@@ -87,7 +47,7 @@ TEST(CaseFold, PlainSearchesFindWhatTheReferenceFolds) {
                              "STRAẞE", "strasse", "kelvin", "\xe2\x84\xaa", "star", "ſ", "istanbul",
                              "İstanbul", "ıstanbul", "ascii", "bytes привет"}) {
         SCOPED_TRACE(find);
-        EXPECT_EQ(ListedLines(kText, find, false), ReferenceLines(kText, find));
+        EXPECT_EQ(ListedLines(kText, find, false), ReferenceFoldedLines(kText, find));
     }
 }
 
@@ -95,7 +55,7 @@ TEST(CaseFold, WholeWordKeepsItsBlanks) {
     for (const char* word : {"élan", "STAR", "ΣΟΦΌΣ"}) {
         SCOPED_TRACE(word);
         const std::string find = " " + std::string(word) + " ";
-        EXPECT_EQ(ListedLines(kText, find, false), ReferenceLines(kText, find));
+        EXPECT_EQ(ListedLines(kText, find, false), ReferenceFoldedLines(kText, find));
     }
 }
 
@@ -179,6 +139,20 @@ TEST(CaseFold, QuestionMarkIsOneCharacter) {
          "b\n",
          true},
         {"LeadingStarIsOneCharacter", "*b", "éb\n", true},
+        // A candidate never begins inside a character, where "?" would take
+        // a piece of it.
+        {"NeverPartOfACharacter", "??b",
+         "\xe2\x82\xac"
+         "b\n",
+         false},
+        {"NeverPartOfAFourByteCharacter", "???b",
+         "\xf0\x9f\x98\x80"
+         "b\n",
+         false},
+        {"LeadingStarNeverPartOfACharacter", "*?b",
+         "\xe2\x82\xac"
+         "b\n",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +169,7 @@ TEST(CaseFold, QuestionMarkIsOneCharacter) {
 TEST(CaseFold, MayOccurNeverMissesAMatch) {
     for (const char* find : {"привет", "kelvin", "star", "élan", "σοφός", "zzz"}) {
         SCOPED_TRACE(find);
-        const bool bAny = !ReferenceLines(kText, find).empty();
+        const bool bAny = !ReferenceFoldedLines(kText, find).empty();
         EXPECT_EQ(FoldedFindMayOccur(find, kText.data(), kText.data() + kText.size()) || !bAny,
                   true);
     }

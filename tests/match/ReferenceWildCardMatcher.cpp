@@ -58,6 +58,19 @@ bool CompareRest(std::string_view find, bool bMatchCase, const char* p, const ch
     return k == n;
 }
 
+// Whether the byte at t continues a valid UTF-8 sequence that begins before
+// it, in the text [start, end).
+bool ContinuesACharacter(const char* start, const char* end, const char* t) {
+    for (const char* q = t; q > start && t - q < 3;) {
+        --q;
+        const std::size_t n =
+            Utf8SequenceLength(std::string_view(q, static_cast<std::size_t>(end - q)));
+        if (n > 0)
+            return q + n > t;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ReferenceMatchWildCards(reference::CListingSink& sink, const SMatchInput& input) {
@@ -84,8 +97,9 @@ bool ReferenceMatchWildCards(reference::CListingSink& sink, const SMatchInput& i
             if (p == end)
                 break;
         }
-        // 3. candidate test
-        if (!bAnyFirstByte && !Agrees(*p, find[0], input.bMatchCase)) {
+        // 3. candidate test: a leading wild card takes a whole character
+        if ((!bAnyFirstByte && !Agrees(*p, find[0], input.bMatchCase)) ||
+            (bAnyFirstByte && ContinuesACharacter(input.pStart, end, p))) {
             if (*p == '\n')
                 state.CountLineFeed(p);
             ++p;
