@@ -21,6 +21,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# grep folds letters outside ASCII only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 export CORPUS_MB=${CORPUS_MB:-1000}
 export NEEDLE=${NEEDLE:-привет}
 export RG_OPTS=${RG_OPTS:--i}
