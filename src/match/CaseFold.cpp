@@ -65,9 +65,15 @@ bool AnyOccurs(const std::vector<std::string>& needles, const char* text, const 
 }
 
 // The characters outside ASCII in `text` that fold to an ASCII letter of
-// `find`.
-std::vector<std::string> FoldTargetsOf(std::string_view find) {
-    std::vector<std::string> targets;
+// `find`. A run asks for one Find String's over and over (every file, and
+// every hit whose matches are found again), so the last answer is kept.
+const std::vector<std::string>& FoldTargetsOf(std::string_view find) {
+    thread_local std::string lastFind;
+    thread_local std::vector<std::string> targets;
+    thread_local bool bKnown = false;
+    if (bKnown && find == lastFind)
+        return targets;
+    targets.clear();
     for (const auto& [utf8, letter] : NonAsciiFoldingToAscii()) {
         const bool bInFind = std::any_of(find.begin(), find.end(), [target = letter](char c) {
             return (c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c) == target;
@@ -75,6 +81,8 @@ std::vector<std::string> FoldTargetsOf(std::string_view find) {
         if (bInFind)
             targets.push_back(utf8);
     }
+    lastFind.assign(find);
+    bKnown = true;
     return targets;
 }
 
@@ -255,14 +263,14 @@ bool NeedsFoldedText(std::string_view find, const char* text, const char* end) {
         return false;
     if (!IsAsciiText(find))
         return true;
-    const std::vector<std::string> targets = FoldTargetsOf(find);
+    const std::vector<std::string>& targets = FoldTargetsOf(find);
     return !targets.empty() && AnyOccurs(targets, text, end);
 }
 
 bool FoldedFindMayOccur(std::string_view find, const char* text, const char* end) {
     if (!IsValidUtf8(find) || IsAsciiText(find)) {
-        const std::vector<std::string> targets =
-            IsValidUtf8(find) ? FoldTargetsOf(find) : std::vector<std::string>{};
+        static const std::vector<std::string> none;
+        const std::vector<std::string>& targets = IsValidUtf8(find) ? FoldTargetsOf(find) : none;
         if (!targets.empty()) {
             // A character outside ASCII may stand in for some of its letters
             // (the Kelvin sign for "k"): the longest run of the others must

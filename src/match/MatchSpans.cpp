@@ -1,6 +1,8 @@
 #include "match/MatchSpans.h"
 
+#include "match/CaseFold.h"
 #include "match/FoldedMatch.h"
+#include "match/LiteralFinder.h"
 #include "match/MatchSink.h"
 #include "match/PlainMatcher.h"
 #include "match/RegExpMatcher.h"
@@ -102,6 +104,25 @@ void AppendMatchSpans(std::string_view text, std::size_t nFrom, const SMatchSetu
     if (setup.eKind == EMatchKind::Pcre) {
         if (setup.pPcre != nullptr)
             AppendPcreSpans(text, nFrom, *setup.pPcre, spans);
+        return;
+    }
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    if (setup.eKind == EMatchKind::Plain && !setup.strFind.empty() &&
+        (setup.bMatchCase || !NeedsFoldedText(setup.strFind, begin, end))) {
+        // Every occurrence is a match: one finder goes through the text
+        // itself, as the plain scan's does.
+        const CLiteralFinder finder(setup.strFind, setup.bMatchCase);
+        const std::size_t nLength = setup.strFind.size();
+        for (const char* p = begin + std::min(nFrom, text.size());
+             static_cast<std::size_t>(end - p) >= nLength;) {
+            const char* hit = finder.Find(p, end - nLength, end);
+            if (hit == nullptr)
+                return;
+            const auto nStart = static_cast<std::size_t>(hit - begin);
+            spans.push_back({nStart, nStart + nLength});
+            p = hit + nLength;
+        }
         return;
     }
     std::string rest;

@@ -38,6 +38,15 @@ TEST(MatchSpanFinder, FindsEveryMatchAsTheRunsMatcherDoes) {
         {"TwoLineHit", "end\\nstart", false, false, false, false, "the end\nstart here",
          "the [end\nstart] here"},
         {"NoMatch", "zzz", false, false, false, false, "abc", "abc"},
+        // Matches never overlap; the next is looked for after the last one.
+        {"PlainDoesNotOverlap", "aa", false, false, false, false, "aaaaa b AA", "[aa][aa]a b [AA]"},
+        {"PlainAtTheVeryEnd", "ab", true, false, false, false, "xab", "x[ab]"},
+        // A Kelvin sign in the line makes a "k" in the Find String match it.
+        {"PlainFoldsTheKelvinSign", "kelvin", false, false, false, false,
+         "\xe2\x84\xaa"
+         "elvin kelvin",
+         "[\xe2\x84\xaa"
+         "elvin] [kelvin]"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
