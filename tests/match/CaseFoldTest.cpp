@@ -17,7 +17,7 @@ namespace {
 
 // The numbers of the lines the scan lists.
 std::set<unsigned> ListedLines(const std::string& text, const std::string& find, bool bWildCards) {
-    CTextBuffer buffer(text);
+    CScanText buffer(text);
     CRecordingMatchSink sink;
     CFoldBuffer scratch;
     MatchPlainOrWildCards(sink, buffer.Input(find, false), bWildCards, scratch);
@@ -102,8 +102,8 @@ TEST(CaseFold, PlainScanFindsAWordAcrossTheScansBlocks) {
 TEST(CaseFold, HitsAreListedAsTheyStandInTheText) {
     // The Kelvin sign is one byte once folded: the listed line and the
     // match's place are the text's own.
-    CTextBuffer buffer("x \xe2\x84\xaa"
-                       "elvin y\nKELVIN\n");
+    CScanText buffer("x \xe2\x84\xaa"
+                     "elvin y\nKELVIN\n");
     CRecordingMatchSink sink;
     CFoldBuffer scratch;
     MatchPlainOrWildCards(sink, buffer.Input("kelvin", false), false, scratch);
@@ -157,7 +157,7 @@ TEST(CaseFold, QuestionMarkIsOneCharacter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool bMatchCase : {false, true}) {
-            CTextBuffer buffer(c.text);
+            CScanText buffer(c.text);
             CRecordingMatchSink sink;
             CFoldBuffer scratch;
             MatchPlainOrWildCards(sink, buffer.Input(c.find, bMatchCase), true, scratch);

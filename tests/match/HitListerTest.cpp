@@ -42,7 +42,7 @@ class CHitRecorder : public CRecordingMatchSink {
 std::pair<CHitRecorder, std::size_t> ListOneSpan(const std::string& text, std::size_t nFrom,
                                                  std::size_t nTo, unsigned nLine,
                                                  std::size_t nMatchFrom, std::size_t nMatchTo) {
-    CTextBuffer buffer(text);
+    CScanText buffer(text);
     SMatchInput input = buffer.Input("x", true);
     CHitRecorder sink;
     CHitLister lister(sink, input);
@@ -123,7 +123,7 @@ TEST(HitLister, GivesTheMatchAsASpanOfTheHitsLines) {
 }
 
 TEST(HitLister, ReportsTheShareOfTheFilePassed) {
-    CTextBuffer text(std::string(1000, 'a'));
+    CScanText text(std::string(1000, 'a'));
     SMatchInput input = text.Input("a", true);
     CRecordingMatchSink sink;
     CHitLister lister(sink, input);
@@ -133,7 +133,7 @@ TEST(HitLister, ReportsTheShareOfTheFilePassed) {
 }
 
 TEST(HitLister, ClosesAFileWithABlankLineOrAFailure) {
-    CTextBuffer text("a\n");
+    CScanText text("a\n");
     SMatchInput input = text.Input("a", true);
     CRecordingMatchSink sink;
     CHitLister lister(sink, input);

@@ -1,8 +1,10 @@
-// Helpers shared by the matcher tests: a text buffer laid out the way the
-// file scan hands it over, and a sink that records what a matcher reports.
+// Helpers shared by the matcher tests: a sink that records what a matcher
+// reports (and, from ScanText.h, a text laid out the way the file scan hands
+// it over).
 #pragma once
 
 #include "ReferenceListing.h"
+#include "ScanText.h"
 #include "match/MatchSink.h"
 #include "match/ScanDriver.h"
 
@@ -18,35 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// A file's text followed by the two zero bytes every matcher may rely on.
-// Allocated to its exact size, so a sanitizer build catches any read past them.
-class CTextBuffer {
-  public:
-    explicit CTextBuffer(std::string_view text)
-        : m_nLength(text.size()), m_pBytes(std::make_unique<char[]>(text.size() + 2)) {
-        if (!text.empty())
-            std::memcpy(m_pBytes.get(), text.data(), text.size());
-    }
-
-    const char* Start() const { return m_pBytes.get(); }
-    const char* End() const { return m_pBytes.get() + m_nLength; }
-
-    SMatchInput Input(std::string_view find, bool bMatchCase) const {
-        SMatchInput input;
-        input.strFileName = "file.txt";
-        input.pStart = Start();
-        input.pEnd = End();
-        input.strFind = find;
-        input.nLength = m_nLength;
-        input.bMatchCase = bMatchCase;
-        return input;
-    }
-
-  private:
-    std::size_t m_nLength;
-    std::unique_ptr<char[]> m_pBytes;
-};
 
 // Records every stored line as it stands and every failure as
 // "FAILURE <reason>". ShouldStop turns true once `nStopAfterLines` lines were
@@ -108,7 +81,7 @@ using FMatcher = bool (*)(IMatchSink&, const SMatchInput&);
 // closed as "No match Found!".
 inline void ExpectAbortEndsTheLongLinePromptly(FMatcher match, const std::string& find,
                                                bool bMatchCase, const std::string& text) {
-    CTextBuffer buffer(text);
+    CScanText buffer(text);
     const SMatchInput input = buffer.Input(find, bMatchCase);
     const std::vector<std::string> noMatch = {"FAILURE No match Found!"};
 
@@ -197,7 +170,7 @@ inline void ExpectLooksAfterBoundedWork(const FMeasuredScan& scan, const std::st
                                         bool bWhole) {
     const std::string content =
         hitLine + "\n" + hitLine + "\n" + longLine + "\n" + hitLine + "\n" + hitLine + "\n";
-    CTextBuffer text(content);
+    CScanText text(content);
     const SMatchInput input = text.Input(find, bMatchCase);
     const std::size_t nBound = WorkBetweenLooksBound(find.size());
     const std::vector<std::string> before = {ListedLine(1, hitLine), ListedLine(2, hitLine), " "};

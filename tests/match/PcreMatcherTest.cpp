@@ -57,7 +57,7 @@ struct SScan {
 
 SScan Scan(const CPcrePattern& pattern, const std::string& text,
            std::size_t nPiece = kScanBlockBytes, std::size_t nStopAfterLines = SIZE_MAX) {
-    CTextBuffer buffer(text);
+    CScanText buffer(text);
     CSpanRecorder sink(nStopAfterLines);
     SPcreScanOptions options;
     options.nPieceBytes = nPiece;
@@ -344,7 +344,7 @@ TEST(MatchPcre, HitsFoundAheadAreTheScansHits) {
         const auto pattern = Compiled(c.pattern, c.bMatchCase);
         ASSERT_TRUE(pattern);
         CPcreWorkArea area(*pattern);
-        CTextBuffer buffer(c.text);
+        CScanText buffer(c.text);
         for (std::size_t nMaxHits : {std::size_t{1}, std::size_t{100}}) {
             SPcreHitsAhead ahead;
             const EPcreProbe eProbe = FindPcreHitsAhead(*pattern, area, buffer.Start(),
@@ -385,7 +385,7 @@ TEST(MatchPcre, ASearchAheadEndsAtALimitOrWhenStopped) {
     for (int i = 0; i < 600; ++i)
         text += "x\n";
     text += std::string(5000, 'a') + "c b\n";
-    CTextBuffer buffer(text);
+    CScanText buffer(text);
     SPcreHitsAhead ahead;
     EXPECT_EQ(
         FindPcreHitsAhead(*pattern, area, buffer.Start(), text.size(), ahead, nullptr, 100, 1000),

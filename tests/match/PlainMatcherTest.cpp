@@ -29,14 +29,14 @@ struct SFind {
     bool EndsWithLineEnd() const { return !strConverted.empty() && strConverted.back() == '\n'; }
 };
 
-std::vector<std::string> RunFast(const CTextBuffer& text, const std::string& find, bool bMatchCase,
+std::vector<std::string> RunFast(const CScanText& text, const std::string& find, bool bMatchCase,
                                  int nExpandTab = 4, std::size_t nStopAfterLines = SIZE_MAX) {
     CRecordingMatchSink sink(nStopAfterLines, nExpandTab);
     EXPECT_TRUE(MatchPlain(sink, text.Input(find, bMatchCase)));
     return sink.Transcript();
 }
 
-std::vector<std::string> RunReference(const CTextBuffer& text, const SFind& find, bool bMatchCase,
+std::vector<std::string> RunReference(const CScanText& text, const SFind& find, bool bMatchCase,
                                       int nExpandTab = 4, std::size_t nStopAfterLines = SIZE_MAX) {
     const std::string prepared = find.Prepared();
     CRecordingMatchSink sink(nStopAfterLines, nExpandTab);
@@ -242,7 +242,7 @@ std::vector<SPlainCase> PlainCases() {
 TEST(MatchPlain, ListsTheLinesOfEveryCase) {
     for (const SPlainCase& c : PlainCases()) {
         SCOPED_TRACE(c.name);
-        CTextBuffer text(c.text);
+        CScanText text(c.text);
         EXPECT_EQ(RunFast(text, c.find.Prepared(), c.bMatchCase, c.nExpandTab), c.expected);
         EXPECT_EQ(RunReference(text, c.find, c.bMatchCase, c.nExpandTab), c.expected)
             << "reference";
@@ -273,7 +273,7 @@ TEST(MatchPlain, StopEndsTheScanButStillClosesTheFile) {
     };
     for (const SStopCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CTextBuffer text(c.text);
+        CScanText text(c.text);
         EXPECT_EQ(RunFast(text, c.find, true, 4, c.nStopAfterLines), c.expected);
         EXPECT_EQ(RunReference(text, {c.find}, true, 4, c.nStopAfterLines), c.expected)
             << "reference";
@@ -287,7 +287,7 @@ TEST(MatchPlain, ReportsProgressAsAGrowingPercentage) {
     const std::string withoutHits(1200000, '\n');
     for (bool bHits : {true, false}) {
         const std::string& content = bHits ? withHits : withoutHits;
-        CTextBuffer text(content);
+        CScanText text(content);
         CRecordingMatchSink sink;
         MatchPlain(sink, text.Input("abc", true));
         // One report for each kProgressWork units of work: a byte passed is
@@ -349,7 +349,7 @@ SFind RandomFind(std::mt19937& rng, const std::string& alphabet, const std::stri
 
 void ExpectSameAsReference(const std::string& content, const SFind& find, bool bMatchCase,
                            int nExpandTab = 4) {
-    CTextBuffer text(content);
+    CScanText text(content);
     const std::string prepared = find.Prepared();
     std::vector<std::string> fast = RunFast(text, prepared, bMatchCase, nExpandTab);
     std::vector<std::string> reference = RunReference(text, find, bMatchCase, nExpandTab);
@@ -457,7 +457,7 @@ TEST(MatchPlain, LongPeriodicFindStringOverPeriodicLinesFindsTheOneHit) {
     for (char& c : upperFind)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string content = period + "\n" + period + "c\n" + period + "\n";
-    CTextBuffer text(content);
+    CScanText text(content);
     const std::vector<std::string> expected = {Line(2, period.substr(0, kMaxListedLine - 7)), " "};
     EXPECT_EQ(RunFast(text, find, true), expected);
     EXPECT_EQ(RunFast(text, upperFind, false), expected);

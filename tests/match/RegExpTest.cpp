@@ -346,7 +346,7 @@ TEST(ReferenceMatchElement, ReportsWhatAnElementTakes) {
         CCompiled compiled(c.typed, false, c.bMatchCase);
         ASSERT_TRUE(compiled.Compiled());
         const char16_t code = compiled.Pattern().back();
-        CTextBuffer text(c.text);
+        CScanText text(c.text);
         int nConsumed = 99;
         EXPECT_EQ(ReferenceMatchElement(compiled.List(), c.bMatchCase, text.Start(), code,
                                         nConsumed, text.End()),
@@ -357,7 +357,7 @@ TEST(ReferenceMatchElement, ReportsWhatAnElementTakes) {
     }
     // A code without an element matches nothing.
     CCompiled compiled("[a]", false, true);
-    CTextBuffer text("a");
+    CScanText text("a");
     int nConsumed = 0;
     EXPECT_FALSE(
         ReferenceMatchElement(compiled.List(), true, text.Start(), Code(1), nConsumed, text.End()));
@@ -368,15 +368,15 @@ TEST(ReferenceMatchElement, ReportsWhatAnElementTakes) {
 
 // ----------------------------------------------------------------- matcher
 
-std::vector<std::string> RunFast(const CTextBuffer& text, const CCompiled& compiled,
-                                 bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
+std::vector<std::string> RunFast(const CScanText& text, const CCompiled& compiled, bool bMatchCase,
+                                 std::size_t nStopAfterLines = SIZE_MAX) {
     CRecordingMatchSink sink(nStopAfterLines);
     EXPECT_TRUE(
         MatchRegExp(sink, text.Input(compiled.Prepared(), bMatchCase), compiled.Expression()));
     return sink.Transcript();
 }
 
-std::vector<std::string> RunReference(const CTextBuffer& text, const CCompiled& compiled,
+std::vector<std::string> RunReference(const CScanText& text, const CCompiled& compiled,
                                       bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
     CRecordingMatchSink sink(nStopAfterLines);
     EXPECT_TRUE(ReferenceMatchRegExp(sink, text.Input(compiled.Prepared(), bMatchCase),
@@ -556,7 +556,7 @@ TEST(MatchRegExp, ListsTheLinesOfEveryCase) {
         ASSERT_EQ(CheckRegExpSyntax(c.typed), "");
         CCompiled compiled(c.typed, c.bUnixFile, c.bMatchCase);
         ASSERT_TRUE(compiled.Compiled());
-        CTextBuffer text(c.text);
+        CScanText text(c.text);
         EXPECT_EQ(ListedNumbers(RunFast(text, compiled, c.bMatchCase)), c.lines);
         EXPECT_EQ(ListedNumbers(RunReference(text, compiled, c.bMatchCase)), c.lines)
             << "reference";
@@ -565,7 +565,7 @@ TEST(MatchRegExp, ListsTheLinesOfEveryCase) {
 
 TEST(MatchRegExp, ListsEachLineOfAMultiLineHit) {
     CCompiled compiled("b$c", false, true);
-    CTextBuffer text("ab\r\ncd\r\n");
+    CScanText text("ab\r\ncd\r\n");
     const std::vector<std::string> expected = {Line(1, "ab"), Line(2, "cd"), " "};
     EXPECT_EQ(RunFast(text, compiled, true), expected);
     EXPECT_EQ(RunReference(text, compiled, true), expected);
@@ -573,7 +573,7 @@ TEST(MatchRegExp, ListsEachLineOfAMultiLineHit) {
 
 TEST(MatchRegExp, StopEndsTheScanButStillClosesTheFile) {
     CCompiled compiled("[a]+b", false, true);
-    CTextBuffer text("ab\naab x\r\nq\nab\n");
+    CScanText text("ab\naab x\r\nq\nab\n");
     for (std::size_t nStop : {0u, 1u, 2u}) {
         SCOPED_TRACE(nStop);
         std::vector<std::string> expected;
@@ -634,7 +634,7 @@ TEST(MatchRegExp, FindsUtf8TextAsThePlainSearchDoes) {
         {"SetThenC8", "[x]\xC8", true, {"5"}},
         {"C8ThenSet", "\xC8[ ]", true, {"5"}},
     };
-    CTextBuffer text(kUtf8Text);
+    CScanText text(kUtf8Text);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(CheckRegExpSyntax(c.typed), "");
@@ -786,7 +786,7 @@ void ExpectSameAsReference(const std::string& content, const std::string& typed,
     CCompiled compiled(typed, bUnixFile, bMatchCase);
     if (!compiled.Compiled())
         return; // more than 55 elements
-    CTextBuffer text(content);
+    CScanText text(content);
     std::vector<std::string> fast = RunFast(text, compiled, bMatchCase, nStopAfterLines);
     std::vector<std::string> reference = RunReference(text, compiled, bMatchCase, nStopAfterLines);
     if (pListed != nullptr)
@@ -973,7 +973,7 @@ std::vector<std::string> RunOnOneLine(const std::string& typed, bool bMatchCase,
     content += "\n";
     CCompiled compiled(typed, true, bMatchCase);
     EXPECT_TRUE(compiled.Compiled());
-    CTextBuffer text(content);
+    CScanText text(content);
     CRecordingMatchSink sink;
     *pnSteps = 0;
     MatchRegExp(sink, text.Input(compiled.Prepared(), bMatchCase), compiled.Expression(pnSteps));
@@ -995,7 +995,7 @@ TEST(MatchRegExp, PathologicalLinesTakeStepsLinearInTheirLength) {
                 while (shortLine.size() < 2100)
                     shortLine += unit;
                 CCompiled compiled(typed, true, bMatchCase);
-                CTextBuffer shortText(shortLine + "\n");
+                CScanText shortText(shortLine + "\n");
                 const std::vector<std::string> expected =
                     RunReference(shortText, compiled, bMatchCase);
                 std::size_t nShort = 0;
@@ -1046,7 +1046,7 @@ TEST(MatchRegExp, AbortEndsTheScanOfPathologicalLinesPromptly) {
     std::string content;
     for (int i = 0; i < 8; ++i)
         content += std::string(kLine, 'a') + "\n";
-    CTextBuffer text(content);
+    CScanText text(content);
     for (const char* typed : kRunHeavy) {
         for (bool bMatchCase : {false, true}) {
             SCOPED_TRACE(Describe(typed) + " match case " + std::to_string(bMatchCase));

@@ -62,7 +62,7 @@ class CSpanRecorder : public CRecordingMatchSink {
 };
 
 // Scans `text` as a search run with the case's options would.
-void Scan(const SEdgeCase& c, const CTextBuffer& text, IMatchSink& sink) {
+void Scan(const SEdgeCase& c, const CScanText& text, IMatchSink& sink) {
     const bool bRegExp = c.eMatcher == EMatcher::RegExp;
     const SPreparedFindString prepared = PrepareFindString(c.typed, bRegExp, c.bUnixFile, false);
     const SMatchInput input = text.Input(prepared.strBytes, false);
@@ -120,7 +120,7 @@ TEST(ScanBlockEdge, EveryMatcherListsAHitAtTheEdgeOnce) {
                 AddExpectedHit(c, lineOf(x), expected);
                 expected.push_back(" ");
 
-                CTextBuffer text(content);
+                CScanText text(content);
                 CSpanRecorder sink;
                 Scan(c, text, sink);
                 EXPECT_EQ(sink.Transcript(), expected);

@@ -21,14 +21,14 @@ std::string Prepared(const std::string& typed) {
     return PrepareFindString(typed, false, false, false).strBytes;
 }
 
-std::vector<std::string> RunFast(const CTextBuffer& text, const std::string& find, bool bMatchCase,
+std::vector<std::string> RunFast(const CScanText& text, const std::string& find, bool bMatchCase,
                                  std::size_t nStopAfterLines = SIZE_MAX) {
     CRecordingMatchSink sink(nStopAfterLines);
     EXPECT_TRUE(MatchWildCards(sink, text.Input(find, bMatchCase)));
     return sink.Transcript();
 }
 
-std::vector<std::string> RunReference(const CTextBuffer& text, const std::string& find,
+std::vector<std::string> RunReference(const CScanText& text, const std::string& find,
                                       bool bMatchCase, std::size_t nStopAfterLines = SIZE_MAX) {
     CRecordingMatchSink sink(nStopAfterLines);
     EXPECT_TRUE(ReferenceMatchWildCards(sink, text.Input(find, bMatchCase)));
@@ -165,7 +165,7 @@ std::vector<SWildCase> WildCases() {
 TEST(MatchWildCards, ListsTheLinesOfEveryCase) {
     for (const SWildCase& c : WildCases()) {
         SCOPED_TRACE(c.name);
-        CTextBuffer text(c.text);
+        CScanText text(c.text);
         const std::string find = Prepared(c.typed);
         EXPECT_EQ(RunFast(text, find, c.bMatchCase), c.expected);
         EXPECT_EQ(RunReference(text, find, c.bMatchCase), c.expected) << "reference";
@@ -183,7 +183,7 @@ TEST(MatchWildCards, StopEndsTheScanButStillClosesTheFile) {
             expected = {Line(1, "ab"), " "};
         else
             expected = {Line(1, "ab"), Line(2, "ab x"), " "};
-        CTextBuffer buffer(text);
+        CScanText buffer(text);
         EXPECT_EQ(RunFast(buffer, "ab*", true, nStop), expected);
         EXPECT_EQ(RunReference(buffer, "ab*", true, nStop), expected) << "reference";
     }
@@ -225,7 +225,7 @@ std::string RandomWildCards(std::mt19937& rng, const std::string& text) {
 
 void ExpectSameAsReference(const std::string& content, const std::string& typed, bool bMatchCase,
                            std::size_t nStopAfterLines = SIZE_MAX) {
-    CTextBuffer text(content);
+    CScanText text(content);
     const std::string find = Prepared(typed);
     std::vector<std::string> fast = RunFast(text, find, bMatchCase, nStopAfterLines);
     std::vector<std::string> reference = RunReference(text, find, bMatchCase, nStopAfterLines);
