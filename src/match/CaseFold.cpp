@@ -12,24 +12,6 @@
 
 namespace {
 
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Every character with its fold, turned round: the characters of each fold.
 struct SFoldTable {
     std::unordered_map<char32_t, std::vector<std::string>> variants;
@@ -44,10 +26,10 @@ struct SFoldTable {
             std::vector<std::string>& list = variants[fold];
             if (list.empty()) {
                 list.emplace_back();
-                AppendUtf8(fold, list.back());
+                AppendUtf8(list.back(), fold);
             }
             list.emplace_back();
-            AppendUtf8(c, list.back());
+            AppendUtf8(list.back(), c);
         }
     }
 };
@@ -120,30 +102,9 @@ const SBmpFolds& BmpFolds() {
     return folds;
 }
 
-// Writes the UTF-8 of `c` at `p`; returns the end.
-char* PutUtf8(char32_t c, char* p) {
-    if (c < 0x80) {
-        *p++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *p++ = static_cast<char>(0xC0 | (c >> 6));
-        *p++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *p++ = static_cast<char>(0xE0 | (c >> 12));
-        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *p++ = static_cast<char>(0xF0 | (c >> 18));
-        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return p;
-}
-
 } // namespace
 
 char* FoldInto(std::string_view text, char* q) {
-    const char16_t* folds = BmpFolds().arrFold;
     const char* p = text.data();
     const char* const end = p + text.size();
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -163,60 +124,46 @@ char* FoldInto(std::string_view text, char* q) {
                 continue;
             }
         }
-        const unsigned char b = static_cast<unsigned char>(*p);
-        if (b < 0x80) {
-            *q++ = static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
-            ++p;
-            continue;
-        }
-        const std::size_t length =
-            Utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(end - p)));
-        if (length == 0) {
-            *q++ = static_cast<char>(b);
-            ++p;
-            continue;
-        }
-        const char32_t c = DecodeUtf8(p, length);
-        q = PutUtf8(c < 0x10000 ? folds[c] : FoldCodePoint(c), q);
-        p += length;
+        std::size_t nFolded = 0;
+        p += FoldUnit(p, end, q, nFolded);
+        q += nFolded;
     }
     return q;
 }
 
+std::size_t FoldUnit(const char* p, const char* end, char* out, std::size_t& nFolded) {
+    const auto b = static_cast<unsigned char>(*p);
+    nFolded = 1;
+    if (b < 0x80) {
+        *out = static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+        return 1;
+    }
+    const std::size_t length =
+        Utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(end - p)));
+    if (length == 0) {
+        *out = static_cast<char>(b);
+        return 1;
+    }
+    const char32_t c = DecodeUtf8(p, length);
+    const char32_t fold = c < 0x10000 ? BmpFolds().arrFold[c] : FoldCodePoint(c);
+    nFolded = static_cast<std::size_t>(EncodeUtf8(fold, out) - out);
+    return length;
+}
+
 const char* FoldedMatchEnd(const char* p, const char* limit, const char* end,
                            std::string_view folded) {
-    const char16_t* folds = BmpFolds().arrFold;
     std::size_t i = 0;
     while (i < folded.size()) {
         if (p >= limit)
             return nullptr;
-        const auto b = static_cast<unsigned char>(*p);
-        if (b < 0x80) {
-            if (folded[i] != static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b))
-                return nullptr;
-            ++p;
-            ++i;
-            continue;
-        }
-        const std::size_t length =
-            Utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(end - p)));
-        if (length == 0) {
-            if (folded[i] != static_cast<char>(b))
-                return nullptr;
-            ++p;
-            ++i;
-            continue;
-        }
-        if (p + length > limit)
-            return nullptr;
-        const char32_t c = DecodeUtf8(p, length);
         char unit[4];
-        const std::size_t n = static_cast<std::size_t>(
-            PutUtf8(c < 0x10000 ? folds[c] : FoldCodePoint(c), unit) - unit);
-        if (folded.size() - i < n || std::memcmp(folded.data() + i, unit, n) != 0)
+        std::size_t nFolded = 0;
+        const std::size_t length = FoldUnit(p, end, unit, nFolded);
+        if (p + length > limit || folded.size() - i < nFolded ||
+            std::memcmp(folded.data() + i, unit, nFolded) != 0)
             return nullptr;
         p += length;
-        i += n;
+        i += nFolded;
     }
     return p;
 }
@@ -244,7 +191,7 @@ const std::vector<std::pair<std::string, char>>& NonAsciiFoldingToAscii() {
         for (char32_t c = 0x80; c < 0x10000; ++c) {
             if (folds[c] < 0x80) {
                 list.emplace_back();
-                AppendUtf8(c, list.back().first);
+                AppendUtf8(list.back().first, c);
                 list.back().second = static_cast<char>(folds[c]);
             }
         }
@@ -295,7 +242,6 @@ bool FoldedFindMayOccur(std::string_view find, const char* text, const char* end
     // One character outside ASCII must occur in one of its forms: the one
     // with the fewest forms is looked for.
     const std::vector<std::string>* pBest = nullptr;
-    std::string single;
     std::vector<std::string> singleList;
     for (std::size_t i = 0; i < find.size();) {
         const std::size_t length = Utf8SequenceLength(find.substr(i));

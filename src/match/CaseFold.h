@@ -20,6 +20,11 @@ char* FoldInto(std::string_view text, char* out);
 // Appends the fold of `text` to `out`.
 void AppendFolded(std::string_view text, std::string& out);
 
+// Folds the unit at `p` (a valid UTF-8 sequence, else one byte; `end` is
+// the text's end) into `out`, which has room for 4 bytes; returns the
+// unit's length in the text and sets `nFolded` to its fold's.
+std::size_t FoldUnit(const char* p, const char* end, char* out, std::size_t& nFolded);
+
 // Where the text at `p` whose units fold to `folded` ends, or nullptr when
 // the fold of the text there differs. Units begin before `limit` and end at
 // or before it; `end` is the text's end (a unit's length is taken from the

@@ -16,21 +16,6 @@
 
 namespace {
 
-// The folded length of the unit (a valid sequence, else one byte) at `p`.
-std::size_t FoldedUnit(const char* p, const char* end, std::size_t& nFoldedLength,
-                       std::string& scratch) {
-    const std::size_t length =
-        Utf8SequenceLength(std::string_view(p, static_cast<std::size_t>(end - p)));
-    if (length <= 1) {
-        nFoldedLength = 1;
-        return 1;
-    }
-    scratch.clear();
-    AppendFolded(std::string_view(p, length), scratch);
-    nFoldedLength = scratch.size();
-    return length;
-}
-
 // Hands the folded scan's hits on as they lie in the text: lines are the
 // same in both (a line feed folds to itself), and within a line the folded
 // offsets are found again by folding the line's units one by one.
@@ -82,8 +67,9 @@ class CUnfoldingSink : public IMatchSink {
         const char* p = m_pLine;
         const char* f = m_pFoldedLine;
         while (f < folded && p < m_input.pEnd) {
+            char unit[4];
             std::size_t nFolded = 0;
-            p += FoldedUnit(p, m_input.pEnd, nFolded, m_scratch);
+            p += FoldUnit(p, m_input.pEnd, unit, nFolded);
             f += nFolded;
         }
         return p;
@@ -96,7 +82,6 @@ class CUnfoldingSink : public IMatchSink {
     unsigned m_nLine = 1;
     const char* m_pLine;       // the start of line m_nLine in the text
     const char* m_pFoldedLine; // and in the folded text
-    std::string m_scratch;
 };
 
 // The character of the Find String whose forms a folded plain scan looks

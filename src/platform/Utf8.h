@@ -17,5 +17,12 @@ std::size_t Utf8SequenceLength(std::string_view text);
 // `p`, as Utf8SequenceLength measured it.
 char32_t DecodeUtf8(const char* p, std::size_t length);
 
+// Writes the UTF-8 of code point `c` (at most U+10FFFF) at `out`, which has
+// room for 4 bytes; returns the end.
+char* EncodeUtf8(char32_t c, char* out);
+
+// Appends the UTF-8 of code point `c` to `out`.
+void AppendUtf8(std::string& out, char32_t c);
+
 // `bytes` in standard Base64 with padding.
 std::string Base64(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "search/ListingText.h"
 
+#include "platform/Utf8.h"
+
 namespace {
 
 bool IsControl(unsigned char byte) {
@@ -47,16 +49,6 @@ char32_t ControlCharacterAt(std::string_view text, std::size_t i, std::size_t& n
             cp = 0; // an overlong form stands for itself, so it maps back
     }
     return IsEscapedCharacter(cp) ? cp : 0;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-    } else {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-    }
-    out += static_cast<char>(0x80 | (cp & 0x3f));
 }
 
 int HexValue(char c) {
