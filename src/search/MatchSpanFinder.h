@@ -29,6 +29,10 @@ class CMatchSpanFinder {
     // The same from offset `nFrom` on.
     void FindFrom(std::string_view text, std::size_t nFrom, std::vector<SMatchSpan>& spans) const;
 
+    // The Find String as the run prepared it (its line feeds tell how many
+    // lines a hit may span).
+    const SPreparedFindString& Prepared() const { return m_prepared; }
+
   private:
     SPreparedFindString m_prepared;
     std::unique_ptr<CRegExpList> m_pRegExpList;

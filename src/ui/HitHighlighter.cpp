@@ -1,6 +1,5 @@
 #include "ui/HitHighlighter.h"
 
-#include "match/FindStringPrep.h"
 #include "search/LineStore.h"
 #include "search/ListingLine.h"
 #include "search/ListingWriter.h"
@@ -61,8 +60,7 @@ const CMatchSpanFinder* CHitHighlighter::Finder() const {
         m_pFinder.reset();
         if (!m_key.strFind.empty()) {
             m_pFinder = std::make_unique<CMatchSpanFinder>(m_criteria);
-            const SPreparedFindString prepared =
-                PrepareFindString(m_key.strFind, m_key.bRegExp, m_key.bUnixFile, m_key.bWholeWord);
+            const SPreparedFindString& prepared = m_pFinder->Prepared();
             m_nLineFeeds = static_cast<std::size_t>(
                 std::count(prepared.strBytes.begin(), prepared.strBytes.end(), '\n'));
             // A Find String that crosses lines through CR LF was meant for

@@ -1,6 +1,5 @@
 #include "ui/PreviewPane.h"
 
-#include "match/FindStringPrep.h"
 #include "platform/ProfileFile.h"
 #include "search/LineStore.h"
 #include "search/MatchSpanFinder.h"
@@ -165,9 +164,7 @@ std::shared_ptr<const CMatchSpanFinder> CPreviewPane::Finder() {
         if (!doc.m_bStarted || criteria.m_strFindString.empty())
             return nullptr;
         m_pFinder = std::make_shared<const CMatchSpanFinder>(criteria);
-        const SPreparedFindString prepared =
-            PrepareFindString(criteria.m_strFindString, criteria.m_bRegExp, criteria.m_bUnixFile,
-                              criteria.m_bWholeWord);
+        const SPreparedFindString& prepared = m_pFinder->Prepared();
         m_nHitLineFeeds = static_cast<unsigned>(
             std::count(prepared.strBytes.begin(), prepared.strBytes.end(), '\n'));
     }
