@@ -1,7 +1,6 @@
 #include "match/PcreMatcher.h"
 
-#include "match/HitLister.h"
-#include "match/LineFeeds.h"
+#include "match/ScanDriver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,12 +76,14 @@ std::size_t AfterHit(const char* text, std::size_t nLength, const SPcreMatch& ma
                          : nLength;
 }
 
+// Lists the hits of the pieces' searches through the scan driver, which
+// numbers, lists and counts them as every matcher's.
 class CPcreScan {
   public:
     CPcreScan(IMatchSink& sink, const SMatchInput& input, const CPcrePattern& pattern,
               const SPcreScanOptions& options)
-        : m_sink(sink), m_input(input), m_pattern(pattern), m_lister(sink, input),
-          m_options(options), m_pCounted(input.pStart) {
+        : m_sink(sink), m_input(input), m_pattern(pattern), m_driver(sink, input, {}),
+          m_options(options) {
         if (m_options.nPieceBytes == 0)
             m_options.nPieceBytes = 1;
     }
@@ -97,11 +98,11 @@ class CPcreScan {
             // the stop flag read before each.
             for (const SPcreMatch& match : pAhead->arrMatches) {
                 if (m_sink.ShouldStop()) {
-                    m_lister.FinishFile(m_nHitLines);
+                    m_driver.FinishFile();
                     return;
                 }
                 const char* next = ListHit(match);
-                CountWork(next, static_cast<std::size_t>(next - p));
+                m_driver.CountWork(next, static_cast<std::size_t>(next - p));
                 p = next;
             }
             p = start +
@@ -120,10 +121,10 @@ class CPcreScan {
             const char* next = start + piece.nPieceEnd;
             if (piece.eFind == EPcreFind::Found)
                 next = ListHit(piece.match);
-            CountWork(next, static_cast<std::size_t>(next - p));
+            m_driver.CountWork(next, static_cast<std::size_t>(next - p));
             p = next;
         }
-        m_lister.FinishFile(m_nHitLines);
+        m_driver.FinishFile();
     }
 
   private:
@@ -135,44 +136,23 @@ class CPcreScan {
         const char* matchStart = start + match.nStart;
         const char* next = start + AfterHit(start, nLength, match);
         const char* lineEnd = next > matchStart && next[-1] == '\n' ? next - 1 : next;
-        m_nLine += static_cast<unsigned>(CountLineFeeds(m_pCounted, matchStart));
-        const char* lineStart = FindLineStart(start, matchStart);
-        m_nHitLines +=
-            m_lister.ListSpan(lineStart, lineEnd, m_nLine, matchStart, start + match.nEnd);
-        m_nLine += static_cast<unsigned>(CountLineFeeds(matchStart, next));
-        m_pCounted = next;
+        m_driver.ListHit(matchStart, start + match.nEnd, lineEnd);
         return next;
     }
 
     // The pattern reached a limit: the file ends with its failure line (and
     // the blank line after its hits, when it has some).
     void GiveUp() {
-        if (m_nHitLines > 0)
-            m_lister.FinishFile(m_nHitLines);
+        if (m_driver.AnyHit())
+            m_driver.FinishFile();
         m_sink.AddFailure(kPcreTooComplexReason);
-    }
-
-    // Counts `nWork` bytes passed; reports progress at `p` (which pumps
-    // events) once a report's worth has gathered, except at the end.
-    void CountWork(const char* p, std::size_t nWork) {
-        if (m_input.pnWork != nullptr)
-            *m_input.pnWork += nWork;
-        m_nWorkSinceProgress += nWork;
-        if (m_nWorkSinceProgress >= kProgressWork && p < m_input.pEnd) {
-            m_nWorkSinceProgress = 0;
-            m_lister.ReportProgress(p);
-        }
     }
 
     IMatchSink& m_sink;
     const SMatchInput& m_input;
     const CPcrePattern& m_pattern;
-    CHitLister m_lister;
+    CScanDriver m_driver;
     SPcreScanOptions m_options;
-    const char* m_pCounted; // line feeds before here are in m_nLine
-    unsigned m_nLine = 1;
-    std::size_t m_nHitLines = 0;
-    std::size_t m_nWorkSinceProgress = 0;
 };
 
 } // namespace

@@ -46,13 +46,22 @@ class CScanDriver {
     // The line end of a candidate at p (cached while p stays in one line).
     const char* LineEndFor(const char* p);
 
-  private:
+    // What Run does for every matcher, open to a scan that finds its hits
+    // by itself (the Perl-compatible one):
+    //
     // Counts `nWork` more units of work; once a progress report's worth has
     // gathered, reports progress at `p` (nothing at the end of the file),
     // which pumps events.
     void CountWork(const char* p, std::size_t nWork);
+    // Lists the hit whose match is [p, matchEnd) on the lines from p's to
+    // the one ending at `lineEnd`; hits come in text order.
     void ListHit(const char* p, const char* matchEnd, const char* lineEnd);
+    // The file's scan ended: its end is told to the sink.
+    void FinishFile() { m_lister.FinishFile(m_nHitLines); }
+    // Whether a hit was listed.
+    bool AnyHit() const { return m_nHitLines > 0; }
 
+  private:
     IMatchSink& m_sink;
     const SMatchInput& m_input;
     CHitLister m_lister;
@@ -133,5 +142,5 @@ template <class TMatcher> void CScanDriver::Run(TMatcher& matcher) {
         }
         CountWork(p, static_cast<std::size_t>(p - blockStart) + nTestWork);
     }
-    m_lister.FinishFile(m_nHitLines);
+    FinishFile();
 }
