@@ -6,11 +6,14 @@
 // the first hits (as a reader thread does), and all three transcripts must
 // be the same. A search that reaches a match limit is not compared with the
 // loop, but the matcher must give the same transcript with and without the
-// hits found ahead. The interpreter is compared with the loop on valid UTF-8
-// only: over invalid bytes its answer depends on where a search starts (it
-// may miss a "$" at the very end, or take the end of a valid stretch for the
-// end of the text), which is PCRE2's own fault, and the machine code has
-// none of it. A pattern that asks where the search started ("\G", or a verb
+// hits found ahead. Over invalid bytes PCRE2's answer depends on where a
+// search starts, which is its own fault: the interpreter may miss a "$" at
+// the very end or take the end of a valid stretch for the end of the text,
+// and the machine code misses a match at the end of a valid stretch (a
+// look-behind at a line's start before an invalid byte) from the text's
+// start but finds it from a piece's. So the interpreter is compared with the
+// loop on valid UTF-8 only, and the machine code on invalid bytes only where
+// the text is one piece. A pattern that asks where the search started ("\G", or a verb
 // that ends the search where it started without trying later starts) is
 // compared only where the text is one piece: each piece is a search of its
 // own.
@@ -245,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // (A pattern may ask for the interpreter itself.)
     std::size_t nJitSize = 0;
     pcre2_pattern_info(loop.pCode, PCRE2_INFO_JITSIZE, &nJitSize);
-    if (nJitSize == 0 && !IsValidUtf8(text))
+    if (!IsValidUtf8(text) && (nJitSize == 0 || text.size() > o.nPieceBytes))
         return 0;
     CTranscriptSink expected(o.nStopAfter, 4);
     if (!ListByLoop(loop, buffer.Input("", o.bMatchCase), expected) || GaveUp(scan.m_arrLines))
